@@ -1,0 +1,23 @@
+#pragma once
+// Where the game finds its asset pack and keeps its stored data.
+#include <filesystem>
+#include <string_view>
+
+namespace engine::paths {
+
+// The folder of stored data. Chosen by, first to last: setDataDir (the
+// --data-dir option), $MORVALEN_DATA_DIR, $XDG_DATA_HOME/morvalen,
+// ~/.local/share/morvalen. Not created here; writers create it.
+void setDataDir(const std::filesystem::path& dir);
+std::filesystem::path dataDir();
+
+// The asset pack's root. Chosen by setAssetsDir (--assets), $MORVALEN_ASSETS,
+// then the first of <exe dir>/assets, <exe dir>/../assets,
+// <exe dir>/../share/morvalen/assets that exists.
+void setAssetsDir(const std::filesystem::path& dir);
+std::filesystem::path assetsDir();
+
+// An asset by its name in the pack, for example "sfx/coin.ogg".
+std::filesystem::path asset(std::string_view relative);
+
+}  // namespace engine::paths
