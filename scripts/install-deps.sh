@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libopenal-dev libvorbis-dev libogg-dev
   libtinyxml2-dev libboost-dev libboost-graph-dev zlib1g-dev
-  libstb-dev libpng-dev
+  libstb-dev libpng-dev nlohmann-json3-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
