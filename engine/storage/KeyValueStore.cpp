@@ -1,0 +1,194 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "engine/base/FileUtil.h"
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kTag[] = "store";
+constexpr char kMagic[4] = {'M', 'V', 'K', 'V'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderSize = 4 + 4 + 4 + 8 + 4;
+
+void putU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void putU64(std::string& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+std::uint64_t getLE(const std::string& in, std::size_t at, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= std::uint64_t(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  return v;
+}
+
+std::uint32_t crc(const char* data, std::size_t size) {
+  uLong c = crc32(0L, Z_NULL, 0);
+  // crc32 takes a uInt length; feed large payloads in pieces.
+  while (size > 0) {
+    const uInt piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+    c = crc32(c, reinterpret_cast<const Bytef*>(data), piece);
+    data += piece;
+    size -= piece;
+  }
+  return static_cast<std::uint32_t>(c);
+}
+
+void setError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) { load(); }
+
+KeyValueStore& KeyValueStore::shared() {
+  static KeyValueStore store(paths::dataDir() / "store.dat");
+  return store;
+}
+
+void KeyValueStore::set(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  entries_[key] = value;
+}
+
+std::string KeyValueStore::get(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(key);
+  return it == entries_.end() ? std::string() : it->second;
+}
+
+const fs::path& KeyValueStore::path() const { return file_; }
+
+std::string KeyValueStore::encode(const std::map<std::string, std::string>& entries) {
+  std::string payload;
+  std::size_t size = 0;
+  for (const auto& [k, v] : entries) size += 8 + k.size() + v.size();
+  payload.reserve(size);
+  for (const auto& [k, v] : entries) {
+    putU32(payload, static_cast<std::uint32_t>(k.size()));
+    payload += k;
+    putU32(payload, static_cast<std::uint32_t>(v.size()));
+    payload += v;
+  }
+  std::string out;
+  out.reserve(kHeaderSize + payload.size());
+  out.append(kMagic, sizeof kMagic);
+  putU32(out, kVersion);
+  putU32(out, static_cast<std::uint32_t>(entries.size()));
+  putU64(out, payload.size());
+  putU32(out, crc(payload.data(), payload.size()));
+  out += payload;
+  return out;
+}
+
+bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::string>& entries, std::string* error) {
+  entries.clear();
+  if (bytes.size() < kHeaderSize) {
+    setError(error, "shorter than its header (" + std::to_string(bytes.size()) + " bytes)");
+    return false;
+  }
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    setError(error, "not a store file (wrong magic)");
+    return false;
+  }
+  const auto version = static_cast<std::uint32_t>(getLE(bytes, 4, 4));
+  if (version != kVersion) {
+    setError(error, "unknown version " + std::to_string(version));
+    return false;
+  }
+  const auto count = static_cast<std::uint32_t>(getLE(bytes, 8, 4));
+  const std::uint64_t payloadSize = getLE(bytes, 12, 8);
+  const auto expectedCrc = static_cast<std::uint32_t>(getLE(bytes, 20, 4));
+  if (payloadSize != bytes.size() - kHeaderSize) {
+    setError(error, "size mismatch (header says " + std::to_string(payloadSize) + " payload bytes, file has " +
+                        std::to_string(bytes.size() - kHeaderSize) + ")");
+    return false;
+  }
+  if (crc(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize) != expectedCrc) {
+    setError(error, "checksum mismatch");
+    return false;
+  }
+  std::size_t at = kHeaderSize;
+  auto readString = [&](std::string& out) {
+    if (bytes.size() - at < 4) return false;
+    const std::uint64_t n = getLE(bytes, at, 4);
+    at += 4;
+    if (bytes.size() - at < n) return false;
+    out.assign(bytes, at, static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
+    return true;
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::string key, value;
+    if (!readString(key) || !readString(value)) {
+      entries.clear();
+      setError(error, "entry " + std::to_string(i) + " runs past the end");
+      return false;
+    }
+    entries[std::move(key)] = std::move(value);
+  }
+  if (at != bytes.size()) {
+    entries.clear();
+    setError(error, "bytes left after the last entry");
+    return false;
+  }
+  return true;
+}
+
+void KeyValueStore::load() {
+  std::error_code ec;
+  const bool exists = fs::exists(file_, ec);
+  if (!exists && !ec) {
+    logInfo(kTag, "no store at " + file_.string() + "; starting empty");
+    return;
+  }
+  const std::optional<std::string> bytes = readFile(file_);
+  if (!bytes) {
+    logError(kTag, "cannot read " + file_.string() + "; starting empty");
+    keepDamagedCopy_ = true;
+    return;
+  }
+  std::string error;
+  if (!decode(*bytes, entries_, &error)) {
+    logWarning(kTag, file_.string() + " is damaged (" + error + "); starting empty, the file stays until the next flush");
+    keepDamagedCopy_ = true;
+    return;
+  }
+  logDebug(kTag, "loaded " + std::to_string(entries_.size()) + " entries from " + file_.string());
+}
+
+bool KeyValueStore::flush() {
+  std::lock_guard lock(mutex_);
+  std::string error;
+  if (keepDamagedCopy_) {
+    // The damaged file may still hold something a player wants back; keep one copy.
+    const fs::path copy = file_.string() + ".damaged";
+    std::optional<std::string> old = readFile(file_);
+    if (old && atomicWriteFile(copy, *old, &error)) {
+      logWarning(kTag, "kept the damaged store as " + copy.string());
+    } else if (old) {
+      logWarning(kTag, "could not keep the damaged store: " + error);
+    }
+    keepDamagedCopy_ = false;
+  }
+  if (!atomicWriteFile(file_, encode(entries_), &error)) {
+    logError(kTag, "flush failed: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
