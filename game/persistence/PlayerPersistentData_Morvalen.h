@@ -1,0 +1,78 @@
+#pragma once
+// The game's stored entries: save version, gold, death disks, the inventory
+// and the kill record, with gold and death disks kept in memory.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/persistence/InventoryDocument.h"
+#include "game/persistence/PlayerPersistentData.h"
+
+class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
+ public:
+  using vexlo::PlayerPersistentData::PlayerPersistentData;
+
+  // Floors of the next run's building; set by the main menu before every run.
+  int missionFloors = 0;
+  bool runExitFlag = false;
+  int deathDisks = 0;
+  int gold = 0;
+
+  void setupIndexes() override;
+
+  // gold and deathDisks from the store; unreadable numbers read as 0.
+  void loadPersistentData();
+  // Stores deathDisks and gold, then flushes. False when the flush failed.
+  bool commitAllPersistentData();
+
+  int getKillRecord();
+  // Stores `count` when it beats the stored record; does not flush.
+  bool setNewZombieKillRecord(int count);
+
+  // The item names of the stored inventory. A value that is not well-formed
+  // XML is erased in the store and reads as empty.
+  vexlo::InventoryDocument loadInventoryDocument();
+  void saveInventoryDocument(const vexlo::InventoryDocument& document);
+
+  // Fills and saves a PlayerInventory: its `bag` and `locker` hold owned
+  // items with a `name`, made from names by the item class's static
+  // getType/create (null for a name that is no item, which is skipped).
+  template <class Inventory>
+  void fillPlayerInventory(Inventory& inventory);
+  template <class Inventory>
+  void savePlayerInventory(const Inventory& inventory);
+
+  // The strict reading of stored numbers: optional sign and decimal digits
+  // within the int range; anything else gives 0.
+  static int readStoredNumber(std::string_view text);
+
+ private:
+  template <class List>
+  static void fillList(List& list, const std::vector<std::string>& names);
+};
+
+template <class Inventory>
+void PlayerPersistentData_Morvalen::fillPlayerInventory(Inventory& inventory) {
+  inventory.bag.clear();
+  inventory.locker.clear();
+  const vexlo::InventoryDocument document = loadInventoryDocument();
+  fillList(inventory.bag, document.items);
+  fillList(inventory.locker, document.locker);
+}
+
+template <class Inventory>
+void PlayerPersistentData_Morvalen::savePlayerInventory(const Inventory& inventory) {
+  vexlo::InventoryDocument document;
+  for (const auto& item : inventory.bag) document.items.push_back(item->name);
+  for (const auto& item : inventory.locker) document.locker.push_back(item->name);
+  saveInventoryDocument(document);
+}
+
+template <class List>
+void PlayerPersistentData_Morvalen::fillList(List& list, const std::vector<std::string>& names) {
+  using Item = typename List::value_type::element_type;
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    if (auto* item = Item::create(Item::getType(name))) list.emplace_back(item);
+  }
+}
