@@ -1,0 +1,141 @@
+#include "game/core/SheetGrader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace vexlo {
+
+namespace {
+
+// One table's side of the program for a texel; no table = the texel itself.
+inline void lookUpTexel(const ColorPresetTable* table, const std::uint8_t* texel, float out[3]) {
+  const float r = texel[0] / 255.0f;
+  const float g = texel[1] / 255.0f;
+  const float b = texel[2] / 255.0f;
+  if (table != nullptr && table->valid()) {
+    table->gradeTexel(r, g, b, out);
+  } else {
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
+  }
+}
+
+// An 8-bit colour target stores a channel rounded to nearest.
+inline std::uint8_t toByte(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+
+inline std::uint32_t mixTexel(const float* a, const float* b, float amount, std::uint8_t alpha) {
+  std::uint8_t bytes[4];
+  for (int c = 0; c < 3; ++c) bytes[c] = toByte(a[c] * (1.0f - amount) + b[c] * amount);
+  bytes[3] = alpha;
+  std::uint32_t packed;
+  std::memcpy(&packed, bytes, 4);
+  return packed;
+}
+
+}  // namespace
+
+bool SheetGrader::setSheet(int width, int height, std::span<const std::uint8_t> rgba) {
+  width_ = height_ = 0;
+  palette_.clear();
+  index16_.clear();
+  index32_.clear();
+  valuesValid_ = false;
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  std::vector<std::uint32_t> index(count);
+  std::unordered_map<std::uint32_t, std::uint32_t> seen;
+  std::uint32_t previous = 0;
+  std::uint32_t previousIndex = 0;
+  bool havePrevious = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t colour;
+    std::memcpy(&colour, rgba.data() + i * 4, 4);
+    // Runs of one colour are the common case (flat areas, empty space).
+    if (havePrevious && colour == previous) {
+      index[i] = previousIndex;
+      continue;
+    }
+    auto [it, inserted] = seen.try_emplace(colour, static_cast<std::uint32_t>(palette_.size()));
+    if (inserted) palette_.push_back(colour);
+    index[i] = it->second;
+    previous = colour;
+    previousIndex = it->second;
+    havePrevious = true;
+  }
+  if (palette_.size() <= 65536) {
+    index16_.assign(index.begin(), index.end());
+  } else {
+    index32_ = std::move(index);
+  }
+  graded_.resize(palette_.size());
+  return true;
+}
+
+void SheetGrader::lookUp(const ColorPresetTable* table, std::vector<float>& values) const {
+  values.resize(palette_.size() * 3);
+  for (std::size_t k = 0; k < palette_.size(); ++k) {
+    std::uint8_t texel[4];
+    std::memcpy(texel, &palette_[k], 4);
+    lookUpTexel(table, texel, values.data() + k * 3);
+  }
+}
+
+void SheetGrader::grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
+                        float amount, std::span<std::uint8_t> out) {
+  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  if (out.size() < count * 4) return;
+  if (!valuesValid_ || colour != colourTable_) {
+    lookUp(colour, colourValues_);
+    colourTable_ = colour;
+  }
+  if (!valuesValid_ || transition != transitionTable_) {
+    lookUp(transition, transitionValues_);
+    transitionTable_ = transition;
+  }
+  valuesValid_ = true;
+
+  for (std::size_t k = 0; k < palette_.size(); ++k) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &palette_[k], 4);
+    graded_[k] = mixTexel(colourValues_.data() + k * 3, transitionValues_.data() + k * 3, amount,
+                          bytes[3]);
+  }
+
+  const std::uint32_t* graded = graded_.data();
+  std::uint8_t* dst = out.data();
+  if (!index16_.empty()) {
+    const std::uint16_t* idx = index16_.data();
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &graded[idx[i]], 4);
+  } else {
+    const std::uint32_t* idx = index32_.data();
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &graded[idx[i]], 4);
+  }
+}
+
+void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet,
+                                 const ColorPresetTable* colour,
+                                 const ColorPresetTable* transition, float amount,
+                                 std::span<std::uint8_t> out) {
+  const std::size_t count = std::min(sheet.size(), out.size()) / 4;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* texel = sheet.data() + i * 4;
+    float a[3];
+    float b[3];
+    lookUpTexel(colour, texel, a);
+    lookUpTexel(transition, texel, b);
+    const std::uint32_t packed = mixTexel(a, b, amount, texel[3]);
+    std::memcpy(out.data() + i * 4, &packed, 4);
+  }
+}
+
+}  // namespace vexlo

@@ -1,0 +1,213 @@
+// The two readings of a colour preset table, and the sheet grader against a
+// plain per-pixel run of the grading program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
+#include "game/core/ColorPresetTable.h"
+#include "game/core/SheetGrader.h"
+
+using vexlo::ColorPresetTable;
+using vexlo::SheetGrader;
+
+namespace {
+
+// A table whose every entry is f(slice, column, row).
+template <typename F>
+ColorPresetTable makeTable(F f) {
+  std::vector<std::uint8_t> rgba(256 * 16 * 4);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const auto c = f(x / 16, x % 16, y);
+      std::uint8_t* p = rgba.data() + (y * 256 + x) * 4;
+      p[0] = c[0];
+      p[1] = c[1];
+      p[2] = c[2];
+      p[3] = 255;
+    }
+  }
+  ColorPresetTable table;
+  EXPECT_TRUE(table.assign(256, 16, rgba));
+  return table;
+}
+
+ColorPresetTable invertTable() {
+  return makeTable([](int k, int x, int y) {
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(255 - 17 * x),
+                                        static_cast<std::uint8_t>(255 - 17 * y),
+                                        static_cast<std::uint8_t>(255 - 17 * k)};
+  });
+}
+
+std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+TEST(ColorPresetTable, IdentityTransformReturnsEveryColourUnchanged) {
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  int wrong = 0;
+  for (int r = 0; r < 256; ++r) {
+    for (int g = 0; g < 256; ++g) {
+      for (int b = 0; b < 256; ++b) {
+        const auto c = identity.transform(r, g, b, static_cast<std::uint8_t>(r ^ b));
+        if (c[0] != r || c[1] != g || c[2] != b || c[3] != (r ^ b)) ++wrong;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ColorPresetTable, TransformInterpolatesEachChannelAlongItsOwnAxisOnly) {
+  // Red follows the column, green the row, blue the slice; every entry also
+  // carries the other axes, so blending across them would show.
+  const ColorPresetTable table = makeTable([](int k, int x, int y) {
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(10 * x + y),
+                                        static_cast<std::uint8_t>(10 * y + k),
+                                        static_cast<std::uint8_t>(10 * k + x)};
+  });
+  struct Case {
+    std::uint8_t r, g, b;
+    std::uint8_t er, eg, eb;
+  };
+  // r = 17 * 2 + 8: column 2 -> 3 with 8/17 (20 + 1 + 10 * 8 / 17 = 25.70 -> 25)
+  const Case cases[] = {
+      {42, 17, 0, 25, 10, 2},     // green row 1 exact, blue slice 0 exact
+      {0, 42, 17, 2, 25, 10},     // green row 2 -> 3, blue slice 1 exact
+      {17, 0, 42, 10, 2, 25},     // blue slice 2 -> 3
+      {255, 255, 255, 165, 165, 165},  // level 15 everywhere, nothing beyond read
+      {0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto out = table.transform(c.r, c.g, c.b, 7);
+    EXPECT_EQ(out[0], c.er) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(out[1], c.eg) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(out[2], c.eb) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(out[3], 7);
+  }
+}
+
+TEST(ColorPresetTable, RejectsPicturesOfTheWrongShape) {
+  ColorPresetTable table;
+  std::vector<std::uint8_t> small(16 * 16 * 4);
+  EXPECT_FALSE(table.assign(16, 16, small));
+  EXPECT_FALSE(table.valid());
+  std::vector<std::uint8_t> shortBuffer(256 * 16 * 4 - 4);
+  EXPECT_FALSE(table.assign(256, 16, shortBuffer));
+}
+
+// The grading program's lookup worked out by hand for the identity table:
+// the columns are addressed with the half-pixel correction (red exact), the
+// rows by 1 - green over the whole height and the slices by floor(blue * 16)
+// (green and blue stretched by 16/15 and clamped).
+TEST(ColorPresetTable, ProgramLookupOfTheIdentityTable) {
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  for (int v = 0; v < 256; ++v) {
+    float out[3];
+    identity.gradeTexel(v / 255.0f, v / 255.0f, v / 255.0f, out);
+    const double green = std::clamp((16.0 * v / 255.0 - 0.5) * 17.0, 0.0, 255.0);
+    const double blue = std::min(16.0 * v / 15.0, 255.0);
+    EXPECT_NEAR(out[0] * 255.0, v, 1e-3) << v;
+    EXPECT_NEAR(out[1] * 255.0, green, 1e-3) << v;
+    EXPECT_NEAR(out[2] * 255.0, blue, 1e-3) << v;
+  }
+}
+
+TEST(ColorPresetTable, ProgramLookupOfAnInvertTableInvertsTheEnds) {
+  const ColorPresetTable invert = invertTable();
+  float out[3];
+  invert.gradeTexel(0, 0, 0, out);
+  EXPECT_EQ(byteOf(out[0]), 255);
+  EXPECT_EQ(byteOf(out[1]), 255);
+  EXPECT_EQ(byteOf(out[2]), 255);
+  invert.gradeTexel(1, 1, 1, out);
+  EXPECT_EQ(byteOf(out[0]), 0);
+  EXPECT_EQ(byteOf(out[1]), 0);
+  EXPECT_EQ(byteOf(out[2]), 0);
+}
+
+class SheetGraderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 rng(7);
+    std::vector<std::uint32_t> palette(300);
+    for (auto& c : palette) c = rng();
+    sheet.resize(width * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+      const std::uint32_t c = palette[(i / 3) % palette.size()];
+      std::memcpy(&sheet[i * 4], &c, 4);
+    }
+    ASSERT_TRUE(grader.setSheet(width, height, sheet));
+  }
+  const int width = 64;
+  const int height = 48;
+  std::vector<std::uint8_t> sheet;
+  SheetGrader grader;
+  ColorPresetTable identity = ColorPresetTable::identity();
+  ColorPresetTable invert = invertTable();
+};
+
+TEST_F(SheetGraderTest, MatchesThePerPixelProgramThroughATransition) {
+  EXPECT_EQ(grader.distinctColours(), 300u);
+  std::vector<std::uint8_t> indexed(sheet.size());
+  std::vector<std::uint8_t> straight(sheet.size());
+  struct Step {
+    const ColorPresetTable* colour;
+    const ColorPresetTable* transition;
+    float amount;
+  };
+  const Step steps[] = {
+      {&identity, &invert, 0.0f},        {&identity, &invert, 1.0f / 30.0f},
+      {&identity, &invert, 0.5f},        {&identity, &invert, 29.0f / 30.0f},
+      {&invert, &invert, 0.0f},          {&invert, &identity, 0.25f},
+      {nullptr, &invert, 0.5f},          {&identity, nullptr, 1.0f},
+  };
+  for (const Step& s : steps) {
+    grader.grade(s.colour, s.transition, s.amount, indexed);
+    SheetGrader::gradeEachPixel(sheet, s.colour, s.transition, s.amount, straight);
+    EXPECT_EQ(indexed, straight) << s.amount;
+  }
+}
+
+TEST_F(SheetGraderTest, AlphaPassesAndMissingTablesLeaveColoursUnchanged) {
+  std::vector<std::uint8_t> out(sheet.size());
+  grader.grade(nullptr, nullptr, 0.3f, out);
+  EXPECT_EQ(out, sheet);
+  grader.grade(&invert, &invert, 0.0f, out);
+  for (std::size_t i = 0; i < sheet.size(); i += 4) ASSERT_EQ(out[i + 3], sheet[i + 3]);
+}
+
+TEST(SheetGrader, KeepsTheSheetsRowOrder) {
+  // Top row red, bottom row blue: the graded copy must not come out upside
+  // down, or every frame rectangle of the sheet would point at the wrong place.
+  const int w = 4;
+  const int h = 2;
+  std::vector<std::uint8_t> sheet(w * h * 4, 0);
+  for (int x = 0; x < w; ++x) {
+    sheet[x * 4 + 0] = 255;
+    sheet[x * 4 + 3] = 255;
+    sheet[(w + x) * 4 + 2] = 255;
+    sheet[(w + x) * 4 + 3] = 255;
+  }
+  SheetGrader grader;
+  ASSERT_TRUE(grader.setSheet(w, h, sheet));
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  std::vector<std::uint8_t> out(sheet.size());
+  grader.grade(&identity, &identity, 0.0f, out);
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(out[w * 4 + 0], 0);
+  EXPECT_EQ(out[w * 4 + 2], 255);
+}
+
+TEST(SheetGrader, RejectsABufferThatDoesNotMatchTheSize) {
+  SheetGrader grader;
+  std::vector<std::uint8_t> rgba(10);
+  EXPECT_FALSE(grader.setSheet(2, 2, rgba));
+  EXPECT_EQ(grader.distinctColours(), 0u);
+}
