@@ -91,8 +91,7 @@ class Node : public std::enable_shared_from_this<Node> {
   void setCascadeColor(bool on) { cascadeColor_ = on; }
   bool cascadesOpacity() const { return cascadeOpacity_; }
   void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
-  // The colour and opacity after cascading (opacity 0..1), as last visited;
-  // computed from the parents when asked outside a visit.
+  // The colour and opacity after cascading from the parents (opacity 0..1).
   Color3B displayedColor() const;
   float displayedOpacity() const;
 
@@ -187,14 +186,11 @@ class Node : public std::enable_shared_from_this<Node> {
   std::uint8_t opacity_ = 255;
   bool cascadeColor_ = false;
   bool cascadeOpacity_ = false;
-  Color3B shownColor_;
-  float shownOpacity_ = 1.0f;
 
   bool onStage_ = false;
   bool paused_ = true;           // scheduled work runs only while on stage
   bool inScheduler_ = false;     // something was registered with the scheduler
   bool inDispatcher_ = false;    // a listener is bound to this node
-  std::uint64_t stageOrder_ = 0; // drawing rank of the last frame (dispatcher)
 };
 
 }  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's key codes. Escape and the phone's back key are the same key.
+namespace engine {
+
+enum KeyCode : int {
+  kKeyUnknown = 0,
+  kKeyBack = 6,
+  kKeyEscape = kKeyBack,
+  kKeyEnter = 10,
+  kKeySpace = 11,
+  kKeyTab = 12,
+  kKeyBackspace = 13,
+  kKeyLeft = 20,
+  kKeyRight = 21,
+  kKeyUp = 22,
+  kKeyDown = 23,
+  kKey0 = 30,  // kKey0 + n for digit n
+  kKeyA = 40,  // kKeyA + n for the n-th letter
+  kKeyF1 = 70, // kKeyF1 + n - 1 for Fn
+};
+
+}  // namespace engine
