@@ -1,0 +1,93 @@
+#pragma once
+// The engine singleton: owns the services, the player's stored data and the
+// current and next scene, re-fires input as events, drives every frame and
+// draws the gameplay random numbers.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/core/Event.h"
+#include "game/core/GameTouch.h"
+#include "game/core/RandomEngine.h"
+
+namespace vexlo {
+
+class GameScene;
+class GameColorManager;
+class GameAdsManager;
+class GameSocialManager;
+class GameSoundManager;
+class PlayerPersistentData;
+class GameEngineData;
+
+class GameEngine {
+ public:
+  // Creates the singleton on first call (handing the texture key on the way).
+  static GameEngine* instance();
+  // Deletes the singleton, if any, and forgets it.
+  static void destroyInstance();
+
+  // Creates the application object the engine runs; returns 0.
+  int run();
+  void init();
+  // Loads the sprite sheet through the colour grading; records the first scene.
+  void initLate();
+  // One frame; dt is the clamped frame time in seconds.
+  void update(float dt);
+
+  // Immediate before any scene runs; otherwise deferred to the next update
+  // (the same one when called from inside a frame update).
+  void changeScene(std::shared_ptr<GameScene> scene);
+  std::shared_ptr<GameScene> getCurrentScene();
+
+  GameColorManager* getColorManager() { return colorManager; }
+  GameAdsManager* getAdsManager() { return adsManager; }
+  GameSocialManager* getSocialManager() { return socialManager; }
+  GameSoundManager* getSoundManager() { return soundManager; }
+
+  // Takes ownership; the previously held data is deleted.
+  void setPlayerData(PlayerPersistentData* data);
+  PlayerPersistentData* getPlayerData() { return playerData; }
+
+  void setLanguage(const std::string& tag);
+  const std::string& getLanguage() const;
+
+  // A float in [a, b] (b itself can come out, rarely).
+  float getRandom_u_f(float a, float b);
+  // An integer in a .. b, both ends included, returned as a float.
+  float getRandom_u_i(int a, int b);
+  RandomEngine& getRndEng();
+
+  void log(const std::string& message);
+  // The one fatal path: log, a blocking "ERROR" message box, abort.
+  [[noreturn]] void crash(const std::string& message);
+
+  std::function<void()> launchCallback;
+
+  Event<void(int)> onKeyPressed;
+  Event<void(int)> onKeyReleased;
+  Event<void()> onBackKey;
+  Event<void(GameTouch)> onTouchBegan;
+  Event<void(GameTouch)> onTouchMoved;
+  Event<void(GameTouch)> onTouchEnded;
+  Event<void(float)> onUpdate;
+
+ private:
+  GameEngine();
+  ~GameEngine();
+  GameEngine(const GameEngine&) = delete;
+  GameEngine& operator=(const GameEngine&) = delete;
+
+  void createServices();
+  void deleteServices();
+
+  // Owned (plain owning pointers: the engine singleton is their one owner).
+  GameColorManager* colorManager = nullptr;
+  GameAdsManager* adsManager = nullptr;
+  GameSocialManager* socialManager = nullptr;
+  GameSoundManager* soundManager = nullptr;
+  PlayerPersistentData* playerData = nullptr;
+  GameEngineData* data = nullptr;
+};
+
+}  // namespace vexlo
