@@ -1,0 +1,9 @@
+#pragma once
+// A storage room: a single cell behind a single door (stair rooms get it too).
+#include "game/building/Architect.h"
+
+class ArchitectStorage : public Architect {
+ public:
+  explicit ArchitectStorage(Room* room);
+  ~ArchitectStorage() override;
+};

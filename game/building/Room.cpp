@@ -1,0 +1,45 @@
+#include "game/building/Room.h"
+
+#include <algorithm>
+
+#include "game/building/Architect.h"
+#include "game/building/Door.h"
+#include "game/building/TileCell.h"
+
+Room::Room() = default;
+Room::~Room() = default;
+
+void Room::init() {
+  loadState = std::make_unique<RoomLoadState>();
+  hideTimerActive = false;
+  lockdownArmed = false;
+  hasNote = false;
+  hasTV = false;
+}
+
+void Room::setTileCells(std::vector<TileCell*>& tileCells) {
+  cells = tileCells;
+  for (TileCell* cell : cells) cell->room = this;
+}
+
+std::vector<Room*> Room::getConnectedRooms() const {
+  std::vector<Room*> result;
+  result.reserve(doors.size());
+  for (const Door* door : doors) {
+    Room* a = door->cellA->room;
+    result.push_back(a == this ? door->cellB->room : a);
+  }
+  return result;
+}
+
+bool Room::hasDoorTo(const Room* other) const {
+  for (const Door* door : doors) {
+    if (door->cellA->room == other || door->cellB->room == other) return true;
+  }
+  return false;
+}
+
+void Room::removeLoadedLevelObject(LevelObjectPrototype* prototype) {
+  if (!loadState) return;
+  std::erase(loadState->loadedObjects, prototype);
+}

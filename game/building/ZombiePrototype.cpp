@@ -1,0 +1,3 @@
+#include "game/building/ZombiePrototype.h"
+
+ZombiePrototype::~ZombiePrototype() = default;

@@ -1,0 +1,3 @@
+#include "game/level/FlyingObjectPrototype.h"
+
+FlyingObjectPrototype::~FlyingObjectPrototype() = default;

@@ -1,0 +1,3 @@
+#include "game/level/LevelObjectPrototype.h"
+
+LevelObjectPrototype::~LevelObjectPrototype() = default;

@@ -1,0 +1,20 @@
+#pragma once
+// A building as JSON: per floor the cell grid, the rooms (kind, cells in
+// claiming order, largest rectangle, doors, note and TV texts, zombies),
+// the doors and the stair links to the floor above with their blocked
+// flags; the start and target cells and the route's rooms.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+class Building;
+
+class BuildingJson {
+ public:
+  // seed and engineSeed are recorded as given (engineSeed null when the
+  // engine was seeded from the clock).
+  static nlohmann::ordered_json describe(const Building& building, int seed, std::optional<long long> engineSeed);
+  // Indented, with short arrays and objects kept on one line, so that a dump
+  // diffs well.
+  static std::string write(const nlohmann::ordered_json& value);
+};
