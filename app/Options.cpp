@@ -1,0 +1,80 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace {
+bool positive(const std::string& text, std::uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out > 0;
+}
+}  // namespace
+
+std::string usageText() {
+  return "usage: morvalen [options]\n"
+         "  --help             show this text\n"
+         "  --headless         run without a window (the default when there is no display)\n"
+         "  --frames N         stop after N frames (headless without it: 180)\n"
+         "  --screenshot FILE  write the last frame as PNG\n"
+         "  --data-dir DIR     keep the stored data in DIR\n"
+         "  --assets DIR       read the asset pack from DIR\n"
+         "  --input FILE       headless input script (touches and keys by frame)\n"
+         "  --scene NAME       start in the named scene\n"
+         "  --verbose          also print debug lines\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  auto bad = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (name.rfind("--", 0) == 0) {
+      if (auto eq = name.find('='); eq != std::string::npos) {
+        inlineValue = name.substr(eq + 1);
+        name.erase(eq);
+      }
+    }
+    const bool flag = name == "--help" || name == "--headless" || name == "--verbose";
+    const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
+                        name == "--assets" || name == "--input" || name == "--scene";
+    if (!flag && !valued) return bad("unknown option '" + args[i] + "' (see --help)");
+    if (flag) {
+      if (inlineValue) return bad("option " + name + " takes no value");
+      if (name == "--help") o.help = true;
+      if (name == "--headless") o.headless = true;
+      if (name == "--verbose") o.verbose = true;
+      continue;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return bad("option " + name + " needs a value");
+    }
+    if (value.empty()) return bad("option " + name + " needs a value");
+    if (name == "--frames") {
+      std::uint64_t n = 0;
+      if (!positive(value, n)) return bad("option --frames needs a whole number above 0, not '" + value + "'");
+      o.frames = n;
+    } else if (name == "--screenshot") {
+      o.screenshot = value;
+    } else if (name == "--data-dir") {
+      o.dataDir = value;
+    } else if (name == "--assets") {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(value, ec)) return bad("option --assets: '" + value + "' is not a folder");
+      o.assetsDir = value;
+    } else if (name == "--input") {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(value, ec)) return bad("option --input: cannot read '" + value + "'");
+      o.input = value;
+    } else if (name == "--scene") {
+      o.scene = value;
+    }
+  }
+  return ParsedOptions{o, {}};
+}

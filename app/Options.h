@@ -1,0 +1,28 @@
+#pragma once
+// The morvalen command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool verbose = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> input;  // headless input script
+  std::string scene;                            // empty: the game's first scene
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;  // nullopt: bad command line
+  std::string error;               // one line naming the option
+};
+
+// Both "--frames 60" and "--frames=60" are accepted.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usageText();

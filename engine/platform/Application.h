@@ -1,0 +1,48 @@
+#pragma once
+// The program as the engine sees it: launched once the window (or the
+// headless surface) exists, told when it goes to the background and back.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Backend;
+
+// What a GL surface would be asked for; the SDL back end passes it on.
+struct SurfaceAttributes {
+  int red = 8, green = 8, blue = 8, alpha = 8;
+  int depth = 24, stencil = 8;
+};
+
+class Application {
+ public:
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The application being run, if any.
+  static Application* current();
+
+  // Called once the back end is open; false ends the run with an error.
+  virtual bool onLaunch() = 0;
+  // Focus lost / regained. By default the animation stops / starts.
+  virtual void onEnterBackground();
+  virtual void onEnterForeground();
+  virtual SurfaceAttributes surfaceAttributes() const { return {}; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+
+  // Opens the back end, launches, then runs frames until the window closes,
+  // the director is asked to quit or `frames` frames have run. Returns the
+  // number of frames run, or nullopt (with a log line) when opening or
+  // launching failed.
+  std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);
+
+ private:
+  std::string title_ = "Morvalen";
+};
+
+}  // namespace engine

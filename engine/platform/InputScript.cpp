@@ -1,0 +1,99 @@
+#include "engine/platform/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/KeyCode.h"
+
+namespace engine {
+
+namespace {
+template <typename T>
+bool number(const std::string& word, T& out) {
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool keyCode(const std::string& word, int& code) {
+  if (word == "escape" || word == "back") code = kKeyBack;
+  else if (word == "enter") code = kKeyEnter;
+  else if (word == "space") code = kKeySpace;
+  else return number(word, code);
+  return true;
+}
+
+bool touchKind(const std::string& word, InputEvent::Kind& kind) {
+  if (word == "down") kind = InputEvent::Kind::TouchDown;
+  else if (word == "move") kind = InputEvent::Kind::TouchMove;
+  else if (word == "up") kind = InputEvent::Kind::TouchUp;
+  else if (word == "cancel") kind = InputEvent::Kind::TouchCancel;
+  else return false;
+  return true;
+}
+
+// One line's event; false with the reason in `why`.
+bool parseLine(const std::vector<std::string>& w, InputEvent& event, std::string& why) {
+  if (!number(w[0], event.frame)) return why = "'" + w[0] + "' is not a frame number", false;
+  if (w.size() < 2) return why = "no event after the frame number", false;
+  const std::string& verb = w[1];
+  if (touchKind(verb, event.kind)) {
+    float x = 0, y = 0;
+    if (w.size() != 5) return why = "a touch needs: <frame> " + verb + " <id> <x> <y>", false;
+    if (!number(w[2], event.id)) return why = "'" + w[2] + "' is not a touch id", false;
+    if (!number(w[3], x) || !number(w[4], y) || !std::isfinite(x) || !std::isfinite(y))
+      return why = "bad touch location", false;
+    event.location = {x, y};
+    return true;
+  }
+  if (verb == "key") {
+    if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return why = "a key needs: <frame> key down|up <code>", false;
+    event.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    if (!keyCode(w[3], event.code)) return why = "'" + w[3] + "' is not a key code", false;
+    return true;
+  }
+  const bool single = w.size() == 2;
+  if (verb == "background" && single) return event.kind = InputEvent::Kind::Background, true;
+  if (verb == "foreground" && single) return event.kind = InputEvent::Kind::Foreground, true;
+  if (verb == "quit" && single) return event.kind = InputEvent::Kind::Quit, true;
+  return why = "unknown event '" + verb + "'", false;
+}
+}  // namespace
+
+std::optional<std::vector<InputEvent>> InputScript::parse(std::string_view text, std::string* error) {
+  std::vector<InputEvent> events;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    InputEvent event;
+    std::string why;
+    if (!parseLine(w, event, why)) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    events.push_back(event);
+  }
+  return events;
+}
+
+std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto events = parse(text.str(), error);
+  if (!events && error) *error = file.string() + ", " + *error;
+  return events;
+}
+
+}  // namespace engine

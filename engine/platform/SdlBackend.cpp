@@ -1,0 +1,215 @@
+#include "engine/platform/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Fatal.h"
+#include "engine/base/Log.h"
+#include "engine/platform/SdlKeys.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
+
+namespace engine {
+
+namespace {
+// The first window: the largest whole scale of the design that fits in most
+// of the screen.
+int initialScale(Size design) {
+  SDL_Rect usable{0, 0, 1280, 720};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const float fit = std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height);
+  return std::max(1, static_cast<int>(fit));
+}
+}  // namespace
+
+SdlBackend::~SdlBackend() { close(); }
+
+bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std::string* error) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+  // Mouse and fingers are told apart here; neither should fake the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  const Size design = Director::instance().designSize();
+  const int scale = initialScale(design);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(design.width) * scale, static_cast<int>(design.height) * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    if (error) *error = SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, static_cast<int>(design.width / 2), static_cast<int>(design.height / 2));
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    logInfo("window", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    if (error) *error = SDL_GetError();
+    close();
+    return false;
+  }
+  setFatalWindow(window_);
+  updateWindowSize();
+  lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlBackend::close() {
+  setFatalWindow(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+void SdlBackend::updateWindowSize() {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+    Director::instance().setWindowSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+Vec2 SdlBackend::pointToDesign(int x, int y) const {
+  // Mouse positions are in window points; the viewport is in drawable pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Size pixels = Director::instance().viewport().window();
+  const float sx = pixels.width / static_cast<float>(std::max(ww, 1));
+  const float sy = pixels.height / static_cast<float>(std::max(wh, 1));
+  return Director::instance().viewport().windowToDesign({x * sx, y * sy});
+}
+
+Vec2 SdlBackend::fingerToDesign(float x, float y) const {
+  const Size pixels = Director::instance().viewport().window();
+  return Director::instance().viewport().windowToDesign({x * pixels.width, y * pixels.height});
+}
+
+int SdlBackend::fingerId(SDL_FingerID finger) {
+  auto [it, added] = fingers_.try_emplace(finger, nextFinger_);
+  if (added) ++nextFinger_;
+  return it->second;
+}
+
+void SdlBackend::setBackground(bool background, Application& app) {
+  if (background == background_) return;
+  background_ = background;
+  if (background) {
+    EventDispatcher::shared().cancelAllTouches();
+    mouseDown_ = false;
+    fingers_.clear();
+    app.onEnterBackground();
+  } else {
+    // The time away is not a frame.
+    lastFrame_ = SDL_GetPerformanceCounter();
+    app.onEnterForeground();
+  }
+}
+
+void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
+  EventDispatcher& input = EventDispatcher::shared();
+  switch (e.type) {
+    case SDL_QUIT: quit = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateWindowSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: setBackground(true, app); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: setBackground(false, app); break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown_) {
+        mouseDown_ = true;
+        input.touchBegan(0, pointToDesign(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) input.touchMoved(0, pointToDesign(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        input.touchEnded(0, pointToDesign(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN: input.touchBegan(fingerId(e.tfinger.fingerId), fingerToDesign(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERMOTION:
+      if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+        input.touchMoved(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+        const int id = it->second;
+        fingers_.erase(it);
+        input.touchEnded(id, fingerToDesign(e.tfinger.x, e.tfinger.y));
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateWindowSize();
+      } else if (int code = keyCodeFromSdl(e.key.keysym.sym)) {
+        input.keyPressed(code);
+      }
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym != SDLK_F11)
+        if (int code = keyCodeFromSdl(e.key.keysym.sym)) input.keyReleased(code);
+      break;
+    default: break;
+  }
+}
+
+bool SdlBackend::pollEvents(Application& app) {
+  bool quit = false;
+  SDL_Event event;
+  // In the background nothing is drawn; wait for events instead of spinning.
+  if (!Director::instance().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event, app, quit);
+  while (!quit && SDL_PollEvent(&event)) handle(event, app, quit);
+  // When the last finger lifts, ids start from 1 again.
+  if (fingers_.empty()) nextFinger_ = 1;
+  return !quit;
+}
+
+float SdlBackend::frameTime() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrame_ = now;
+  frameStart_ = now;
+  return static_cast<float>(std::max(seconds, 0.0));
+}
+
+void SdlBackend::present() {
+  if (!Director::instance().isAnimating()) return;
+  if (!Director::instance().painter()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderPresent(renderer_);
+  // Keep to the animation interval when vsync is off or faster.
+  const double interval = Director::instance().animationInterval();
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/platform/java/DesktopLeaderboard.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+#include "engine/base/FileUtil.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+bool usableId(std::string_view id) {
+  if (id.empty()) return false;
+  for (const char c : id)
+    if (c == '\t' || c == '\n' || c == '\r' || c == '\0') return false;
+  return true;
+}
+
+std::optional<int> parseScore(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  const std::optional<std::string> text = readFile(file_);
+  if (!text) {
+    logWarning("leaderboard", "cannot read " + file_.string() + "; starting an empty board");
+    keepDamagedCopy_ = true;
+    return;
+  }
+  std::string_view rest = *text;
+  int skipped = 0;
+  while (!rest.empty()) {
+    const std::size_t eol = rest.find('\n');
+    std::string_view line = rest.substr(0, eol);
+    rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.rfind('\t');
+    const std::optional<int> score =
+        tab == std::string_view::npos ? std::nullopt : parseScore(line.substr(tab + 1));
+    const std::string_view id = tab == std::string_view::npos ? std::string_view() : line.substr(0, tab);
+    if (!score || !usableId(id)) {
+      ++skipped;
+      continue;
+    }
+    auto [it, added] = scores_.try_emplace(std::string(id), *score);
+    if (!added && *score > it->second) it->second = *score;
+  }
+  if (skipped > 0) {
+    logWarning("leaderboard", std::to_string(skipped) + " unreadable line(s) in " + file_.string() + " skipped");
+    keepDamagedCopy_ = true;
+  }
+}
+
+bool DesktopLeaderboard::submit(const std::string& leaderboardId, int score) {
+  if (!usableId(leaderboardId)) {
+    logError("leaderboard", "unusable leaderboard id; score not kept");
+    return false;
+  }
+  auto [it, added] = scores_.try_emplace(leaderboardId, score);
+  if (!added) {
+    if (score <= it->second) return true;  // the best stands
+    it->second = score;
+  }
+  return save();
+}
+
+std::optional<int> DesktopLeaderboard::best(const std::string& leaderboardId) const {
+  const auto it = scores_.find(leaderboardId);
+  if (it == scores_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string DesktopLeaderboard::describe() const {
+  if (scores_.empty()) return "Best scores\nNo scores yet.";
+  std::string text = "Best scores";
+  if (scores_.size() == 1) return text + "\n" + std::to_string(scores_.begin()->second);
+  for (const auto& [id, score] : scores_) text += "\n" + id + ": " + std::to_string(score);
+  return text;
+}
+
+bool DesktopLeaderboard::save() {
+  std::string error;
+  if (keepDamagedCopy_) {
+    if (const auto old = readFile(file_)) {
+      std::filesystem::path copy = file_;
+      copy += ".damaged";
+      if (!atomicWriteFile(copy, *old, &error)) logWarning("leaderboard", "cannot keep the damaged board: " + error);
+    }
+    keepDamagedCopy_ = false;
+  }
+  std::string text;
+  for (const auto& [id, score] : scores_) text += id + "\t" + std::to_string(score) + "\n";
+  if (!atomicWriteFile(file_, text, &error)) {
+    logError("leaderboard", "cannot write " + file_.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

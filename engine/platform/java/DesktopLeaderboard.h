@@ -1,0 +1,39 @@
+#pragma once
+// The desktop's stand-in for an online leaderboard: the best score of each
+// leaderboard, kept in one small text file ("<leaderboard id>\t<score>" a
+// line) and replaced atomically on every change.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class DesktopLeaderboard {
+ public:
+  // Loads the file; a missing file is an empty board. Lines that cannot be
+  // read are skipped with a log line, and the file is copied to
+  // "<file>.damaged" before it is next written.
+  explicit DesktopLeaderboard(std::filesystem::path file);
+
+  // Keeps `score` when it beats the stored best (or there is none) and writes
+  // the file. False when the id is unusable (empty, or with a tab or line
+  // break) or the file could not be written; the best stays in memory then.
+  bool submit(const std::string& leaderboardId, int score);
+
+  std::optional<int> best(const std::string& leaderboardId) const;
+  const std::map<std::string, int>& scores() const { return scores_; }
+  const std::filesystem::path& path() const { return file_; }
+
+  // The text shown for the board: a title line, then one line per board.
+  std::string describe() const;
+
+ private:
+  bool save();
+
+  std::filesystem::path file_;
+  std::map<std::string, int> scores_;
+  bool keepDamagedCopy_ = false;
+};
+
+}  // namespace engine
