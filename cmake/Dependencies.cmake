@@ -14,7 +14,7 @@ find_package(Boost 1.74 REQUIRED COMPONENTS graph)
 find_path(STB_INCLUDE_DIR stb_rect_pack.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb_headers INTERFACE)
 target_include_directories(stb_headers SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-find_package(JNI QUIET)
+find_package(JNI QUIET COMPONENTS JVM)  # headers and libjvm; a headless JDK has no AWT
 if(MORVALEN_TESTS)
   find_package(GTest REQUIRED)
 endif()
