@@ -1,0 +1,217 @@
+#include "RoomPreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/assets/AssetCatalog.h"
+
+namespace assetgen {
+namespace {
+
+constexpr int kCols = 6, kRows = 6;
+// World window shown: x right, y up, in pixels.
+constexpr int kX0 = -20, kY0 = -40, kX1 = kCols * 30 + 20, kY1 = kRows * 30 + 70;
+
+struct Draw {
+  float sortY;  // objects with a higher y are drawn first
+  int order;    // layer: 0 floor, 1 floor overlay, 2 objects
+  int seq;
+  std::string picture;
+  float x, y;   // picture's bottom-left corner in world coordinates
+  float sx = 1, sy = 1;
+  bool flipX = false;
+};
+
+class Composer {
+ public:
+  explicit Composer(const SpriteSet& set) : set_(set) {}
+
+  void add(int layer, float sortY, const std::string& picture, float x, float y, float sx = 1, float sy = 1,
+           bool flipX = false) {
+    draws_.push_back({sortY, layer, static_cast<int>(draws_.size()), picture, x, y, sx, sy, flipX});
+  }
+  // Anchored at the picture's bottom centre, as furniture and characters are.
+  void addBottomCentre(float x, float y, const std::string& picture, float ox = 0, float oy = 0, bool flip = false) {
+    const Image& img = set_.get(picture);
+    add(2, y, picture, x - std::trunc(img.width() / 2.0f) + ox, y + oy, 1, 1, flip);
+  }
+  void addShadowCircle(float x, float y, float w, float h) {
+    const Image& img = set_.get("Background/circleShadow.png");
+    const float sx = w / 10, sy = h / 10;
+    add(1, 0, "Background/circleShadow.png", x - std::trunc(img.width() / 2.0f * sx), y - std::trunc(img.height() / 2.0f * sy), sx, sy);
+  }
+  void addShadowPixel(float x, float y, float w, float h) {
+    add(1, 0, "Background/pixelShadow.png", x - std::trunc(w / 2), y - std::trunc(h / 2), w, h);
+  }
+
+  Image render() {
+    std::stable_sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
+      if (a.order != b.order) return a.order < b.order;
+      return a.sortY > b.sortY;
+    });
+    Image out(kX1 - kX0, kY1 - kY0, Rgba(6, 6, 14));
+    for (const Draw& d : draws_) {
+      const Image& img = set_.get(d.picture);
+      const int w = static_cast<int>(std::round(img.width() * d.sx)), h = static_cast<int>(std::round(img.height() * d.sy));
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+          int si = static_cast<int>(i / d.sx), sj = static_cast<int>(j / d.sy);
+          if (d.flipX) si = img.width() - 1 - si;
+          // Picture row 0 is its top; world y grows upwards.
+          const int wx = static_cast<int>(std::floor(d.x)) + i - kX0;
+          const int wy = kY1 - (static_cast<int>(std::floor(d.y)) + (h - 1 - j)) - 1;
+          out.blend(wx, wy, img.get(si, sj));
+        }
+    }
+    return out;
+  }
+
+ private:
+  const SpriteSet& set_;
+  std::vector<Draw> draws_;
+};
+
+enum Boundary { Open, Wall, Door };
+
+}  // namespace
+
+Image RoomPreview::render(const SpriteSet& set) {
+  Composer c(set);
+  // The room: all tiles of a 2 x 2 cell room, a door in its top edge and one in its bottom edge.
+  auto inRoom = [](int col, int row) { return col >= 0 && col < kCols && row >= 0 && row < kRows; };
+  struct DoorTile {
+    int col, row, dx, dy;
+  };
+  const DoorTile doors[] = {{1, kRows - 1, 0, 1}, {4, 0, 0, -1}};
+  auto type = [&](int col, int row, int dx, int dy) {
+    if (inRoom(col + dx, row + dy)) return Open;
+    for (const auto& d : doors)
+      if (d.col == col && d.row == row && d.dx == dx && d.dy == dy) return Door;
+    return Wall;
+  };
+  const std::string floor = "Background/Floor/WoodFloor.png";
+  const std::string wp = "Background/Wallpaper/Wallpaper2.png", wpc = "Background/Wallpaper/WallpaperCorner2.png";
+  const std::string wcut = "Background/Wallpaper/Wallpaper2_cut.png", wccut = "Background/Wallpaper/WallpaperCorner2_cut.png";
+  const std::string WC = "Background/WallCut/";
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kCols; ++col) {
+      c.add(0, 0, floor, col * 30.0f, row * 30.0f);
+      const float gx = col * 30 + 15.0f, gy = row * 30 + 15.0f;
+      const Boundary B = type(col, row, 0, 1), F = type(col, row, 0, -1), L = type(col, row, -1, 0),
+                     R = type(col, row, 1, 0), BL = type(col, row, -1, 1), BR = type(col, row, 1, 1),
+                     FL = type(col, row, -1, -1), FR = type(col, row, 1, -1);
+      auto piece = [&](const std::string& pic, float px, float py, float ox, float oy) { c.add(2, gy + py, pic, gx + px + ox, gy + py + oy); };
+      // Floor shadows along side walls.
+      if (col == 0) c.add(1, 0, "Background/pixelShadow.png", gx - 15, gy - 15, 4, 30);
+      if (col == kCols - 1) c.add(1, 0, "Background/pixelShadow.png", gx + 12, gy - 15, 3, 30);
+      // Wallpaper.
+      if (B != Open) {
+        piece(wp, 0, 15, -15, -2);
+        if (L == Wall) c.add(2, gy + 15, "Background/pixelShadow.png", gx - 12, gy + 13, 1, 55);
+        else if (R == Wall) c.add(2, gy + 15, "Background/pixelShadow.png", gx + 12, gy + 13, 1, 55);
+        if (BL == Open) piece(wpc, -17, 15, 0, -2);
+        if (BR == Open) piece(wpc, 15, 15, 0, -2);
+      }
+      if (F == Wall) {
+        piece(wcut, 0, -14, -15, -3);
+        if (L == Wall) piece(wccut, -17, -14, 0, -3);
+        if (R == Wall) piece(wccut, 15, -14, 0, -3);
+      }
+      // Wall tops.
+      if (B != Open) {
+        piece(WC + "HorWallFull.png", 0, 13, -15, 55);
+        if (L == Wall) {
+          piece(WC + "CutWallSide.png", -17, -13, 0, -2);
+          piece(WC + "TransitionSide.png", -17, -13, 0, -2);
+          piece(WC + "CornerRightDown.png", -15, 13, -2, 55);
+        }
+        if (R == Wall) {
+          piece(WC + "CutWallSide.png", 13, -13, 0, -2);
+          piece(WC + "TransitionSide.png", 13, -13, 0, -2);
+          piece(WC + "CornerLeftDown.png", 15, 13, -2, 55);
+        }
+      } else {
+        if (L == Wall) piece(WC + "CutWallSide.png", -17, -13, 0, -2);
+        if (R == Wall) piece(WC + "CutWallSide.png", 13, -13, 0, -2);
+      }
+      if (F == Wall) {
+        piece(WC + "CutWallBottom.png", 0, -14, -15, 5);
+        if (L == Wall) piece(WC + "CornerRightUpCut.png", -15, -14, -2, 5);
+        if (R == Wall) piece(WC + "CornerLeftUpCut.png", 15, -14, -2, 5);
+        if (FL == Open) piece(WC + "CornerRightDownCut.png", -15, -15, -2, 6);
+        if (FR == Open) piece(WC + "CornerLeftDownCut.png", 15, -15, -2, 6);
+      }
+      if (B == Door) piece("Background/Door/DoorA.png", 0, 15, -15, 0);
+      if (F == Door) piece("Background/Door/DoorA_cut.png", 0, -14, -15, -3);
+    }
+  auto ground = [](int col, int row, float& x, float& y) {
+    x = col * 30 + 15.0f;
+    y = row * 30 + 15.0f;
+  };
+  float x, y;
+  // Back wall: vending machine, TV, a plant, a poster and an extinguisher.
+  ground(3, 5, x, y);
+  c.addBottomCentre(x, y, "Object/PipPopMachine_0000.png");
+  c.addShadowPixel(x, y + 8, 30, 20);
+  ground(4, 5, x, y);
+  c.addBottomCentre(x, y - 10, "Object/TVTable.png");
+  ground(0, 5, x, y);
+  c.addBottomCentre(x, y - 4, "Object/PottedTree.png");
+  c.addShadowCircle(x, y, 19, 12);
+  ground(5, 5, x, y);
+  c.addBottomCentre(x, y + 12, "Background/WallDecoration/FireEx.png", 0, 13);
+  ground(2, 5, x, y);
+  c.addBottomCentre(x, y + 12, "Background/WallDecoration/PosterA/2.png", 0, 19);
+  // A row of lockers.
+  for (int col = 0; col < 3; ++col) {
+    ground(col, 3, x, y);
+    c.addBottomCentre(x, y - 8, col == 1 ? "Object/LockersRed.png" : "Object/Lockers.png");
+    c.addShadowPixel(x, y, 30, 20);
+  }
+  // Desks facing the front, a table with chairs and papers.
+  for (int col : {3, 5}) {
+    ground(col, 3, x, y);
+    c.addBottomCentre(x, y, "Object/DeskChair.png");
+    c.addShadowPixel(x, y + 4, 16, 10);
+  }
+  ground(1, 1, x, y);
+  c.addBottomCentre(x, y - 12, "Object/ClassRoomTable.png");
+  c.addShadowPixel(x, y - 8, 28, 10);
+  c.addBottomCentre(x - 3, y + 1, "Object/Paper.png");
+  c.addBottomCentre(x + 4, y + 3, "Object/RedBook.png");
+  ground(0, 1, x, y);
+  c.addBottomCentre(x + 2, y - 8, "Object/chair/RedChairRight.png");
+  ground(2, 1, x, y);
+  c.addBottomCentre(x - 2, y - 8, "Object/chair/GreenChairLeft.png");
+  ground(1, 0, x, y);
+  c.addBottomCentre(x, y, "Object/chair/BlueChairBack.png");
+  ground(1, 2, x, y);
+  c.addBottomCentre(x, y - 15, "Object/chair/BlueChairFront.png");
+  // Goo and a roadblock in the bottom doorway.
+  ground(4, 0, x, y);
+  c.addBottomCentre(x, y, "Hazard/Goo_0001.png", 0, -15);
+  ground(5, 0, x, y);
+  c.addBottomCentre(x, y, "Hazard/Wires_0001.png", 0, -15);
+  ground(5, 1, x, y);
+  c.addBottomCentre(x, y - 14, "Object/Roadblock.png");
+  // The girl and three zombies, with their shadows and blood.
+  ground(2, 2, x, y);
+  c.add(1, 0, "Blood/pool1_0005.png", x + 18, y - 10, 1.6f, 1.2f);
+  c.add(1, 0, "Blood/splatter1_0004.png", x + 30, y + 8, 2.4f, 1.2f);
+  c.addShadowCircle(x, y - 3, 10, 3);
+  c.addBottomCentre(x, y, "Player/Girl_Idle_Front/Girl_Idle_Front_0000.png", 0, -3);
+  ground(4, 2, x, y);
+  c.addShadowCircle(x, y - 3, 12, 3);
+  c.addBottomCentre(x, y, "ZombieA/Walk_Side/Walk_Side_0001.png", 0, -3, true);
+  ground(3, 1, x, y);
+  c.addShadowCircle(x, y - 3, 12, 3);
+  c.addBottomCentre(x, y, "ZombieB/Idle_Front/Idle_Front_0000.png", 0, -3);
+  ground(4, 4, x, y);
+  c.addShadowCircle(x, y - 3, 12, 3);
+  c.addBottomCentre(x, y, "ZombieC/Attack_Front/Attack_Front_0001.png", 0, -3);
+  return c.render();
+}
+
+}  // namespace assetgen

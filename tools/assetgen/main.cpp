@@ -1,0 +1,158 @@
+// morvalen-assetgen: draws, packs and synthesises the whole asset pack.
+//
+//   morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>]
+//
+// Everything is derived from fixed seeds, so two runs write the same bytes.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BackgroundPainter.h"
+#include "CharacterPainter.h"
+#include "ColorTables.h"
+#include "ContactSheet.h"
+#include "EffectPainter.h"
+#include "FurniturePainter.h"
+#include "GuiPainter.h"
+#include "MusicTracks.h"
+#include "OggWriter.h"
+#include "PngFile.h"
+#include "RoomPreview.h"
+#include "SheetPacker.h"
+#include "SoundEffects.h"
+#include "engine/base/SheetContainer.h"
+#include "game/assets/AssetCatalog.h"
+#include "morvalen/BuildSettings.h"
+
+namespace fs = std::filesystem;
+using morvalen::assets::AssetCatalog;
+
+namespace {
+
+bool writeBytes(const fs::path& file, const void* data, std::size_t size, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.close();
+  if (!out) {
+    *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+// Every name of the catalogue must be drawn, and nothing else: the list in
+// game/assets is the one place that says what the pack holds.
+bool checkAgainstCatalogue(const assetgen::SpriteSet& set) {
+  bool ok = true;
+  std::set<std::string> wanted;
+  for (const auto& name : AssetCatalog::allFrameNames()) {
+    wanted.insert(name);
+    if (!set.has(name)) {
+      std::fprintf(stderr, "assetgen: no picture drawn for %s\n", name.c_str());
+      ok = false;
+    }
+  }
+  for (const auto& [name, image] : set.all())
+    if (!wanted.count(name)) {
+      std::fprintf(stderr, "assetgen: %s is drawn but not in the asset catalogue\n", name.c_str());
+      ok = false;
+    }
+  return ok;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path out, contact, preview;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (arg == "--out") out = argv[++i];
+    else if (arg == "--contact-sheet") contact = argv[++i];
+    else if (arg == "--preview") preview = argv[++i];
+    else return usage();
+  }
+  if (out.empty()) return usage();
+
+  std::string error;
+  try {
+    // Sounds take the longest; synthesise and encode them while the pictures are drawn.
+    std::vector<std::future<std::string>> sounds;
+    for (const auto& name : AssetCatalog::soundEffects())
+      sounds.push_back(std::async(std::launch::async, [name, out] {
+        std::string err;
+        const auto samples = assetgen::SoundEffects::make(name);
+        if (!assetgen::OggWriter::write(out / AssetCatalog::soundFile(name), samples, 1, assetgen::SoundEffects::kRate,
+                                        0.4f, &err))
+          return err;
+        return std::string();
+      }));
+    for (const auto& name : AssetCatalog::musicTracks())
+      sounds.push_back(std::async(std::launch::async, [name, out] {
+        std::string err;
+        const auto samples = assetgen::MusicTracks::make(name);
+        if (!assetgen::OggWriter::write(out / AssetCatalog::soundFile(name), samples, 2, assetgen::MusicTracks::kRate,
+                                        0.3f, &err))
+          return err;
+        return std::string();
+      }));
+
+    assetgen::SpriteSet set;
+    assetgen::BackgroundPainter::paintAll(set);
+    assetgen::FurniturePainter::paintAll(set);
+    assetgen::CharacterPainter::paintAll(set);
+    assetgen::EffectPainter::paintAll(set);
+    assetgen::GuiPainter::paintAll(set);
+    if (!contact.empty() && !assetgen::PngFile::write(contact, assetgen::ContactSheet::render(set), &error)) throw std::runtime_error(error);
+    if (!checkAgainstCatalogue(set)) throw std::runtime_error("the drawn pictures and the asset catalogue differ");
+    if (!preview.empty() && !assetgen::PngFile::write(preview, assetgen::RoomPreview::render(set), &error)) throw std::runtime_error(error);
+
+    assetgen::SheetPacker packer;
+    packer.pack(set);
+    const std::string textureName = fs::path(std::string(AssetCatalog::kSheetTexture)).filename().string();
+    const std::string plist = packer.plist(textureName);
+    if (!writeBytes(out / std::string(AssetCatalog::kSheetDescription), plist.data(), plist.size(), &error))
+      throw std::runtime_error(error);
+    engine::SheetImage image;
+    image.width = packer.sheet().width();
+    image.height = packer.sheet().height();
+    image.rgba = packer.sheet().pixels();
+    const std::array<std::uint32_t, 4> key = {morvalen::settings::kTextureKey[0], morvalen::settings::kTextureKey[1],
+                                              morvalen::settings::kTextureKey[2], morvalen::settings::kTextureKey[3]};
+    const auto container = engine::encodeSheetContainer(image, key);
+    if (container.empty()) throw std::runtime_error("the sheet could not be encoded");
+    if (!writeBytes(out / std::string(AssetCatalog::kSheetTexture), container.data(), container.size(), &error))
+      throw std::runtime_error(error);
+
+    for (const auto& table : AssetCatalog::colorTables())
+      if (!assetgen::PngFile::write(out / table.file, assetgen::ColorTables::make(table.preset), &error))
+        throw std::runtime_error(error);
+    for (const auto& texture : AssetCatalog::particleTextures())
+      if (!assetgen::PngFile::write(out / texture, assetgen::EffectPainter::particleSquare(), &error))
+        throw std::runtime_error(error);
+
+    for (auto& s : sounds) {
+      const std::string err = s.get();
+      if (!err.empty()) throw std::runtime_error(err);
+    }
+    std::printf("assetgen: %zu frames on a %d x %d sheet, %zu colour tables, %zu sounds -> %s\n", set.all().size(),
+                packer.sheet().width(), packer.sheet().height(), AssetCatalog::colorTables().size(), sounds.size(),
+                out.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
