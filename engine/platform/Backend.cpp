@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/render/RenderPainter.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ bool Backend::writeScreenshot(const std::filesystem::path& file, std::string* er
   if (!Director::instance().painter()) return fail("this build draws nothing yet, so there is no picture to write");
   SDL_Renderer* renderer = sdlRenderer();
   if (!renderer) return fail("no renderer");
+  // A window's back buffer is undefined once presented: draw the frame again.
+  if (auto* painter = dynamic_cast<RenderPainter*>(Director::instance().painter())) painter->repaint();
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return fail(SDL_GetError());
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderPainter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 
@@ -37,10 +38,12 @@ bool HeadlessBackend::open(const std::string&, const SurfaceAttributes&, std::st
     return false;
   }
   director.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
+  RenderPainter::install(renderer_);
   return true;
 }
 
 void HeadlessBackend::close() {
+  RenderPainter::uninstall(renderer_);  // its textures go with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;

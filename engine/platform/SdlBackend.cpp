@@ -6,6 +6,7 @@
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SdlKeys.h"
+#include "engine/render/RenderPainter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 
@@ -64,12 +65,14 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   }
   setFatalWindow(window_);
   updateWindowSize();
+  RenderPainter::install(renderer_);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 void SdlBackend::close() {
   setFatalWindow(nullptr);
+  RenderPainter::uninstall(renderer_);  // its textures go with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;

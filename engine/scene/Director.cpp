@@ -49,9 +49,15 @@ void Director::runScene(std::shared_ptr<Node> scene) { replaceScene(std::move(sc
 void Director::replaceScene(std::shared_ptr<Node> scene, float transitionSeconds) {
   if (!scene) return;
   pending_ = std::move(scene);
-  // The first scene has nothing to sweep over.
-  pendingSweep_ = (running_ || hasPending_) ? std::max(transitionSeconds, 0.0f) : 0.0f;
   hasPending_ = true;
+  if (!running_) {
+    // The first scene goes on stage at once, so input that arrives before
+    // the first frame finds it; it has nothing to sweep over.
+    pendingSweep_ = 0.0f;
+    applyPendingScene();
+    return;
+  }
+  pendingSweep_ = std::max(transitionSeconds, 0.0f);
 }
 
 void Director::leave(const std::shared_ptr<Node>& scene) {

@@ -1,8 +1,9 @@
 #pragma once
 // Runs the frames: owns the running scene, the design resolution and the
 // animation interval, steps the scheduler with the frame time and hands each
-// frame to the painter. Scene changes take effect at the start of the next
-// frame, so the frame that asks for one finishes with the old scene.
+// frame to the painter. The first scene goes on stage at once; later scene
+// changes take effect at the start of the next frame, so the frame that asks
+// for one finishes with the old scene.
 #include <cstdint>
 #include <memory>
 

@@ -47,7 +47,8 @@ void Scheduler::step(float dt) {
     CallEntry& entry = calls_[i];
     if (entry.dead || paused(entry.owner)) continue;
     entry.remaining -= dt;
-    if (entry.remaining > 0.0f) continue;
+    // Slack for frame times summed in floats: 3 frames of 1/60 s are 0.05 s.
+    if (entry.remaining > 1e-5f) continue;
     auto keep = hold(entry.owner);
     if (!entry.repeat) entry.dead = true;
     // The vector may grow during the call; run a moved-out copy.

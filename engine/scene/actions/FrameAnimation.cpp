@@ -30,7 +30,7 @@ void FrameAnimation::update(float t) {
   float end = 0.0f;
   for (; frame + 1 < delays_.size(); ++frame) {
     end += std::max(delays_[frame], 0.0f);
-    if (now < end) break;
+    if (now + slack(duration()) < end) break;
   }
   if (frame == shown_) return;
   shown_ = frame;

@@ -12,6 +12,10 @@ class IntervalAction : public Action {
  public:
   explicit IntervalAction(float duration);
 
+  // Frame times summed in floats drift: 60 steps of 1/60 s must end a 1 s
+  // action, and 30 must reach its middle. Times this close count as reached.
+  static float slack(float duration) { return 1e-5f * (duration > 1.0f ? duration : 1.0f); }
+
   float duration() const { return duration_; }
   float elapsed() const { return elapsed_; }
 

@@ -1,5 +1,7 @@
 #include "engine/scene/actions/Repeat.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Repeat::Repeat(IntervalPtr action, unsigned times)
@@ -17,14 +19,14 @@ void Repeat::start(Node* target) {
 void Repeat::update(float t) {
   if (!running_) return;
   const float rounds = t * static_cast<float>(times_);
-  while (running_ && target_ && (t >= 1.0f || rounds >= static_cast<float>(completed_ + 1))) {
+  while (running_ && target_ && (t >= 1.0f || rounds + slack(static_cast<float>(times_)) >= static_cast<float>(completed_ + 1))) {
     action_->update(1.0f);
     action_->stop();
     ++completed_;
     running_ = completed_ < times_;
     if (running_) action_->start(target_);
   }
-  if (running_ && target_) action_->update(rounds - static_cast<float>(completed_));
+  if (running_ && target_) action_->update(std::max(rounds - static_cast<float>(completed_), 0.0f));
 }
 
 void Repeat::stop() {

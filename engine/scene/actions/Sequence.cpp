@@ -36,14 +36,14 @@ void Sequence::update(float t) {
       currentStarted_ = true;
     }
     const float end = begins_[current_] + part.duration();
-    if (t >= 1.0f || now >= end) {
+    if (t >= 1.0f || now + slack(duration()) >= end) {
       part.update(1.0f);
       part.stop();
       ++current_;
       currentStarted_ = false;
       continue;
     }
-    part.update(part.duration() > 0.0f ? (now - begins_[current_]) / part.duration() : 1.0f);
+    part.update(part.duration() > 0.0f ? std::clamp((now - begins_[current_]) / part.duration(), 0.0f, 1.0f) : 1.0f);
     return;
   }
 }

@@ -30,7 +30,7 @@ void Spawn::update(float t) {
   for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
     if (!running_[i]) continue;
     IntervalAction& part = *actions_[i];
-    const bool ends = t >= 1.0f || now >= part.duration();
+    const bool ends = t >= 1.0f || now + slack(duration()) >= part.duration();
     part.update(ends ? 1.0f : now / part.duration());
     if (ends) {
       part.stop();
