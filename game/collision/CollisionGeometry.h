@@ -1,0 +1,43 @@
+#pragma once
+// The tests behind the collision shapes, on plain values in one space: which
+// pairs touch, and where the outlines cross (relative to the first shape's
+// own position: the circle's centre, the segment's start, the rectangle's
+// corner). Rectangle edges are taken 0->1, 1->2, 2->3, 3->0 from the corners
+// (x, y), (x + w, y), (x + w, y + h), (x, y + h).
+#include <vector>
+
+#include "game/objects/Vec2f.h"
+
+namespace vexlo::collision {
+
+struct Circle {
+  Vec2f m;  // centre
+  float r;
+};
+struct Segment {
+  Vec2f s;  // start; the end is s + v
+  Vec2f v;
+};
+struct Box {
+  Vec2f p;  // corner with the smallest coordinates
+  Vec2f v;  // size
+};
+
+bool touches(const Circle& a, const Circle& b);
+bool touches(const Circle& c, const Segment& s);
+bool touches(const Circle& c, const Box& b);
+bool touches(const Segment& a, const Segment& b);
+bool touches(const Segment& s, const Box& b);
+bool touches(const Box& a, const Box& b);
+
+std::vector<Vec2f> crossings(const Circle& self, const Circle& other);
+std::vector<Vec2f> crossings(const Circle& self, const Segment& other);
+std::vector<Vec2f> crossings(const Circle& self, const Box& other);
+std::vector<Vec2f> crossings(const Segment& self, const Segment& other);
+std::vector<Vec2f> crossings(const Segment& self, const Circle& other);
+std::vector<Vec2f> crossings(const Segment& self, const Box& other);
+std::vector<Vec2f> crossings(const Box& self, const Box& other);
+std::vector<Vec2f> crossings(const Box& self, const Circle& other);
+std::vector<Vec2f> crossings(const Box& self, const Segment& other);
+
+}  // namespace vexlo::collision

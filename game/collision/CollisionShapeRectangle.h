@@ -1,0 +1,23 @@
+#pragma once
+#include "game/collision/CollisionShape.h"
+
+namespace vexlo {
+
+// An axis-aligned rectangle: the position is its corner with the smallest
+// coordinates and v its size (width, height), assumed positive by the tests.
+class CollisionShapeRectangle : public CollisionShape {
+ public:
+  CollisionShapeRectangle(const Vec2f& position, const Vec2f& v) : CollisionShape(position), v(v) {}
+
+  void setV(const Vec2f& size) { v = size; }
+  const Vec2f& getV() const { return v; }
+
+  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
+  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
+  Rect getBoundingBox() override;
+
+ private:
+  Vec2f v;
+};
+
+}  // namespace vexlo

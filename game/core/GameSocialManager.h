@@ -1,0 +1,58 @@
+#pragma once
+// Facebook login and app invites and the Play Games leaderboard, each one call
+// of a static method of the app's Java activity. The Java side reports login
+// results through two native methods, which only raise flags; update() turns
+// them into events on the main thread.
+#include <atomic>
+#include <string>
+
+#include "game/core/Event.h"
+
+namespace engine {
+class JavaBridge;
+}
+
+namespace vexlo {
+
+// Set by the native methods (any thread), tested and cleared by update().
+extern std::atomic<bool> loginToFacebookSuccess_trigger;
+extern std::atomic<bool> loginToFacebookFailure_trigger;
+
+class GameSocialManager {
+ public:
+  // Over appActivityBridge() (looked up at every call).
+  GameSocialManager();
+  // Over a given bridge, which must outlive the manager.
+  explicit GameSocialManager(engine::JavaBridge& bridge);
+
+  Event<void()> onLoginToFacebookSuccess;
+  Event<void()> onLoginToFacebookFailure;
+
+  // A method the activity lacks makes a call do nothing; the queries then
+  // answer true.
+  void loginToFacebook();
+  bool isLoggedInToFacebook();
+  bool canShowFacebookAppInvite();
+  void facebookAppInvite(std::string appLink, std::string previewImageUrl);
+  bool isConnectedToGMS();
+  void connectToGMS();
+  void showGMSLeaderBoard(std::string leaderboardId);
+  void addScoreGMSLeaderBoard(std::string leaderboardId, int score);
+
+  // Fires the login events raised since the last update: success first.
+  void update(float dt);
+
+ private:
+  engine::JavaBridge& bridge();
+  void bindNativeMethods();
+
+  engine::JavaBridge* bridge_ = nullptr;
+};
+
+}  // namespace vexlo
+
+// The activity's native methods, by the JNI naming rule: (JNIEnv*, jclass).
+extern "C" __attribute__((visibility("default"))) void Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess(
+    void* env, void* cls);
+extern "C" __attribute__((visibility("default"))) void Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure(
+    void* env, void* cls);
