@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/building/Room_stair.h"
+#include "game/core/GameColorManager.h"
+#include "game/core/GameEngine.h"
 
 BuildingFloor::BuildingFloor() : classifier(std::make_unique<RoomClassifier>(this)) {}
 
@@ -97,5 +99,7 @@ std::unique_ptr<BuildingFloor> BuildingFloor::cloneLayout(const BuildingFloor& s
 }
 
 void BuildingFloor::enablePreset(float seconds) {
-  (void)seconds;  // wired to the colour manager below once it exists
+  vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager();
+  if (!colors) return;
+  colors->enqueueTransition(colorPresetOverride.empty() ? colorPreset : colorPresetOverride, seconds);
 }

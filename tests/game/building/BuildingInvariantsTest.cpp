@@ -1,0 +1,328 @@
+// Properties every generated building must have, checked over thousands of
+// seeds and every floor count from 1 to 9, against a walkable graph rebuilt
+// from the finished building.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/building/ArchitectFirstRoom.h"
+#include "game/building/ArchitectHazardRoom.h"
+#include "game/building/ArchitectLastRoom.h"
+#include "game/building/Building.h"
+#include "game/building/ZombiePrototype.h"
+#include "game/core/GameEngine.h"
+#include "tests/game/building/BuildingTestSupport.h"
+
+using namespace building_test;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr int kSeedsPerFloorCount = 60;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr int kSeedsPerFloorCount = 60;
+#else
+constexpr int kSeedsPerFloorCount = 600;
+#endif
+#else
+constexpr int kSeedsPerFloorCount = 600;
+#endif
+
+using CellKey = std::pair<int, int>;
+std::set<CellKey> cellKeys(const Room& room) {
+  std::set<CellKey> keys;
+  for (const TileCell* c : room.cells) keys.insert({c->col, c->row});
+  return keys;
+}
+
+// Doors after connectRooms (and after merges): exactly one per touching
+// pair, none between rooms that do not touch.
+void expectOneDoorPerAdjacentPair(const BuildingFloor& floor, const std::string& where) {
+  const auto pairs = adjacentPairs(floor);
+  for (const auto& [a, b] : pairs) {
+    EXPECT_EQ(doorsBetween(a, b), 1) << where;
+    EXPECT_EQ(doorsBetween(b, a), 1) << where;
+  }
+  for (const auto& door : floor.doors) {
+    const Room* a = door->cellA->room;
+    const Room* b = door->cellB->room;
+    EXPECT_NE(a, b) << where;
+    EXPECT_TRUE(pairs.count(std::minmax(a, b))) << where << ": a door between rooms that do not touch";
+    EXPECT_EQ(std::abs(door->cellA->col - door->cellB->col) + std::abs(door->cellA->row - door->cellB->row), 1)
+        << where;
+  }
+}
+
+// Each floor room is a prototype room, or the union of several non-stair
+// prototype rooms with fewer than 12 cells together.
+void expectMergesOfPrototypeRooms(const BuildingFloor& prototype, const BuildingFloor& floor,
+                                  const std::string& where) {
+  std::map<CellKey, const Room*> protoRoomAt;
+  for (const auto& room : prototype.rooms) {
+    for (const TileCell* c : room->cells) protoRoomAt[{c->col, c->row}] = room.get();
+  }
+  std::size_t cellsSeen = 0;
+  for (const auto& room : floor.rooms) {
+    std::set<const Room*> parts;
+    for (const TileCell* c : room->cells) parts.insert(protoRoomAt.at({c->col, c->row}));
+    std::size_t partCells = 0;
+    for (const Room* p : parts) partCells += p->cells.size();
+    EXPECT_EQ(partCells, room->cells.size()) << where << ": a room holds part of a prototype room";
+    if (parts.size() > 1) {
+      EXPECT_LT(room->cells.size(), 12u) << where;
+      for (const Room* p : parts) EXPECT_FALSE(isStair(p)) << where << ": a stair room was merged";
+      EXPECT_FALSE(isStair(room.get())) << where;
+    } else {
+      EXPECT_EQ(isStair(*parts.begin()), isStair(room.get())) << where;
+    }
+    cellsSeen += room->cells.size();
+  }
+  std::size_t protoCells = 0;
+  for (const auto& room : prototype.rooms) protoCells += room->cells.size();
+  EXPECT_EQ(cellsSeen, protoCells) << where;
+}
+
+bool matchesDirection(const std::string& word, int dx, int dy) {
+  if (word == "right") return dx > 0;
+  if (word == "left") return dx < 0;
+  if (word == "up") return dy > 0;
+  if (word == "down") return dy < 0;
+  return false;
+}
+
+// A TV's text must read as a shortest walk toward the target: each door line
+// one door closer, ending early at the first stairs or at the target.
+void expectTvFollowsShortestWalk(const Room& room, const WalkGraph& graph, const std::map<const Room*, int>& toTarget,
+                                 const Room* target, const std::string& where) {
+  const std::vector<std::string> text = lines(room.tvText);
+  if (!toTarget.count(&room)) {
+    EXPECT_TRUE(text.empty()) << where << ": a sealed-off room's TV still names a way";
+    return;
+  }
+  ASSERT_FALSE(text.empty()) << where;
+  ASSERT_EQ(room.tvText.back(), '\n') << where;
+  std::set<const Room*> at{&room};
+  int doorLines = 0;
+  bool stairs = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string& line = text[i];
+    ASSERT_FALSE(stairs) << where << ": a line after the stairs";
+    std::set<const Room*> next;
+    if (line.rfind("Take a door ", 0) == 0) {
+      const std::string word = line.substr(12);
+      ++doorLines;
+      for (const Room* r : at) {
+        for (const auto& step : graph.steps.at(r)) {
+          if (!step.door) continue;
+          const TileCell* own = step.door->cellA->room == r ? step.door->cellA : step.door->cellB;
+          const TileCell* other = own == step.door->cellA ? step.door->cellB : step.door->cellA;
+          if (matchesDirection(word, other->col - own->col, other->row - own->row) &&
+              toTarget.at(step.to) == toTarget.at(r) - 1) {
+            next.insert(step.to);
+          }
+        }
+      }
+    } else if (line == "Take the stairs up" || line == "Take the stairs down") {
+      stairs = true;
+      const bool up = line.back() == 'p';
+      for (const Room* r : at) {
+        for (const auto& step : graph.steps.at(r)) {
+          if (step.door) continue;
+          const bool goesUp = step.to->floor->index > r->floor->index;
+          if (goesUp == up && toTarget.at(step.to) == toTarget.at(r) - 1) next.insert(step.to);
+        }
+      }
+    } else {
+      FAIL() << where << ": unexpected TV line '" << line << "'";
+    }
+    ASSERT_FALSE(next.empty()) << where << ": line " << i << " '" << line << "' leaves every shortest walk";
+    at = std::move(next);
+  }
+  EXPECT_LE(doorLines, 5) << where;
+  if (!stairs && doorLines < 5) {
+    EXPECT_TRUE(at.count(target)) << where << ": the text stops short of the target";
+  }
+}
+
+void checkBuilding(int seed, int floorCount) {
+  const std::string where = "seed " + std::to_string(seed) + ", " + std::to_string(floorCount) + " floors";
+  vexlo::GameEngine::instance()->getRndEng().seed(static_cast<std::uint32_t>(seed) * 2654435761u + 1u);
+  Building building;
+  building.generate(seed, floorCount);
+  ASSERT_EQ(building.floors.size(), static_cast<std::size_t>(floorCount)) << where;
+
+  // The same draws without classification and route: the layout as merged.
+  Building layout;
+  layout.random.seed(static_cast<std::uint32_t>(seed));
+  layout.roomGenerator = std::make_unique<RoomGenerator>(&layout);
+  layout.createFloors(20, 13, floorCount, Building::LShape);
+
+  const BuildingFloor& prototype = *layout.prototypeFloor;
+  int stairs = 0;
+  for (const auto& room : prototype.rooms) stairs += isStair(room.get());
+  EXPECT_EQ(stairs, 4) << where;
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(isStair(prototype.rooms[i].get())) << where;
+  expectOneDoorPerAdjacentPair(prototype, where + ", prototype floor");
+  for (const auto& floor : layout.floors) {
+    const std::string at = where + ", floor " + std::to_string(floor->index) + " after merges";
+    expectOneDoorPerAdjacentPair(*floor, at);
+    expectMergesOfPrototypeRooms(prototype, *floor, at);
+    // generate lays out exactly the same rooms.
+    const BuildingFloor& generated = *building.floors[floor->index];
+    ASSERT_EQ(generated.rooms.size(), floor->rooms.size()) << at;
+    for (std::size_t r = 0; r < floor->rooms.size(); ++r) {
+      EXPECT_EQ(cellKeys(*generated.rooms[r]), cellKeys(*floor->rooms[r])) << at;
+    }
+  }
+
+  // Start, target and the route.
+  ASSERT_NE(building.startCell, nullptr) << where;
+  ASSERT_NE(building.targetCell, nullptr) << where;
+  const Room* start = building.startCell->room;
+  const Room* target = building.targetCell->room;
+  EXPECT_EQ(start->floor->index, 0) << where;
+  EXPECT_EQ(target->floor->index, floorCount - 1) << where;
+  EXPECT_TRUE(dynamic_cast<const ArchitectLastRoom*>(target->architect.get())) << where;
+  if (start != target) {
+    EXPECT_TRUE(dynamic_cast<const ArchitectFirstRoom*>(start->architect.get())) << where;
+  }
+  const auto& route = building.routeRooms;
+  ASSERT_FALSE(route.empty()) << where;
+  EXPECT_EQ(route.front(), start) << where;
+  EXPECT_EQ(route.back(), target) << where;
+  EXPECT_EQ(std::set<const Room*>(route.begin(), route.end()).size(), route.size()) << where << ": route revisits";
+
+  const WalkGraph graph(building);
+  std::vector<std::pair<int, int>> stairLinks;  // (floor left, position key) of each climb
+  for (std::size_t k = 0; k + 1 < route.size(); ++k) {
+    const Room* a = route[k];
+    const Room* b = route[k + 1];
+    if (a->floor == b->floor) {
+      EXPECT_EQ(doorsBetween(a, b), 1) << where << ": route step " << k;
+    } else {
+      ASSERT_TRUE(isStair(a) && isStair(b)) << where;
+      EXPECT_EQ(std::abs(a->floor->index - b->floor->index), 1) << where;
+      const bool walkable = std::any_of(graph.steps.at(a).begin(), graph.steps.at(a).end(),
+                                        [b](const WalkGraph::Step& s) { return s.to == b && !s.door; });
+      EXPECT_TRUE(walkable) << where << ": the route's stairs are blocked";
+      if (b->floor->index > a->floor->index) {
+        stairLinks.emplace_back(a->floor->index, a->cells.front()->col * 100 + a->cells.front()->row);
+      }
+    }
+  }
+  // The route climbs every floor once, leaving each by another stair than it came by.
+  ASSERT_EQ(stairLinks.size(), static_cast<std::size_t>(floorCount - 1)) << where;
+  for (std::size_t k = 0; k + 1 < stairLinks.size(); ++k) {
+    EXPECT_EQ(stairLinks[k].first + 1, stairLinks[k + 1].first) << where;
+    EXPECT_NE(stairLinks[k].second, stairLinks[k + 1].second) << where;
+  }
+  // Route rooms that do not follow each other share no door.
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    for (std::size_t j = i + 2; j < route.size(); ++j) {
+      if (route[i]->floor == route[j]->floor) {
+        EXPECT_EQ(doorsBetween(route[i], route[j]), 0) << where;
+      }
+    }
+  }
+
+  // Nothing shorter than the route.
+  const auto fromStart = graph.distancesFrom(start);
+  ASSERT_TRUE(fromStart.count(target)) << where;
+  EXPECT_EQ(fromStart.at(target), static_cast<int>(route.size()) - 1) << where << ": a shortcut survived";
+
+  // Top floor: only the route's doors.
+  const std::set<const Room*> onRoute(route.begin(), route.end());
+  for (const auto& door : building.floors.back()->doors) {
+    EXPECT_TRUE(onRoute.count(door->cellA->room) && onRoute.count(door->cellB->room)) << where;
+  }
+
+  // Stairs agree on both floors; no flags where there is no floor.
+  for (std::size_t i = 0; i < building.floors.size(); ++i) {
+    for (const auto& room : building.floors[i]->rooms) {
+      const auto* stair = dynamic_cast<const Room_stair*>(room.get());
+      if (!stair) continue;
+      EXPECT_EQ(stair->cells.size(), 1u) << where;
+      if (i == 0) {
+        EXPECT_FALSE(stair->downBlocked) << where;
+      }
+      if (i + 1 == building.floors.size()) {
+        EXPECT_FALSE(stair->upBlocked) << where;
+        continue;
+      }
+      const TileCell* cell = stair->cells.front();
+      const auto* up = dynamic_cast<const Room_stair*>(building.floors[i + 1]->getTileCell(cell->col, cell->row)->room);
+      ASSERT_NE(up, nullptr) << where;
+      EXPECT_EQ(stair->upBlocked, up->downBlocked) << where;
+    }
+  }
+
+  // Notes, TVs and zombies.
+  const auto toTarget = graph.distancesFrom(target);
+  for (const auto& floor : building.floors) {
+    for (const auto& room : floor->rooms) {
+      const std::string at = where + ", floor " + std::to_string(floor->index);
+      const Architect* architect = room->architect.get();
+      const bool hintless = isStair(room.get()) || dynamic_cast<const ArchitectHazardRoom*>(architect) ||
+                            dynamic_cast<const ArchitectFirstRoom*>(architect) ||
+                            dynamic_cast<const ArchitectLastRoom*>(architect);
+      if (hintless) {
+        EXPECT_FALSE(room->hasNote) << at;
+        EXPECT_FALSE(room->hasTV) << at;
+      }
+      if (room->hasNote) {
+        EXPECT_EQ(room->noteText, onRoute.count(room.get()) ? "Keep going!\nYou are in the right path."
+                                                             : "Maybe you are heading to a dead end...")
+            << at;
+      }
+      if (room->hasTV) expectTvFollowsShortestWalk(*room, graph, toTarget, target, at);
+
+      std::set<std::pair<const TileCell*, int>> spots;
+      int zombies = 0;
+      for (const TileCell* cell : room->cells) {
+        for (const auto& p : cell->objects) {
+          if (!dynamic_cast<const ZombiePrototype*>(p.get())) continue;
+          ++zombies;
+          EXPECT_TRUE(spots.insert({cell, p->tileY * 3 + p->tileX}).second) << at << ": two zombies on one spot";
+          EXPECT_EQ(p->cell, cell) << at;
+        }
+      }
+      if (isStair(room.get()) || room.get() == start || dynamic_cast<const ArchitectLastRoom*>(architect)) {
+        EXPECT_EQ(zombies, 0) << at;
+      }
+    }
+  }
+}
+
+class BuildingInvariants : public ::testing::TestWithParam<int> {};
+
+TEST_P(BuildingInvariants, HoldForManySeeds) {
+  const int floorCount = GetParam();
+  for (int k = 0; k < kSeedsPerFloorCount; ++k) {
+    const int seed = 1 + k * 7919 + floorCount * 104729;
+    checkBuilding(seed, floorCount);
+    if (HasFailure()) {
+      ADD_FAILURE() << "first failing seed " << seed << " with " << floorCount << " floors";
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFloorCount, BuildingInvariants, ::testing::Range(1, 10),
+                         [](const auto& info) { return std::to_string(info.param) + "floors"; });
+
+// Seeds at the edges of the 32-bit range and the seeds that reduce to 0.
+TEST(BuildingInvariants, HoldForEdgeSeeds) {
+  for (int seed : {0, 1, -1, 2147483647, -2147483647 - 1, 2147483646}) {
+    for (int floors : {1, 6, 9}) {
+      checkBuilding(seed, floors);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
