@@ -1,0 +1,39 @@
+#pragma once
+// System fonts by family name through fontconfig, opened with SDL_ttf and
+// kept open per (file, size, outline). Style words in the family ("Black",
+// "Bold") ask for that weight, so "Arial Black" finds the machine's black or
+// bold sans when Arial itself is not installed. A family the machine lacks
+// falls back to the closest sans, with one log line per family.
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontLibrary {
+ public:
+  static FontLibrary& shared();
+  ~FontLibrary();
+
+  // The font file for a family name (or a path to a font file); empty when
+  // the machine has no usable font at all.
+  std::string resolve(const std::string& family);
+  // An open font at `pixelSize` with a stroke of `outline` pixels (0 = none);
+  // null when no font can be opened.
+  TTF_Font* font(const std::string& family, int pixelSize, int outline);
+
+ private:
+  FontLibrary() = default;
+  std::string lookUp(const std::string& family);
+
+  std::mutex mutex_;
+  std::map<std::string, std::string> files_;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+  std::set<std::string> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+int textWidth(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Length in bytes of the UTF-8 sequence starting with byte c.
+std::size_t utf8Length(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c >> 5) == 0x6) return 2;
+  if ((c >> 4) == 0xE) return 3;
+  if ((c >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+// Greedy word wrap; a word wider than the line is broken between characters.
+std::vector<std::string> wrapLines(TTF_Font* font, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (width <= 0) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      std::size_t i = 0;
+      while (i <= paragraph.size()) {
+        std::size_t j = paragraph.find(' ', i);
+        if (j == std::string::npos) j = paragraph.size();
+        std::string word = paragraph.substr(i, j - i);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (textWidth(font, candidate) <= width) {
+          line = candidate;
+        } else {
+          if (!line.empty()) lines.push_back(line);
+          line.clear();
+          // Break an over-long word between characters.
+          while (textWidth(font, word) > width) {
+            std::size_t cut = 0, next = 0;
+            while (next < word.size()) {
+              const std::size_t len = utf8Length(static_cast<unsigned char>(word[next]));
+              if (cut > 0 && textWidth(font, word.substr(0, next + len)) > width) break;
+              next += len;
+              cut = next;
+            }
+            if (cut == 0 || cut >= word.size()) break;
+            lines.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+          }
+          line = word;
+        }
+        i = j + 1;
+      }
+      lines.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+// Copies the coverage (alpha) of a white text surface into `mask`.
+void stamp(SDL_Surface* text, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x, int y) {
+  if (!text) return;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(text);
+  if (!rgba) return;
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int row = 0; row < rgba->h; ++row) {
+    const int dy = y + row;
+    if (dy < 0 || dy >= maskH) continue;
+    for (int col = 0; col < rgba->w; ++col) {
+      const int dx = x + col;
+      if (dx < 0 || dx >= maskW) continue;
+      const std::uint8_t a = src[row * rgba->pitch + col * 4 + 3];
+      std::uint8_t& d = mask[(static_cast<std::size_t>(dy) * maskW + dx) * 4 + 3];
+      d = std::max(d, a);
+    }
+  }
+  SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
+Label::Label() = default;
+
+std::shared_ptr<Label> Label::create(std::string text, std::string fontFamily, float fontSize, Size dimensions,
+                                     TextHAlign h, TextVAlign v) {
+  auto label = std::make_shared<Label>();
+  label->text_ = std::move(text);
+  label->family_ = std::move(fontFamily);
+  label->size_ = fontSize;
+  label->dimensions_ = dimensions;
+  label->hAlign_ = h;
+  label->vAlign_ = v;
+  label->layout();
+  return label;
+}
+
+void Label::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  layout();
+}
+
+void Label::setFontFamily(std::string family) {
+  family_ = std::move(family);
+  layout();
+}
+
+void Label::setFontSize(float size) {
+  size_ = size;
+  layout();
+}
+
+void Label::setDimensions(Size dimensions) {
+  dimensions_ = dimensions;
+  layout();
+}
+
+void Label::setHorizontalAlignment(TextHAlign h) {
+  hAlign_ = h;
+  layout();
+}
+
+void Label::setVerticalAlignment(TextVAlign v) {
+  vAlign_ = v;
+  layout();
+}
+
+void Label::enableOutline(Color4B color, int width) {
+  outlineColor_ = color;
+  const int w = std::max(width, 0);
+  if (w == outline_) return;
+  outline_ = w;
+  layout();
+}
+
+void Label::setSmooth(bool smooth) {
+  smooth_ = smooth;
+  const TextureFilter f = smooth ? TextureFilter::Linear : TextureFilter::Nearest;
+  if (fill_) fill_->setFilter(f);
+  if (stroke_) stroke_->setFilter(f);
+}
+
+void Label::layout() {
+  fill_.reset();
+  stroke_.reset();
+  const int px = std::max(1, static_cast<int>(std::lround(size_)));
+  TTF_Font* font = text_.empty() ? nullptr : FontLibrary::shared().font(family_, px, 0);
+  TTF_Font* strokeFont = (font && outline_ > 0) ? FontLibrary::shared().font(family_, px, outline_) : nullptr;
+  if (!font) {
+    setContentSize(dimensions_);
+    return;
+  }
+  const int o = strokeFont ? outline_ : 0;
+  const int wrapWidth = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) - 2 * o : 0;
+  const auto lines = wrapLines(font, text_, wrapWidth > 0 ? wrapWidth : (dimensions_.width > 0 ? 1 : 0));
+  const int skip = TTF_FontLineSkip(font);
+  const int height = TTF_FontHeight(font);
+  int widest = 0;
+  std::vector<int> widths;
+  for (const auto& line : lines) {
+    widths.push_back(textWidth(font, line));
+    widest = std::max(widest, widths.back());
+  }
+  const int blockW = widest + 2 * o;
+  const int blockH = static_cast<int>(lines.size() - 1) * skip + height + 2 * o;
+  const int W = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : blockW;
+  const int H = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : blockH;
+  setContentSize({static_cast<float>(W), static_cast<float>(H)});
+  if (W <= 0 || H <= 0) return;
+
+  int top = 0;
+  if (vAlign_ == TextVAlign::Center) top = (H - blockH) / 2;
+  if (vAlign_ == TextVAlign::Bottom) top = H - blockH;
+  const std::size_t bytes = static_cast<std::size_t>(W) * H * 4;
+  std::vector<std::uint8_t> fillMask(bytes, 255), strokeMask;
+  for (std::size_t i = 3; i < bytes; i += 4) fillMask[i] = 0;  // white, transparent
+  if (strokeFont) strokeMask = fillMask;
+  const SDL_Color white{255, 255, 255, 255};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const int lineW = widths[i] + 2 * o;
+    int x = 0;
+    if (hAlign_ == TextHAlign::Center) x = (W - lineW) / 2;
+    if (hAlign_ == TextHAlign::Right) x = W - lineW;
+    const int y = top + static_cast<int>(i) * skip;
+    stamp(TTF_RenderUTF8_Blended(font, lines[i].c_str(), white), fillMask, W, H, x + o, y + o);
+    if (strokeFont) stamp(TTF_RenderUTF8_Blended(strokeFont, lines[i].c_str(), white), strokeMask, W, H, x, y);
+  }
+  fill_ = Texture::fromPixels(W, H, std::move(fillMask), "label");
+  if (strokeFont) stroke_ = Texture::fromPixels(W, H, std::move(strokeMask), "label outline");
+  setSmooth(smooth_);
+}
+
+void Label::draw(Renderer& renderer, const Affine& world, float opacity) {
+  if (!fill_) return;
+  const float o = std::clamp(opacity, 0.0f, 1.0f);
+  const Rect area{0, 0, static_cast<float>(fill_->width()), static_cast<float>(fill_->height())};
+  const TextureQuad quad{area};
+  if (stroke_) {
+    const auto a = static_cast<std::uint8_t>(std::lround(outlineColor_.a * o));
+    renderer.drawQuad(*stroke_, quad, area, world, {outlineColor_.r, outlineColor_.g, outlineColor_.b, a});
+  }
+  const Color3B c = displayedColor();
+  renderer.drawQuad(*fill_, quad, area, world, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(255.0f * o))});
+}
+
+}  // namespace engine

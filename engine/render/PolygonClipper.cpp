@@ -1,0 +1,86 @@
+#include "engine/render/PolygonClipper.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+SDL_Vertex lerp(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+  auto mix = [t](float a, float b) { return a + (b - a) * t; };
+  auto mixByte = [t](Uint8 a, Uint8 b) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+  };
+  SDL_Vertex v;
+  v.position = {mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)};
+  v.color = {mixByte(p.color.r, q.color.r), mixByte(p.color.g, q.color.g), mixByte(p.color.b, q.color.b),
+             mixByte(p.color.a, q.color.a)};
+  v.tex_coord = {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)};
+  return v;
+}
+
+float signedArea(std::span<const Vec2> poly) {
+  float area = 0.0f;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec2& a = poly[i];
+    const Vec2& b = poly[(i + 1) % poly.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area * 0.5f;
+}
+
+}  // namespace
+
+std::vector<SDL_Vertex> PolygonClipper::clip(std::span<const SDL_Vertex> shape, std::span<const Vec2> clip) {
+  std::vector<SDL_Vertex> current(shape.begin(), shape.end());
+  if (clip.size() < 3) return {};
+  // Inside is the left of each edge for counter-clockwise polygons; flip the
+  // test for clockwise ones so callers need not care about winding.
+  const float orientation = signedArea(clip) >= 0.0f ? 1.0f : -1.0f;
+  std::vector<SDL_Vertex> next;
+  for (std::size_t e = 0; e < clip.size() && !current.empty(); ++e) {
+    const Vec2 a = clip[e];
+    const Vec2 b = clip[(e + 1) % clip.size()];
+    const Vec2 edge = b - a;
+    auto side = [&](const SDL_Vertex& v) {
+      return orientation * edge.cross(Vec2{v.position.x, v.position.y} - a);
+    };
+    next.clear();
+    for (std::size_t i = 0; i < current.size(); ++i) {
+      const SDL_Vertex& p = current[i];
+      const SDL_Vertex& q = current[(i + 1) % current.size()];
+      const float sp = side(p);
+      const float sq = side(q);
+      if (sp >= 0.0f) next.push_back(p);
+      if ((sp >= 0.0f) != (sq >= 0.0f)) next.push_back(lerp(p, q, sp / (sp - sq)));
+    }
+    current.swap(next);
+  }
+  if (current.size() < 3) current.clear();
+  return current;
+}
+
+void PolygonClipper::clipTriangle(const SDL_Vertex (&triangle)[3],
+                                  std::span<const std::vector<std::vector<Vec2>>> levels,
+                                  std::vector<SDL_Vertex>& outVertices) {
+  std::vector<std::vector<SDL_Vertex>> pieces{{triangle[0], triangle[1], triangle[2]}};
+  for (const auto& level : levels) {
+    std::vector<std::vector<SDL_Vertex>> cut;
+    for (const auto& piece : pieces) {
+      for (const auto& polygon : level) {
+        auto part = clip(piece, polygon);
+        if (!part.empty()) cut.push_back(std::move(part));
+      }
+    }
+    pieces.swap(cut);
+    if (pieces.empty()) return;
+  }
+  for (const auto& piece : pieces) {
+    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+      outVertices.push_back(piece[0]);
+      outVertices.push_back(piece[i]);
+      outVertices.push_back(piece[i + 1]);
+    }
+  }
+}
+
+}  // namespace engine

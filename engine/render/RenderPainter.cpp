@@ -1,0 +1,55 @@
+#include "engine/render/RenderPainter.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RenderPainter::RenderPainter(SDL_Renderer* sdl) : renderer_(sdl) { Renderer::setActive(&renderer_); }
+
+RenderPainter::~RenderPainter() {
+  if (Renderer::active() == &renderer_) Renderer::setActive(nullptr);
+}
+
+void RenderPainter::install(SDL_Renderer* sdl) {
+  if (!sdl) return;
+  Director::instance().setPainter(std::make_unique<RenderPainter>(sdl));
+}
+
+void RenderPainter::uninstall(SDL_Renderer* sdl) {
+  auto* painter = dynamic_cast<RenderPainter*>(Director::instance().painter());
+  if (painter && painter->renderer_.sdl() == sdl) Director::instance().setPainter(nullptr);
+}
+
+void RenderPainter::paintFrame(const FrameToPaint& frame) {
+  Renderer::setActive(&renderer_);
+  last_ = frame;
+  painted_ = true;
+  const Director& director = Director::instance();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.sdl(), &w, &h);
+  const Viewport& view = director.viewport();
+  const bool matches = static_cast<int>(view.window().width) == w && static_cast<int>(view.window().height) == h &&
+                       view.design() == frame.designSize;
+  const Rect area = view.area();
+  renderer_.beginFrame(frame.designSize, matches ? &area : nullptr);
+  const Size d = frame.designSize;
+  if (frame.outgoing && frame.transition < 1.0f) {
+    const float edge = d.width * frame.transition;
+    renderer_.pushClipRect({edge, 0, d.width - edge, d.height});
+    frame.outgoing->visit(renderer_, Affine::identity(), 1.0f);
+    renderer_.popClipRect();
+    renderer_.pushClipRect({0, 0, edge, d.height});
+    if (frame.scene) frame.scene->visit(renderer_, Affine::identity(), 1.0f);
+    renderer_.popClipRect();
+  } else if (frame.scene) {
+    frame.scene->visit(renderer_, Affine::identity(), 1.0f);
+  }
+  renderer_.endFrame();
+}
+
+void RenderPainter::repaint() {
+  if (painted_) paintFrame(last_);
+}
+
+}  // namespace engine

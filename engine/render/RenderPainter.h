@@ -1,0 +1,38 @@
+#pragma once
+// The painter the director hands its frames to: draws the running scene
+// through a Renderer over the back end's SDL_Renderer, and during a
+// transition both scenes, the new one revealed from the left edge up to the
+// sweep's progress and the old one on the rest.
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/ScenePainter.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class RenderPainter : public ScenePainter {
+ public:
+  explicit RenderPainter(SDL_Renderer* sdl);
+  ~RenderPainter() override;
+
+  // Gives the director a painter over `sdl` (the back ends call it once
+  // their renderer exists) and drops it again before that renderer goes.
+  static void install(SDL_Renderer* sdl);
+  static void uninstall(SDL_Renderer* sdl);
+
+  void paintFrame(const FrameToPaint& frame) override;
+  // Paints the last frame again (for a screenshot taken after the loop,
+  // when a window's back buffer no longer holds it).
+  void repaint();
+
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  Renderer renderer_;
+  FrameToPaint last_;
+  bool painted_ = false;
+};
+
+}  // namespace engine

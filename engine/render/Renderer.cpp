@@ -1,0 +1,523 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/render/PolygonClipper.h"
+
+namespace engine {
+
+struct Renderer::Command {
+  enum class Kind : std::uint8_t { Copy, Geometry, Clip, Target, Clear, Custom };
+  Kind kind = Kind::Copy;
+  BlendMode blend = BlendMode::Normal;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  bool clipOn = false;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect rect{};   // copy: source texels; clip: the rectangle
+  SDL_FRect dst{};   // copy: output pixels, before the turn
+  double angle = 0.0;  // copy: degrees clockwise around the middle of dst
+  SDL_Color color{};  // copy: tint and opacity; clear: colour
+  int first = 0;      // geometry: first vertex; custom: index
+  int count = 0;      // geometry: vertex count
+  int firstIndex = 0;
+  int indexCount = 0;
+};
+
+struct Renderer::Output {
+  bool valid = false;
+  SDL_Texture* target = nullptr;  // null = the screen
+  Affine device;                  // design space -> output pixels
+  std::vector<SDL_Rect> clips;    // effective rectangles, innermost last
+  std::vector<std::vector<std::vector<Vec2>>> polygons;  // output-pixel levels
+};
+
+namespace {
+
+std::mutex gRegistryMutex;
+std::set<std::uint64_t>& liveRenderers() {
+  static std::set<std::uint64_t> live;
+  return live;
+}
+std::uint64_t gNextSerial = 1;
+Renderer* gActive = nullptr;
+
+SDL_BlendMode toSdl(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) out = {a.x, a.y, 0, 0};
+  return out;
+}
+
+// The pixel format of textures: the first 32-bit format with alpha the
+// renderer takes natively, so uploads convert once and blits need no
+// conversion.
+std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
+  SDL_RendererInfo info;
+  if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      const Uint32 f = info.texture_formats[i];
+      if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+    }
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textureFormat_(pickTextureFormat(sdl)) {
+  SDL_RendererInfo info;
+  software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  std::lock_guard lock(gRegistryMutex);
+  serial_ = gNextSerial++;
+  liveRenderers().insert(serial_);
+  outputs_.push_back(Output{});
+  commands_.reserve(1024);
+  vertices_.reserve(4096);
+  indices_.reserve(8192);
+}
+
+Renderer::~Renderer() {
+  if (gActive == this) gActive = nullptr;
+  std::lock_guard lock(gRegistryMutex);
+  liveRenderers().erase(serial_);
+}
+
+bool Renderer::isAlive(std::uint64_t serial) {
+  std::lock_guard lock(gRegistryMutex);
+  return liveRenderers().count(serial) != 0;
+}
+
+Renderer* Renderer::active() { return gActive; }
+void Renderer::setActive(Renderer* renderer) { gActive = renderer; }
+
+Renderer::Output& Renderer::output() { return outputs_.back(); }
+
+bool Renderer::canDraw() { return output().valid && sdl_ != nullptr; }
+
+void Renderer::retain(Texture& texture) {
+  // Inside a frame the nodes keep their textures alive until the flush; work
+  // queued between frames may outlive its nodes, so it holds on itself.
+  if (inFrame_) return;
+  if (auto held = texture.weak_from_this().lock()) retained_.push_back(std::move(held));
+}
+
+void Renderer::pushCommand(const Command& command) { commands_.push_back(command); }
+
+void Renderer::emitClip() {
+  Output& out = output();
+  Command c;
+  c.kind = Command::Kind::Clip;
+  c.clipOn = !out.clips.empty();
+  if (c.clipOn) c.rect = out.clips.back();
+  pushCommand(c);
+}
+
+// --- Frame ------------------------------------------------------------------
+
+void Renderer::beginFrame(Size designSize, const Rect* area) {
+  flush();
+  designSize_ = designSize;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    w = static_cast<int>(designSize.width);
+    h = static_cast<int>(designSize.height);
+  }
+  // Show-all: the whole design area at its own aspect ratio, bars elsewhere.
+  float scale = std::min(w / designSize.width, h / designSize.height);
+  int vw = static_cast<int>(std::lround(designSize.width * scale));
+  int vh = static_cast<int>(std::lround(designSize.height * scale));
+  viewport_ = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+  if (area && area->size.width > 0 && area->size.height > 0) {
+    scale = area->size.width / designSize.width;
+    vw = static_cast<int>(std::lround(area->size.width));
+    vh = static_cast<int>(std::lround(area->size.height));
+    viewport_ = {static_cast<int>(std::lround(area->origin.x)), static_cast<int>(std::lround(area->origin.y)), vw, vh};
+  }
+
+  outputs_.clear();
+  Output screen;
+  screen.valid = true;
+  screen.device = {scale, 0, 0, -scale, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + vh)};
+  screen.clips.push_back(viewport_);
+  outputs_.push_back(std::move(screen));
+  inFrame_ = true;
+
+  Command target;
+  target.kind = Command::Kind::Target;
+  pushCommand(target);
+  Command clear;
+  clear.kind = Command::Kind::Clear;
+  clear.color = {0, 0, 0, 255};
+  pushCommand(clear);
+  emitClip();
+}
+
+void Renderer::endFrame() {
+  flush();
+  inFrame_ = false;
+  outputs_.clear();
+  outputs_.push_back(Output{});
+}
+
+// --- Drawing ------------------------------------------------------------------
+
+void Renderer::drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world,
+                        Color4B color, BlendMode blend) {
+  if (!canDraw() || color.a == 0 || dest.size.width == 0.0f || dest.size.height == 0.0f) return;
+  SDL_Texture* sdlTexture = texture.sdlTexture(*this);
+  if (!sdlTexture) return;
+  const Output& out = output();
+  const Affine m = out.device * world;
+
+  if (out.polygons.empty() && blitQuad(sdlTexture, texture, quad, dest, m, color, blend)) return;
+
+  // Triangles: texel corners of the picture's bottom-left, bottom-right,
+  // top-left and top-right, in that order.
+  const float tw = static_cast<float>(texture.width());
+  const float th = static_cast<float>(texture.height());
+  const Rect& r = quad.rect;
+  Vec2 uv[4];
+  if (!quad.rotated) {
+    uv[0] = {r.minX(), r.maxY()};
+    uv[1] = {r.maxX(), r.maxY()};
+    uv[2] = {r.minX(), r.minY()};
+    uv[3] = {r.maxX(), r.minY()};
+  } else {
+    // Stored turned clockwise: the region is height x width texels.
+    const float x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    uv[0] = {x, y};
+    uv[1] = {x, y + w};
+    uv[2] = {x + h, y};
+    uv[3] = {x + h, y + w};
+  }
+  if (quad.flipX) {
+    std::swap(uv[0], uv[1]);
+    std::swap(uv[2], uv[3]);
+  }
+  if (quad.flipY) {
+    std::swap(uv[0], uv[2]);
+    std::swap(uv[1], uv[3]);
+  }
+  const Vertex v[4] = {
+      {{dest.minX(), dest.minY()}, color, {uv[0].x / tw, uv[0].y / th}},
+      {{dest.maxX(), dest.minY()}, color, {uv[1].x / tw, uv[1].y / th}},
+      {{dest.minX(), dest.maxY()}, color, {uv[2].x / tw, uv[2].y / th}},
+      {{dest.maxX(), dest.maxY()}, color, {uv[3].x / tw, uv[3].y / th}},
+  };
+  static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+  drawTriangles(&texture, v, kQuadIndices, world, blend);
+}
+
+bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const TextureQuad& quad, const Rect& dest,
+                        const Affine& m, Color4B color, BlendMode blend) {
+  // Where the picture's corners land, mirrored as asked; a frame stored
+  // turned has its texel rows along the picture's columns.
+  const float l = quad.flipX ? dest.maxX() : dest.minX(), r = quad.flipX ? dest.minX() : dest.maxX();
+  const float t = quad.flipY ? dest.minY() : dest.maxY(), b = quad.flipY ? dest.maxY() : dest.minY();
+  Vec2 texTL{l, t}, texTR{r, t}, texBL{l, b};
+  if (quad.rotated) {
+    texTL = {l, b};
+    texTR = {l, t};
+    texBL = {r, b};
+  }
+  const Vec2 origin = m.apply(texTL);
+  const Vec2 ex = m.apply(texTR) - origin;  // the texture's x axis on the output
+  const Vec2 ey = m.apply(texBL) - origin;  // and its y axis (downwards in texels)
+  const float w = ex.length(), h = ey.length();
+  if (w == 0.0f || h == 0.0f) return true;  // nothing to see
+  const float eps = 1e-4f * (w + h);
+  double angle = 0.0;
+  bool flipH = false, flipV = false;
+  if (std::fabs(ex.y) <= eps && std::fabs(ey.x) <= eps) {
+    flipH = ex.x < 0.0f;
+    flipV = ey.y < 0.0f;
+  } else if (std::fabs(ex.x) <= eps && std::fabs(ey.y) <= eps) {
+    // A quarter turn clockwise on the output takes x to +y and y to -x.
+    angle = 90.0;
+    flipH = ex.y < 0.0f;
+    flipV = ey.x > 0.0f;
+  } else {
+    return false;  // turned or skewed: triangles
+  }
+  const Vec2 centre = origin + (ex + ey) * 0.5f;
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.blend = blend;
+  c.texture = sdlTexture;
+  const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
+  const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
+  c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)), static_cast<int>(std::lround(quad.rect.origin.y)),
+            static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+  c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  c.angle = angle;
+  c.flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+  c.color = {color.r, color.g, color.b, color.a};
+  retain(texture);
+  pushCommand(c);
+  return true;
+}
+
+void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B color) {
+  const Vertex v[4] = {
+      {{rect.minX(), rect.minY()}, color, {}},
+      {{rect.maxX(), rect.minY()}, color, {}},
+      {{rect.minX(), rect.maxY()}, color, {}},
+      {{rect.maxX(), rect.maxY()}, color, {}},
+  };
+  static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+  drawTriangles(nullptr, v, kQuadIndices, world, BlendMode::Normal);
+}
+
+void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                             const Affine& world, BlendMode blend) {
+  if (!canDraw() || vertices.empty() || indices.size() < 3) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    sdlTexture = texture->sdlTexture(*this);
+    if (!sdlTexture) return;
+    retain(*texture);
+  }
+  const Output& out = output();
+  const Affine m = out.device * world;
+  scratch_.clear();
+  scratch_.reserve(vertices.size());
+  for (const Vertex& v : vertices) {
+    const Vec2 p = m.apply(v.position);
+    scratch_.push_back(SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
+  }
+  const std::size_t usable = indices.size() - indices.size() % 3;
+  const int n = static_cast<int>(scratch_.size());
+  for (std::size_t i = 0; i < usable; ++i) {
+    if (indices[i] < 0 || indices[i] >= n) return;  // caller error: draw nothing rather than read wild memory
+  }
+  const bool fixTexels = texture && texture->isPaddedForSoftware();
+  if (out.polygons.empty() && !fixTexels) {
+    emitTriangles(sdlTexture, blend, scratch_.data(), n, indices.data(), static_cast<int>(usable));
+    return;
+  }
+  std::vector<SDL_Vertex>& list = cut_;
+  list.clear();
+  for (std::size_t i = 0; i < usable; i += 3) {
+    const SDL_Vertex tri[3] = {scratch_[indices[i]], scratch_[indices[i + 1]], scratch_[indices[i + 2]]};
+    if (out.polygons.empty()) {
+      list.insert(list.end(), tri, tri + 3);
+    } else {
+      PolygonClipper::clipTriangle(tri, out.polygons, list);
+    }
+  }
+  if (list.empty()) return;
+  if (fixTexels) correctSoftwareTexels(*texture, list);
+  scratchIndices_.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) scratchIndices_[i] = static_cast<int>(i);
+  emitTriangles(sdlTexture, blend, list.data(), static_cast<int>(list.size()), scratchIndices_.data(),
+                static_cast<int>(list.size()));
+}
+
+// SDL's software renderer (2.26) maps a triangle's texel span [s0, s1] onto
+// [s0, s1 - 1], dropping the last row and column of every textured quad.
+// Stretching each triangle's span by one texel, into a one-texel border the
+// texture carries for this renderer, gives back exact sampling.
+void Renderer::correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles) {
+  const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+  const float pw = w + 1.0f, ph = h + 1.0f;  // the uploaded size
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    float minS = 1e30f, maxS = -1e30f, minT = 1e30f, maxT = -1e30f;
+    for (std::size_t k = t; k < t + 3; ++k) {
+      minS = std::min(minS, triangles[k].tex_coord.x * w);
+      maxS = std::max(maxS, triangles[k].tex_coord.x * w);
+      minT = std::min(minT, triangles[k].tex_coord.y * h);
+      maxT = std::max(maxT, triangles[k].tex_coord.y * h);
+    }
+    for (std::size_t k = t; k < t + 3; ++k) {
+      float s = triangles[k].tex_coord.x * w, u = triangles[k].tex_coord.y * h;
+      if (maxS - minS > 1e-3f) s = minS + (s - minS) * (maxS - minS + 1.0f) / (maxS - minS);
+      if (maxT - minT > 1e-3f) u = minT + (u - minT) * (maxT - minT + 1.0f) / (maxT - minT);
+      triangles[k].tex_coord = {std::min(s, pw) / pw, std::min(u, ph) / ph};
+    }
+  }
+}
+
+void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
+                             const int* indices, int indexCount) {
+  // Joins the previous geometry command when nothing differs, so a run of
+  // particles or shapes is one SDL_RenderGeometry call.
+  const int base = static_cast<int>(vertices_.size());
+  Command* last = commands_.empty() ? nullptr : &commands_.back();
+  const bool join = last && last->kind == Command::Kind::Geometry && last->texture == texture &&
+                    last->blend == blend && last->first + last->count == base &&
+                    last->firstIndex + last->indexCount == static_cast<int>(indices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  const int offset = join ? base - last->first : 0;
+  for (int i = 0; i < indexCount; ++i) indices_.push_back(indices[i] + offset);
+  if (join) {
+    last->count += count;
+    last->indexCount += indexCount;
+    return;
+  }
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.blend = blend;
+  c.texture = texture;
+  c.first = base;
+  c.count = count;
+  c.firstIndex = static_cast<int>(indices_.size()) - indexCount;
+  c.indexCount = indexCount;
+  pushCommand(c);
+}
+
+// --- Clipping -------------------------------------------------------------------
+
+void Renderer::pushClipRect(const Rect& designRect) {
+  Output& out = output();
+  const Rect box = transformRect(designRect, out.device);
+  const int x0 = static_cast<int>(std::floor(box.minX() + 0.5f));
+  const int y0 = static_cast<int>(std::floor(box.minY() + 0.5f));
+  const int x1 = static_cast<int>(std::floor(box.maxX() + 0.5f));
+  const int y1 = static_cast<int>(std::floor(box.maxY() + 0.5f));
+  SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (!out.clips.empty()) rect = intersect(out.clips.back(), rect);
+  out.clips.push_back(rect);
+  emitClip();
+}
+
+void Renderer::popClipRect() {
+  Output& out = output();
+  if (out.clips.empty()) return;
+  out.clips.pop_back();
+  emitClip();
+}
+
+void Renderer::pushClipPolygons(std::vector<std::vector<Vec2>> polygons) {
+  Output& out = output();
+  for (auto& polygon : polygons) {
+    for (Vec2& p : polygon) p = out.device.apply(p);
+  }
+  out.polygons.push_back(std::move(polygons));
+}
+
+void Renderer::popClipPolygons() {
+  Output& out = output();
+  if (!out.polygons.empty()) out.polygons.pop_back();
+}
+
+bool Renderer::clipsToPolygons() const { return !outputs_.back().polygons.empty(); }
+
+// --- Targets and custom commands -------------------------------------------------
+
+void Renderer::beginTarget(Texture& target, std::optional<Color4B> clear) {
+  Output out;
+  out.target = target.isTarget() ? target.sdlTexture(*this) : nullptr;
+  if (!out.target) {
+    logError("render", "beginTarget: '" + target.name() + "' is not a usable render target");
+    outputs_.push_back(std::move(out));  // drawing until endTarget is dropped
+    return;
+  }
+  retain(target);
+  out.valid = true;
+  out.device = {1, 0, 0, -1, 0, static_cast<float>(target.height())};
+  outputs_.push_back(std::move(out));
+  Command c;
+  c.kind = Command::Kind::Target;
+  c.texture = outputs_.back().target;
+  pushCommand(c);
+  if (clear) {
+    Command k;
+    k.kind = Command::Kind::Clear;
+    k.color = {clear->r, clear->g, clear->b, clear->a};
+    pushCommand(k);
+  }
+  emitClip();
+}
+
+void Renderer::endTarget() {
+  if (outputs_.size() < 2) {
+    logWarning("render", "endTarget without beginTarget");
+    return;
+  }
+  const bool wasValid = outputs_.back().valid;
+  outputs_.pop_back();
+  if (!wasValid) return;
+  Command c;
+  c.kind = Command::Kind::Target;
+  c.texture = output().target;
+  pushCommand(c);
+  emitClip();
+}
+
+void Renderer::addCustomCommand(std::function<void()> fn) {
+  if (!fn) return;
+  Command c;
+  c.kind = Command::Kind::Custom;
+  c.first = static_cast<int>(customs_.size());
+  customs_.push_back(std::move(fn));
+  pushCommand(c);
+}
+
+void Renderer::flush() {
+  if (flushing_ || !sdl_) return;
+  flushing_ = true;
+  // By index: a custom command may queue more work, which runs in this pass.
+  for (std::size_t i = 0; i < commands_.size(); ++i) runCommand(i);
+  commands_.clear();
+  vertices_.clear();
+  indices_.clear();
+  customs_.clear();
+  retained_.clear();
+  flushing_ = false;
+}
+
+void Renderer::runCommand(std::size_t index) {
+  const Command c = commands_[index];
+  switch (c.kind) {
+    case Command::Kind::Copy:
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
+      if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) {
+        SDL_RenderCopyF(sdl_, c.texture, &c.rect, &c.dst);
+      } else {
+        SDL_RenderCopyExF(sdl_, c.texture, &c.rect, &c.dst, c.angle, nullptr, c.flip);
+      }
+      ++stats_.blits;
+      break;
+    case Command::Kind::Geometry:
+      if (c.texture) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
+      } else {
+        SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
+      }
+      SDL_RenderGeometry(sdl_, c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.firstIndex,
+                         c.indexCount);
+      ++stats_.geometryCalls;
+      stats_.triangles += c.indexCount / 3;
+      break;
+    case Command::Kind::Clip:
+      SDL_RenderSetClipRect(sdl_, c.clipOn ? &c.rect : nullptr);
+      break;
+    case Command::Kind::Target:
+      SDL_SetRenderTarget(sdl_, c.texture);
+      break;
+    case Command::Kind::Clear:
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(sdl_);
+      break;
+    case Command::Kind::Custom: {
+      // Moved out first: the function may queue work and grow the list.
+      auto fn = std::move(customs_[static_cast<std::size_t>(c.first)]);
+      if (fn) fn();
+      break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+// Every node draws through one Renderer over an SDL_Renderer (the GPU one in
+// a window, SDL's software renderer headless). Drawing is recorded while the
+// scene is walked and run by flush(): that lets work queued outside a frame
+// (drawing into render targets, read-backs) run in order inside the next
+// frame's pass, and lets consecutive triangles of one texture go to SDL in a
+// single SDL_RenderGeometry call.
+//
+// Sprites that are only placed, scaled, flipped and tinted take SDL's blitter
+// (SDL_RenderCopy / SDL_RenderCopyEx), by far the cheaper path in the software
+// renderer; everything else is triangles.
+//
+// Coordinates: callers give node-space geometry and a world transform (design
+// space, y up). The renderer maps design space to the pixels of the current
+// output: the window's letterboxed design area, or a render target.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <SDL2/SDL_render.h>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+enum class BlendMode { Normal, Additive };
+
+// Node-space vertex; texCoord is 0..1 across the whole texture.
+struct Vertex {
+  Vec2 position;
+  Color4B color;
+  Vec2 texCoord;
+};
+
+// The part of a texture a quad shows.
+struct TextureQuad {
+  Rect rect;             // texels, origin top-left, in the picture's upright size
+  bool rotated = false;  // stored turned 90 degrees clockwise in the texture
+  bool flipX = false;
+  bool flipY = false;
+};
+
+class Renderer {
+ public:
+  // Does not own the SDL_Renderer; destroy this before the SDL_Renderer.
+  explicit Renderer(SDL_Renderer* sdl);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  std::uint64_t serial() const { return serial_; }
+  static bool isAlive(std::uint64_t serial);
+  // The pixel format textures are uploaded in (the renderer's fastest).
+  std::uint32_t textureFormat() const { return textureFormat_; }
+  // SDL's software renderer (headless runs, machines without a GPU).
+  bool isSoftware() const { return software_; }
+
+  // The renderer game code reaches when it draws outside a frame (render
+  // targets, custom commands): the one the installed painter drew with last.
+  static Renderer* active();
+  static void setActive(Renderer* renderer);
+
+  // --- Frame ----------------------------------------------------------------
+  // Runs what was queued since the last frame, then starts drawing to the
+  // screen: cleared black, design space fitted into `area` (output pixels,
+  // origin top-left), by default the largest show-all fit.
+  void beginFrame(Size designSize, const Rect* area = nullptr);
+  // Runs everything recorded in this frame.
+  void endFrame();
+  bool inFrame() const { return inFrame_; }
+  // The design area in output pixels.
+  SDL_Rect viewport() const { return viewport_; }
+  Size designSize() const { return designSize_; }
+
+  // --- Drawing ----------------------------------------------------------------
+  // A textured quad covering `dest` (node space) under `world`.
+  void drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world, Color4B color,
+                BlendMode blend = BlendMode::Normal);
+  // Triangles (three indices each); texture may be null for flat colour.
+  void drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                     const Affine& world, BlendMode blend = BlendMode::Normal);
+  // A flat rectangle (node space) under `world`.
+  void drawSolidRect(const Rect& rect, const Affine& world, Color4B color);
+
+  // --- Clipping -------------------------------------------------------------
+  // Axis-aligned clip, given in design space; nested clips intersect.
+  void pushClipRect(const Rect& designRect);
+  void popClipRect();
+  // Convex polygons in design space: what is drawn until the pop is cut to
+  // their union (they should not overlap). Nested sets intersect.
+  void pushClipPolygons(std::vector<std::vector<Vec2>> polygons);
+  void popClipPolygons();
+  bool clipsToPolygons() const;
+
+  // --- Render targets and custom commands -------------------------------------
+  // Until endTarget, drawing goes into `target` (a target texture), whose
+  // design space is its pixels with the origin bottom-left.
+  void beginTarget(Texture& target, std::optional<Color4B> clear);
+  void endTarget();
+  // Runs `fn` in the render pass, after everything recorded before it.
+  void addCustomCommand(std::function<void()> fn);
+  // Runs and forgets everything recorded so far.
+  void flush();
+
+  // What the last flushes sent to SDL (for tests and benchmarks).
+  struct Stats {
+    int blits = 0;
+    int geometryCalls = 0;
+    int triangles = 0;
+  };
+  const Stats& stats() const { return stats_; }
+  void resetStats() { stats_ = {}; }
+
+ private:
+  struct Command;
+  struct Output;
+
+  Output& output();
+  bool canDraw();
+  void retain(Texture& texture);
+  void pushCommand(const Command& command);
+  void emitClip();
+  bool blitQuad(SDL_Texture* sdlTexture, Texture& texture, const TextureQuad& quad, const Rect& dest,
+                const Affine& m, Color4B color, BlendMode blend);
+  void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
+                     const int* indices, int indexCount);
+  void runCommand(std::size_t index);
+  static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
+
+  SDL_Renderer* sdl_;
+  std::uint64_t serial_;
+  std::uint32_t textureFormat_;
+  bool software_ = false;
+  bool inFrame_ = false;
+  bool flushing_ = false;
+  Size designSize_{240, 350};
+  SDL_Rect viewport_{0, 0, 0, 0};
+
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<std::function<void()>> customs_;
+  std::vector<std::shared_ptr<Texture>> retained_;
+  std::vector<Output> outputs_;
+  std::vector<SDL_Vertex> scratch_;
+  std::vector<int> scratchIndices_;
+  std::vector<SDL_Vertex> cut_;
+  Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Sprite frames by name, registered from the plist frame description of a
+// sprite-sheet packer against a texture given by the caller.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/SpriteFrame.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+ public:
+  static SpriteFrameCache& shared();
+
+  // Reads the plist file (relative names are under the asset pack) and
+  // registers its frames against `texture`. Returns how many were added, or
+  // -1 (with a log line) when the file is missing or not a frame description.
+  // A name registered before is replaced.
+  int addFramesFromFile(const std::string& plistPath, const TexturePtr& texture);
+  int addFramesFromXml(std::string_view xml, const TexturePtr& texture, const std::string& sourceName = "plist");
+
+  void add(const std::string& name, SpriteFramePtr frame);
+  // Null for an unknown name.
+  SpriteFramePtr find(const std::string& name) const;
+  bool contains(const std::string& name) const { return frames_.count(name) != 0; }
+  std::size_t size() const { return frames_.size(); }
+  void remove(const std::string& name);
+  void clear();
+
+ private:
+  std::map<std::string, SpriteFramePtr, std::less<>> frames_;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// A picture the renderer can draw: either pixels kept in memory and uploaded
+// on first use, or an off-screen render target that lives only on the
+// drawing side. One texture may outlive the SDL_Renderer it was uploaded to
+// (tests make several); it is uploaded again to whichever renderer uses it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Renderer;
+
+enum class TextureFilter { Nearest, Linear };
+
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  // RGBA, 8 bits a channel, top row first; the buffer must hold w * h * 4
+  // bytes, else null.
+  static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             std::string name = {});
+  // An off-screen target (RGBA 8 bits a channel), transparent until drawn to.
+  static std::shared_ptr<Texture> makeTarget(int width, int height, std::string name = {});
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  const std::string& name() const { return name_; }
+  bool isTarget() const { return target_; }
+
+  // Sampling when scaled: nearest keeps pixel art crisp; linear is the default.
+  TextureFilter filter() const { return filter_; }
+  void setFilter(TextureFilter filter);
+
+  // The pixels in memory (RGBA, top row first); empty for render targets,
+  // whose pixels are read through RenderTexture::readPixels.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Replaces the pixels (same size); the next draw uploads them. False when
+  // the size does not match or this is a render target.
+  bool updatePixels(std::span<const std::uint8_t> rgba);
+
+  // The SDL texture on this renderer, created or re-uploaded as needed; null
+  // (with a log line) when SDL refuses.
+  SDL_Texture* sdlTexture(Renderer& renderer);
+  // Uploaded with a one-texel border (a copy of the last column and row) for
+  // the software renderer's triangles; texel rectangles are unchanged.
+  bool isPaddedForSoftware() const { return padded_; }
+
+ private:
+  Texture() = default;
+  void release();
+
+  int width_ = 0;
+  int height_ = 0;
+  std::string name_;
+  bool target_ = false;
+  TextureFilter filter_ = TextureFilter::Linear;
+  std::vector<std::uint8_t> pixels_;
+
+  SDL_Texture* sdl_ = nullptr;
+  std::uint64_t ownerSerial_ = 0;  // the Renderer the SDL texture belongs to
+  bool stale_ = true;              // pixels changed since the last upload
+  bool filterStale_ = true;
+  bool padded_ = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Labels: a system font by family, outline, wrapping and alignment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Label.h"
+
+namespace engine::test {
+namespace {
+
+class LabelTest : public RenderFixture {
+ protected:
+  void SetUp() override { open(160, 64); }
+  // Counts pixels of a colour in the output.
+  int count(SDL_Color c, int tolerance = 20) const {
+    int n = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (near(at(x, y), c, tolerance)) ++n;
+    return n;
+  }
+};
+
+TEST_F(LabelTest, ArialBlackResolvesToAnInstalledFont) {
+  const std::string file = FontLibrary::shared().resolve("Arial Black");
+  EXPECT_FALSE(file.empty());
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 0), nullptr);
+}
+
+TEST_F(LabelTest, OutlineSurroundsTheGlyphsInItsOwnColour) {
+  auto plain = Label::create("HI", "Arial Black", 24);
+  auto outlined = Label::create("HI", "Arial Black", 24);
+  outlined->enableOutline({255, 0, 0, 255}, 2);
+  ASSERT_GT(plain->contentSize().width, 0);
+  EXPECT_EQ(outlined->contentSize().width, plain->contentSize().width + 4);
+  EXPECT_EQ(outlined->contentSize().height, plain->contentSize().height + 4);
+
+  outlined->setColor({255, 255, 255});
+  outlined->setPosition(10, 10);
+  paint(*outlined);
+  EXPECT_GT(count(kWhite), 40);
+  EXPECT_GT(count(kRed), 40);
+  // Along a row through the glyphs, the first lit pixel is the outline.
+  const int midY = 10 + static_cast<int>(outlined->contentSize().height / 2);
+  int x = 0;
+  while (x < width_ && near(at(x, midY), kBlack, 30)) ++x;
+  ASSERT_LT(x, width_);
+  EXPECT_GT(at(x, midY).r, 100);
+  EXPECT_LT(at(x, midY).g, 100);
+
+  // Colour and opacity tint the glyphs only.
+  outlined->setColor({0, 255, 0});
+  paint(*outlined);
+  EXPECT_GT(count(kGreen), 40);
+  EXPECT_EQ(count(kWhite), 0);
+  EXPECT_GT(count(kRed), 40);
+}
+
+TEST_F(LabelTest, FixedAreaWrapsAndAligns) {
+  auto one = Label::create("go", "DejaVu Sans", 14);
+  auto wrapped = Label::create("go go go go go go", "DejaVu Sans", 14, {60, 0});
+  EXPECT_EQ(wrapped->contentSize().width, 60);
+  EXPECT_GE(wrapped->contentSize().height, 2.5f * one->contentSize().height);
+
+  // Right-aligned text in a wide area lights only the right part.
+  auto right = Label::create("go", "DejaVu Sans", 14, {150, 40}, TextHAlign::Right, TextVAlign::Bottom);
+  EXPECT_EQ(right->contentSize(), (Size{150, 40}));
+  paint(*right);
+  int leftLit = 0, rightLit = 0, topLit = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 150; ++x) {
+      if (at(x, y).r < 128) continue;
+      (x < 100 ? leftLit : rightLit)++;
+      if (y > 25) ++topLit;
+    }
+  EXPECT_EQ(leftLit, 0);
+  EXPECT_GT(rightLit, 10);
+  EXPECT_EQ(topLit, 0);  // bottom alignment keeps the top empty
+}
+
+TEST_F(LabelTest, EmptyTextHasNoSizeAndDrawsNothing) {
+  auto label = Label::create("", "Arial Black", 12);
+  EXPECT_EQ(label->contentSize(), (Size{0, 0}));
+  paint(*label);
+  EXPECT_EQ(count(kWhite), 0);
+  label->setText("A");
+  EXPECT_GT(label->contentSize().width, 0);
+}
+
+TEST_F(LabelTest, UnsmoothedLabelsSampleNearest) {
+  auto label = Label::create("x", "Arial Black", 12);
+  EXPECT_EQ(label->glyphTexture()->filter(), TextureFilter::Linear);
+  label->setSmooth(false);
+  EXPECT_EQ(label->glyphTexture()->filter(), TextureFilter::Nearest);
+  label->setText("y");  // a new layout keeps the choice
+  EXPECT_EQ(label->glyphTexture()->filter(), TextureFilter::Nearest);
+}
+
+}  // namespace
+}  // namespace engine::test

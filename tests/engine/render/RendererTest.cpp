@@ -1,0 +1,175 @@
+// Sprites through the blitter and through triangles, tint, flips, blending,
+// clip rectangles and the two-scene sweep of a transition.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/RenderPainter.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+namespace engine::test {
+namespace {
+
+class RendererTest : public RenderFixture {};
+
+struct TintCase {
+  const char* name;
+  float rotation;
+  float scale;
+  Color3B tint;
+  std::uint8_t opacity;
+  SDL_Color expected;
+  bool blitter;
+};
+
+TEST_F(RendererTest, TintedSpriteShowsTextureTimesColour) {
+  const TintCase cases[] = {
+      {"plain", 0, 1, {255, 255, 255}, 255, {200, 200, 200, 255}, true},
+      {"tinted", 0, 1, {255, 128, 0}, 255, {200, 100, 0, 255}, true},
+      {"half opacity", 0, 1, {255, 255, 255}, 128, {100, 100, 100, 255}, true},
+      {"scaled and tinted", 0, 2, {0, 255, 255}, 255, {0, 200, 200, 255}, true},
+      {"rotated and tinted", 30, 1, {255, 128, 0}, 255, {200, 100, 0, 255}, false},
+  };
+  for (const TintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sprite = Sprite::createWithTexture(solidTexture(16, 16, {200, 200, 200, 255}));
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(32, 32);
+    sprite->setRotation(c.rotation);
+    sprite->setScale(c.scale);
+    sprite->setColor(c.tint);
+    sprite->setOpacity(c.opacity);
+    renderer_->resetStats();
+    paint(*sprite);
+    EXPECT_TRUE(near(at(32, 32), c.expected));
+    EXPECT_TRUE(near(at(2, 2), kBlack));
+    EXPECT_EQ(renderer_->stats().blits, c.blitter ? 1 : 0);
+    EXPECT_EQ(renderer_->stats().geometryCalls, c.blitter ? 0 : 1);
+  }
+}
+
+struct FlipCase {
+  const char* name;
+  bool flipX, flipY;
+  float scaleX, scaleY;  // a negative parent scale mirrors as well
+  float rotation;
+  SDL_Color topLeft, topRight, bottomLeft;
+};
+
+TEST_F(RendererTest, FlippedSpriteIsMirrored) {
+  // 2 x 2 picture: red top-left, green top-right, blue bottom-left, white bottom-right.
+  const FlipCase cases[] = {
+      {"as is", false, false, 1, 1, 0, kRed, kGreen, kBlue},
+      {"flip x", true, false, 1, 1, 0, kGreen, kRed, kWhite},
+      {"flip y", false, true, 1, 1, 0, kBlue, kWhite, kRed},
+      {"flip both", true, true, 1, 1, 0, kWhite, kBlue, kGreen},
+      {"parent scale -1 x", false, false, -1, 1, 0, kGreen, kRed, kWhite},
+      {"parent scale -1 y", false, false, 1, -1, 0, kBlue, kWhite, kRed},
+      {"flip x and a quarter turn", true, false, 1, 1, 90, kWhite, kGreen, kBlue},
+      {"half turn", false, false, 1, 1, 180, kWhite, kBlue, kGreen},
+  };
+  for (const FlipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = std::make_shared<Node>();
+    parent->setPosition(32, 32);
+    parent->setScale(c.scaleX, c.scaleY);
+    auto sprite = Sprite::createWithTexture(textureFromRows({{kRed, kGreen}, {kBlue, kWhite}}));
+    sprite->texture()->setFilter(TextureFilter::Nearest);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setScale(10);
+    sprite->setRotation(c.rotation);
+    sprite->setFlippedX(c.flipX);
+    sprite->setFlippedY(c.flipY);
+    parent->addChild(sprite);
+    paint(*parent);
+    EXPECT_TRUE(near(at(27, 37), c.topLeft));
+    EXPECT_TRUE(near(at(37, 37), c.topRight));
+    EXPECT_TRUE(near(at(27, 27), c.bottomLeft));
+  }
+}
+
+TEST_F(RendererTest, AdditiveBlendingAddsToWhatIsBelow) {
+  auto root = ColorLayer::create({100, 0, 0, 255}, {64, 64});
+  auto sprite = Sprite::createWithTexture(solidTexture(8, 8, {100, 50, 0, 255}));
+  sprite->setBlendMode(BlendMode::Additive);
+  sprite->setPosition(10, 10);
+  root->addChild(sprite);
+  paint(*root);
+  EXPECT_TRUE(near(at(14, 14), {200, 50, 0, 255}));
+  EXPECT_TRUE(near(at(40, 40), {100, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, DrawOrderIsLocalOrderThenInsertion) {
+  auto root = std::make_shared<Node>();
+  auto a = ColorLayer::create({255, 0, 0, 255}, {20, 20});
+  auto b = ColorLayer::create({0, 255, 0, 255}, {20, 20});
+  auto c = ColorLayer::create({0, 0, 255, 255}, {20, 20});
+  root->addChild(a, 5);
+  root->addChild(b, 5);   // same order, added later: above a
+  root->addChild(c, -1);  // below both
+  paint(*root);
+  EXPECT_TRUE(near(at(10, 10), kGreen));
+}
+
+TEST_F(RendererTest, ClipRectanglesNestAndIntersect) {
+  auto layer = ColorLayer::create({255, 255, 255, 255}, {64, 64});
+  renderer_->beginFrame({64, 64});
+  renderer_->pushClipRect({10, 10, 30, 30});
+  renderer_->pushClipRect({20, 0, 64, 64});
+  layer->visit(*renderer_, Affine::identity(), 1.0f);
+  renderer_->popClipRect();
+  renderer_->popClipRect();
+  renderer_->endFrame();
+  EXPECT_TRUE(near(at(25, 25), kWhite));
+  EXPECT_TRUE(near(at(15, 25), kBlack));  // outside the inner clip
+  EXPECT_TRUE(near(at(45, 25), kBlack));  // outside the outer clip
+}
+
+TEST_F(RendererTest, ManyQuadsOfOneTextureBecomeOneGeometryCall) {
+  auto root = std::make_shared<Node>();
+  auto texture = solidTexture(4, 4, kWhite);
+  for (int i = 0; i < 20; ++i) {
+    auto s = Sprite::createWithTexture(texture);
+    s->setPosition(static_cast<float>(i * 3), 20);
+    s->setRotation(45);
+    root->addChild(s);
+  }
+  renderer_->resetStats();
+  paint(*root);
+  EXPECT_EQ(renderer_->stats().geometryCalls, 1);
+  EXPECT_EQ(renderer_->stats().triangles, 40);
+}
+
+TEST_F(RendererTest, TransitionShowsNewSceneOnTheLeftOfTheSweep) {
+  open(240, 350);
+  RenderPainter painter(sdl_);
+  auto incoming = ColorLayer::create({255, 0, 0, 255}, {240, 350});
+  auto outgoing = ColorLayer::create({0, 0, 255, 255}, {240, 350});
+  for (float t : {0.0f, 0.25f, 0.5f, 0.9f}) {
+    SCOPED_TRACE(t);
+    painter.paintFrame({incoming.get(), outgoing.get(), t, {240, 350}});
+    const int edge = static_cast<int>(240 * t);
+    if (edge > 1) {
+      EXPECT_TRUE(near(at(edge - 2, 100), kRed));
+    }
+    EXPECT_TRUE(near(at(edge + 1, 100), kBlue));
+    EXPECT_TRUE(near(at(239, 300), kBlue));
+  }
+  painter.paintFrame({incoming.get(), nullptr, 1.0f, {240, 350}});
+  EXPECT_TRUE(near(at(239, 300), kRed));
+}
+
+TEST_F(RendererTest, DesignAreaIsLetterboxedInAWiderOutput) {
+  open(120, 50);  // design 60 x 50 fits at scale 1 with 30-pixel bars
+  auto layer = ColorLayer::create({255, 255, 255, 255}, {60, 50});
+  renderer_->beginFrame({60, 50});
+  layer->visit(*renderer_, Affine::identity(), 1.0f);
+  renderer_->endFrame();
+  EXPECT_TRUE(near(at(10, 25), kBlack));
+  EXPECT_TRUE(near(at(60, 25), kWhite));
+  EXPECT_TRUE(near(at(110, 25), kBlack));
+}
+
+}  // namespace
+}  // namespace engine::test

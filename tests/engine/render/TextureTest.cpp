@@ -1,0 +1,230 @@
+// Pictures from files: PNG, the enciphered sheet container with its key in
+// four parts, the cache, and the plist frame description with a rotated frame.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/base/Log.h"
+#include "engine/base/SheetContainer.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::uint32_t, 4> kKey{0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
+
+// A 3 x 2 picture with six different colours, read row by row from the top.
+const SDL_Color kPicture[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                                  {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
+
+// An 8 x 8 sheet holding kPicture twice: upright at (0, 0) and turned
+// clockwise (2 x 3 texels) at (4, 2).
+SheetImage makeSheet() {
+  SheetImage image;
+  image.width = 8;
+  image.height = 8;
+  image.rgba.assign(8 * 8 * 4, 0);
+  auto put = [&](int x, int y, SDL_Color c) {
+    std::uint8_t* p = image.rgba.data() + (y * 8 + x) * 4;
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+  };
+  for (int v = 0; v < 2; ++v) {
+    for (int u = 0; u < 3; ++u) {
+      put(u, v, kPicture[v][u]);
+      // Turned clockwise: picture point (u, v) lands at (H - 1 - v, u).
+      put(4 + (2 - 1 - v), 2 + u, kPicture[v][u]);
+    }
+  }
+  return image;
+}
+
+const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>upright.png</key><dict>
+      <key>frame</key><string>{{0,0},{3,2}}</string>
+      <key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/>
+      <key>sourceSize</key><string>{3,2}</string>
+    </dict>
+    <key>turned.png</key><dict>
+      <key>frame</key><string>{{4,2},{3,2}}</string>
+      <key>offset</key><string>{0,0}</string>
+      <key>rotated</key><true/>
+      <key>sourceSize</key><string>{3,2}</string>
+    </dict>
+    <key>trimmed.png</key><dict>
+      <key>frame</key><string>{{0,0},{3,2}}</string>
+      <key>offset</key><string>{1,-1}</string>
+      <key>rotated</key><false/>
+      <key>sourceSize</key><string>{7,6}</string>
+    </dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer></dict>
+</dict></plist>)";
+
+class TextureTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    dir_ = fs::temp_directory_path() / ("morvalen-render-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    TextureCache::shared().clear();
+    TextureCache::shared().clearKey();
+    SpriteFrameCache::shared().clear();
+    setLogSink([this](LogLevel, std::string_view tag, std::string_view message) {
+      logged_.push_back(std::string(tag) + ": " + std::string(message));
+    });
+  }
+  void TearDown() override {
+    setLogSink({});
+    TextureCache::shared().clear();
+    SpriteFrameCache::shared().clear();
+    fs::remove_all(dir_);
+    RenderFixture::TearDown();
+  }
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+  void giveKey(const std::array<std::uint32_t, 4>& key) {
+    for (int part : {1, 0, 3, 2}) TextureCache::shared().setKeyPart(part, key[static_cast<std::size_t>(part)]);
+  }
+
+  fs::path dir_;
+  std::vector<std::string> logged_;
+};
+
+TEST_F(TextureTest, ContainerLoadsWithTheKeyGivenInAnyOrderAndIsCached) {
+  const std::string path = write("sheet.pvr.ccz", encodeSheetContainer(makeSheet(), kKey));
+  giveKey(kKey);
+  auto texture = TextureCache::shared().load(path);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 8);
+  EXPECT_EQ(texture->height(), 8);
+  EXPECT_EQ(texture->pixels()[0], 255);  // red at the top-left
+  EXPECT_EQ(TextureCache::shared().load(path), texture);  // the second load reuses it
+}
+
+TEST_F(TextureTest, BadContainersGiveNullAndOneLogLine) {
+  auto bytes = encodeSheetContainer(makeSheet(), kKey);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint32_t, 4> key;
+    bool giveKey;
+  };
+  std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  const Case cases[] = {
+      {"wrong key", bytes, {1, 2, 3, 4}, true},
+      {"truncated", truncated, kKey, true},
+      {"foreign bytes", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, kKey, true},
+      {"key never given", bytes, kKey, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextureCache::shared().clearKey();
+    if (c.giveKey) giveKey(c.key);
+    logged_.clear();
+    const std::string path = write(std::string(c.name) + ".ccz", c.bytes);
+    EXPECT_EQ(TextureCache::shared().load(path), nullptr);
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find(path), std::string::npos) << logged_[0];
+  }
+  logged_.clear();
+  EXPECT_EQ(TextureCache::shared().load((dir_ / "missing.png").string()), nullptr);
+  EXPECT_EQ(logged_.size(), 1u);
+}
+
+TEST_F(TextureTest, PngLoadsTopRowFirst) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<Uint8*>(s->pixels);
+  const Uint8 rows[2][8] = {{255, 0, 0, 255, 0, 255, 0, 255}, {0, 0, 255, 255, 255, 255, 255, 128}};
+  for (int y = 0; y < 2; ++y) std::memcpy(p + y * s->pitch, rows[y], 8);
+  const std::string path = (dir_ / "small.png").string();
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  auto texture = TextureCache::shared().load(path);
+  ASSERT_NE(texture, nullptr);
+  const std::vector<std::uint8_t> want{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  EXPECT_EQ(texture->pixels(), want);
+}
+
+TEST_F(TextureTest, FramesFromPlistDrawUprightAndRotatedAlike) {
+  const std::string path = write("sheet.pvr.ccz", encodeSheetContainer(makeSheet(), kKey));
+  giveKey(kKey);
+  auto texture = TextureCache::shared().load(path);
+  ASSERT_NE(texture, nullptr);
+  texture->setFilter(TextureFilter::Nearest);
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(kPlist, texture), 3);
+  EXPECT_EQ(SpriteFrameCache::shared().find("no such frame.png"), nullptr);
+  EXPECT_EQ(Sprite::createWithFrameName("no such frame.png"), nullptr);
+
+  // The clip forces the triangle path; the stencil covers everything.
+  auto everything = DrawNode::create();
+  everything->drawSolidRect({0, 0}, {64, 64}, {1, 1, 1, 1});
+  for (const char* name : {"upright.png", "turned.png"}) {
+    for (bool clipped : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (clipped ? " through triangles" : " through the blitter"));
+      auto sprite = Sprite::createWithFrameName(name);
+      ASSERT_NE(sprite, nullptr);
+      EXPECT_EQ(sprite->contentSize(), (Size{3, 2}));
+      sprite->setScale(10);
+      auto clip = ClippingNode::create(clipped ? everything : nullptr);
+      clip->addChild(sprite);
+      renderer_->resetStats();
+      paint(*clip);
+      EXPECT_EQ(renderer_->stats().blits, clipped ? 0 : 1);
+      for (int v = 0; v < 2; ++v) {
+        for (int u = 0; u < 3; ++u) {
+          // Picture row v counts from the top; design y from the bottom.
+          EXPECT_TRUE(near(at(u * 10 + 5, (1 - v) * 10 + 5), kPicture[v][u])) << "u " << u << " v " << v;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextureTest, TrimmedFrameKeepsItsPlaceInTheUntrimmedSize) {
+  auto texture = Texture::fromPixels(8, 8, makeSheet().rgba, "sheet");
+  texture->setFilter(TextureFilter::Nearest);
+  ASSERT_EQ(SpriteFrameCache::shared().addFramesFromXml(kPlist, texture), 3);
+  auto sprite = Sprite::createWithFrameName("trimmed.png");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->contentSize(), (Size{7, 6}));
+  sprite->setScale(4);
+  paint(*sprite);
+  // Trimmed 3 x 2 centred in 7 x 6 is at (2, 2); the offset moves it to (3, 1).
+  EXPECT_TRUE(near(at(3 * 4 + 1, 2 * 4 + 1), kPicture[0][0]));
+  EXPECT_TRUE(near(at(2 * 4 + 1, 2 * 4 + 1), kBlack));
+}
+
+TEST_F(TextureTest, MalformedPlistIsRefused) {
+  auto texture = solidTexture(8, 8, kWhite);
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml("<plist><dict><key>frames</key>", texture), -1);
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml("<plist><dict></dict></plist>", texture), -1);
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromFile((dir_ / "none.plist").string(), texture), -1);
+  // A frame reaching outside its texture is skipped, the rest registered.
+  const std::string outside = R"(<plist><dict><key>frames</key><dict>
+    <key>big.png</key><dict><key>frame</key><string>{{4,4},{8,8}}</string><key>rotated</key><false/></dict>
+    <key>ok.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>rotated</key><false/></dict>
+    </dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)";
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(outside, texture), 1);
+  EXPECT_NE(SpriteFrameCache::shared().find("ok.png"), nullptr);
+  EXPECT_EQ(SpriteFrameCache::shared().find("big.png"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
