@@ -53,8 +53,8 @@ FigureLook zombieLook(int kind) {
     case 1:  // fast: lanky, in a red track suit
       l.skin = Rgba(160, 186, 196);
       l.skinShade = Rgba(116, 138, 156);
-      l.hair = Rgba(200, 200, 190);
-      l.hairLight = Rgba(230, 230, 220);
+      l.hair = Rgba(44, 48, 44);
+      l.hairLight = Rgba(86, 92, 84);
       l.top = Rgba(196, 58, 58);
       l.topShade = Rgba(140, 36, 44);
       l.bottom = Rgba(176, 50, 52);
@@ -254,10 +254,10 @@ void paintGirl(SpriteSet& set) {
       img.fillEllipse(20, S - 4, r * 1.6f, r * 0.6f, palette::kBloodDark);
       img.fillEllipse(20, S - 4.5f, r * 1.3f, r * 0.45f, palette::kBlood);
     }
-    Image turned = angle > 0 ? body.rotated(angle, 24, S - 1) : body;
+    Image turned = angle > 0 ? body.rotated(angle, 20, S - 3) : body;
     // Lying down she rests on the floor line, centred.
-    const int dx = i >= 4 ? -10 : i == 3 ? -6 : 0;
-    const int dy = i >= 4 ? 12 : i == 3 ? 6 : 0;
+    const int dx = i >= 4 ? -15 : i == 3 ? -9 : i == 2 ? -2 : 0;
+    const int dy = i >= 4 ? -1 : 0;
     img.draw(turned, dx, dy);
     if (i >= 3) {
       // The katana lies where she dropped it.

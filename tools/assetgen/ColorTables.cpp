@@ -53,7 +53,7 @@ Grade gradeFor(const std::string& preset) {
       return Col{0.12f + l * 0.95f + (c.r - l) * 0.2f, l * 0.42f, l * 0.38f + (c.b - l) * 0.1f};
     };
   // Ground floor: the lobby, warm security lights.
-  if (preset == "f1_0") return mood({0.46f, 0.44f, 0.60f}, {0.62f, 0.55f, 0.42f}, 0.95f, 1.0f, 0.0f);
+  if (preset == "f1_0") return mood({0.42f, 0.42f, 0.64f}, {0.72f, 0.58f, 0.38f}, 0.95f, 1.0f, 0.0f);
   // Lower floors: moonlit blue, tired fluorescent green, dusk violet.
   if (preset == "f1_a") return mood({0.40f, 0.46f, 0.72f}, {0.50f, 0.56f, 0.62f}, 0.85f, 0.96f, 0.01f);
   if (preset == "f1_b") return mood({0.40f, 0.62f, 0.52f}, {0.52f, 0.62f, 0.48f}, 0.85f, 0.96f, 0.01f);

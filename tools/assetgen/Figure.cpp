@@ -128,17 +128,18 @@ void drawHead(Frame& f) {
     img.set(static_cast<int>(hx - r * 0.5f), static_cast<int>(hy - r * 0.6f), f.look.hairLight);
     return;
   }
-  const int eyeY = static_cast<int>(hy + r * 0.15f);
+  const int eyeY = static_cast<int>(std::round(hy + r * 0.2f));
   if (v == View::Front) {
     if (!f.look.bald) {
       // Hair cap and fringe.
-      img.fillEllipse(hx, hy - r * 0.35f, r * 1.02f, r * 0.7f, f.look.hair);
+      img.fillEllipse(hx, hy - r * 0.6f, r * 1.02f, r * 0.58f, f.look.hair);
       if (f.look.girl) {
-        img.fillRect(static_cast<int>(hx - r), static_cast<int>(hy - r * 0.4f), 2, static_cast<int>(r * 1.6f),
+        img.fillRect(static_cast<int>(hx - r), static_cast<int>(hy - r * 0.4f), 2, static_cast<int>(r * 1.7f),
                      f.look.hair);
-        img.fillRect(static_cast<int>(hx + r - 2), static_cast<int>(hy - r * 0.4f), 2, static_cast<int>(r * 1.6f),
+        img.fillRect(static_cast<int>(hx + r - 2), static_cast<int>(hy - r * 0.4f), 2, static_cast<int>(r * 1.7f),
                      f.look.hair);
-        img.set(static_cast<int>(hx - 1), static_cast<int>(hy - r * 0.1f), f.look.hair);
+        img.set(static_cast<int>(hx - 2), static_cast<int>(hy - r * 0.05f), f.look.hair);  // a strand of fringe
+        img.set(static_cast<int>(hx + 1), static_cast<int>(hy - r * 0.05f), f.look.hair);
       } else if (f.look.zombie) {
         img.set(static_cast<int>(hx + 1), static_cast<int>(hy - r * 0.05f), f.look.hair);  // a loose lock
       }
@@ -170,7 +171,7 @@ void drawHead(Frame& f) {
     }
   } else {  // side, facing right
     if (!f.look.bald) {
-      img.fillEllipse(hx - r * 0.25f, hy - r * 0.3f, r * 0.95f, r * 0.75f, f.look.hair);
+      img.fillEllipse(hx - r * 0.25f, hy - r * 0.45f, r * 0.95f, r * 0.65f, f.look.hair);
       img.fillRect(static_cast<int>(hx - r), static_cast<int>(hy - r * 0.3f), static_cast<int>(r),
                    static_cast<int>(r * (f.look.girl ? 1.4f : 0.9f)), f.look.hair);
     } else {

@@ -144,8 +144,8 @@ Image circle() {
 Image bigText(const std::string& text, int scale, Rgba face, Rgba side, int depth) {
   const int w = PixelFont::width(text, scale) + depth + 2, h = PixelFont::kGlyphHeight * scale + depth + 2;
   Image img(w, h);
-  for (int d = depth; d >= 1; --d) PixelFont::draw(img, 1 + d, 1 + d, text, side.shade(-0.1f * d));
-  PixelFont::draw(img, 1, 1, text, face);
+  for (int d = depth; d >= 1; --d) PixelFont::draw(img, 1 + d, 1 + d, text, side.shade(-0.1f * d), scale);
+  PixelFont::draw(img, 1, 1, text, face, scale);
   // Lighter top rows on each letter.
   for (int y = 1; y < 1 + scale; ++y)
     for (int x = 0; x < w; ++x)

@@ -158,6 +158,13 @@ Image Image::mirrored() const {
   return out;
 }
 
+Image Image::scaled(int factor) const {
+  Image out(width_ * factor, height_ * factor);
+  for (int j = 0; j < out.height(); ++j)
+    for (int i = 0; i < out.width(); ++i) out.set(i, j, get(i / factor, j / factor));
+  return out;
+}
+
 Image Image::cropped(int x, int y, int w, int h) const {
   Image out(w, h);
   for (int j = 0; j < h; ++j)

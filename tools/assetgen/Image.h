@@ -48,6 +48,7 @@ class Image {
   // Copies another picture in (source-over), optionally mirrored.
   void draw(const Image& src, int x, int y, bool mirror = false);
   Image mirrored() const;
+  Image scaled(int factor) const;  // nearest neighbour, for review pictures
   Image cropped(int x, int y, int w, int h) const;
   // Turned by angle (radians, clockwise on screen) about (px, py), nearest neighbour, same size.
   Image rotated(float angle, float px, float py) const;

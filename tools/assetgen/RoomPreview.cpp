@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ColorTables.h"
+#include "PixelFont.h"
 #include "game/assets/AssetCatalog.h"
 
 namespace assetgen {
@@ -74,6 +76,24 @@ class Composer {
 };
 
 enum Boundary { Open, Wall, Door };
+
+// Grades a picture the way the game grades its sheet on the processor: each
+// channel interpolated along its own axis of the 16 x 16 x 16 table.
+Image grade(const Image& src, const Image& table) {
+  Image out = src;
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const Rgba c = src.get(x, y);
+      const int lr = c.r / 17, lg = c.g / 17, lb = c.b / 17;
+      const float fr = (c.r % 17) / 17.0f, fg = (c.g % 17) / 17.0f, fb = (c.b % 17) / 17.0f;
+      const Rgba p = table.get(lr + 16 * lb, lg);
+      const float r = p.r + (fr > 0 ? (table.get(lr + 1 + 16 * lb, lg).r - p.r) * fr : 0);
+      const float g = p.g + (fg > 0 ? (table.get(lr + 16 * lb, lg + 1).g - p.g) * fg : 0);
+      const float b = p.b + (fb > 0 ? (table.get(lr + 16 * (lb + 1), lg).b - p.b) * fb : 0);
+      out.set(x, y, Rgba(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), c.a));
+    }
+  return out;
+}
 
 }  // namespace
 
@@ -211,7 +231,16 @@ Image RoomPreview::render(const SpriteSet& set) {
   ground(4, 4, x, y);
   c.addShadowCircle(x, y - 3, 12, 3);
   c.addBottomCentre(x, y, "ZombieC/Attack_Front/Attack_Front_0001.png", 0, -3);
-  return c.render();
+  const Image room = c.render();
+  // The same room under a few of the floor gradings, side by side.
+  const char* presets[] = {"default", "f1_a", "f1_c", "f2_a", "r_hazard_active"};
+  Image sheet(static_cast<int>(std::size(presets)) * (room.width() + 4), room.height() + 10, Rgba(0, 0, 0));
+  for (std::size_t i = 0; i < std::size(presets); ++i) {
+    const int x = static_cast<int>(i) * (room.width() + 4);
+    sheet.draw(grade(room, ColorTables::make(presets[i])), x, 10);
+    PixelFont::draw(sheet, x + 2, 2, presets[i], Rgba(220, 220, 230));
+  }
+  return sheet;
 }
 
 }  // namespace assetgen

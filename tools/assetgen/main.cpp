@@ -75,13 +75,14 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, contact, preview;
+  fs::path out, contact, preview, dump;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     if (arg == "--out") out = argv[++i];
     else if (arg == "--contact-sheet") contact = argv[++i];
     else if (arg == "--preview") preview = argv[++i];
+    else if (arg == "--dump-frames") dump = argv[++i];  // every picture as its own file, for review
     else return usage();
   }
   if (out.empty()) return usage();
@@ -116,8 +117,11 @@ int main(int argc, char** argv) {
     assetgen::EffectPainter::paintAll(set);
     assetgen::GuiPainter::paintAll(set);
     if (!contact.empty() && !assetgen::PngFile::write(contact, assetgen::ContactSheet::render(set), &error)) throw std::runtime_error(error);
+    if (!dump.empty())
+      for (const auto& [name, image] : set.all())
+        if (!assetgen::PngFile::write(dump / name, image.scaled(4), &error)) throw std::runtime_error(error);
     if (!checkAgainstCatalogue(set)) throw std::runtime_error("the drawn pictures and the asset catalogue differ");
-    if (!preview.empty() && !assetgen::PngFile::write(preview, assetgen::RoomPreview::render(set), &error)) throw std::runtime_error(error);
+    if (!preview.empty() && !assetgen::PngFile::write(preview, assetgen::RoomPreview::render(set).scaled(2), &error)) throw std::runtime_error(error);
 
     assetgen::SheetPacker packer;
     packer.pack(set);
