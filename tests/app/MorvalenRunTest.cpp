@@ -1,0 +1,70 @@
+// Runs the morvalen program itself, as the README and CI do.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy") {
+  const std::string command =
+      "env " + env + " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(MorvalenRunTest, WithoutADisplayItRunsHeadlessForAFewSecondsAndSaysWhatItDid) {
+  const Result r = run("--data-dir /tmp/morvalen-test-data", "-u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 180 frames headless (3.00 s"), std::string::npos) << r.output;
+}
+
+TEST(MorvalenRunTest, RunsExactlyTheFramesAskedForWithScriptedInput) {
+  const Result r = run("--headless --frames 12 --input " MORVALEN_FIXTURES "/platform/tap-and-back.input");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 12 frames headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("8 input events"), std::string::npos) << r.output;
+}
+
+TEST(MorvalenRunTest, HelpExitsCleanly) {
+  const Result r = run("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("usage: morvalen"), std::string::npos);
+}
+
+TEST(MorvalenRunTest, BadOptionsExitWithCodeTwoAndOneLineNamingTheOption) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--no-such-thing", "'--no-such-thing'"},
+      {"--frames ten", "--frames"},
+      {"--scene nowhere", "--scene"},
+      {"--headless --input /nonexistent", "--input"},
+  };
+  for (const auto& [args, name] : cases) {
+    const Result r = run(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+  }
+}
+
+TEST(MorvalenRunTest, ABadInputScriptNamesItsLine) {
+  const Result r = run("--headless --input " MORVALEN_FIXTURES "/app/bad-line.input");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) { return parseOptions(args); }
+
+TEST(OptionsTest, ReadsEveryOptionInBothForms) {
+  const auto p = parse({"--headless", "--frames", "60", "--screenshot=/tmp/shot.png", "--data-dir", "/tmp/data",
+                        "--assets=" MORVALEN_FIXTURES, "--verbose", "--scene", "blank", "--input",
+                        MORVALEN_FIXTURES "/platform/tap-and-back.input"});
+  ASSERT_TRUE(p.options) << p.error;
+  const Options& o = *p.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.frames, 60u);
+  EXPECT_EQ(o.screenshot, std::filesystem::path("/tmp/shot.png"));
+  EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/data"));
+  EXPECT_EQ(o.assetsDir, std::filesystem::path(MORVALEN_FIXTURES));
+  EXPECT_EQ(o.scene, "blank");
+  ASSERT_TRUE(o.input);
+}
+
+TEST(OptionsTest, NothingGivenMeansDefaults) {
+  const auto p = parse({});
+  ASSERT_TRUE(p.options);
+  EXPECT_FALSE(p.options->headless);
+  EXPECT_FALSE(p.options->frames);
+  EXPECT_TRUE(p.options->scene.empty());
+}
+
+TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"stray"}, "unknown option 'stray'"},
+      {{"--frames"}, "option --frames needs a value"},
+      {{"--frames", "0"}, "option --frames needs a whole number above 0, not '0'"},
+      {{"--frames", "-3"}, "option --frames needs a whole number above 0"},
+      {{"--frames=12x"}, "option --frames needs a whole number above 0, not '12x'"},
+      {{"--frames", "99999999999999999999999"}, "option --frames needs a whole number"},
+      {{"--headless=yes"}, "option --headless takes no value"},
+      {{"--screenshot="}, "option --screenshot needs a value"},
+      {{"--assets", "/nonexistent/pack"}, "option --assets: '/nonexistent/pack' is not a folder"},
+      {{"--input", "/nonexistent/in.txt"}, "option --input: cannot read '/nonexistent/in.txt'"},
+      {{"--scene"}, "option --scene needs a value"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto p = parse(args);
+    EXPECT_FALSE(p.options) << args.front();
+    EXPECT_EQ(p.error.rfind(message, 0), 0u) << "got: " << p.error;
+    EXPECT_EQ(p.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(OptionsTest, UsageListsEveryOption) {
+  const std::string usage = usageText();
+  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets", "--input",
+                           "--scene", "--verbose"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
+}  // namespace
