@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -60,6 +61,14 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 // conversion.
 std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
   SDL_RendererInfo info;
+  if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    // The software blitter is fastest when texture and output formats agree:
+    // the window's format, or RGBA for a surface in memory (headless).
+    SDL_Window* window = SDL_RenderGetWindow(sdl);
+    const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    if (out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
+    if (out == SDL_PIXELFORMAT_BGR888 || out == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_ABGR8888;
+  }
   if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) {
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
       const Uint32 f = info.texture_formats[i];
@@ -161,6 +170,8 @@ void Renderer::beginFrame(Size designSize, const Rect* area) {
 
 void Renderer::endFrame() {
   flush();
+  // SDL may hold a batch until present; headless runs never present.
+  SDL_RenderFlush(sdl_);
   inFrame_ = false;
   outputs_.clear();
   outputs_.push_back(Output{});
@@ -463,6 +474,7 @@ void Renderer::addCustomCommand(std::function<void()> fn) {
 void Renderer::flush() {
   if (flushing_ || !sdl_) return;
   flushing_ = true;
+  modTexture_ = nullptr;
   // By index: a custom command may queue more work, which runs in this pass.
   for (std::size_t i = 0; i < commands_.size(); ++i) runCommand(i);
   commands_.clear();
@@ -477,9 +489,15 @@ void Renderer::runCommand(std::size_t index) {
   const Command c = commands_[index];
   switch (c.kind) {
     case Command::Kind::Copy:
-      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-      SDL_SetTextureAlphaMod(c.texture, c.color.a);
-      SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
+      // Runs of one texture with one tint (tiles, walls) set the state once.
+      if (c.texture != modTexture_ || c.blend != modBlend_ || std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
+        modTexture_ = c.texture;
+        modBlend_ = c.blend;
+        modColor_ = c.color;
+      }
       if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) {
         SDL_RenderCopyF(sdl_, c.texture, &c.rect, &c.dst);
       } else {
@@ -488,6 +506,7 @@ void Renderer::runCommand(std::size_t index) {
       ++stats_.blits;
       break;
     case Command::Kind::Geometry:
+      modTexture_ = nullptr;
       if (c.texture) {
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(c.texture, 255);
@@ -512,6 +531,7 @@ void Renderer::runCommand(std::size_t index) {
       SDL_RenderClear(sdl_);
       break;
     case Command::Kind::Custom: {
+      modTexture_ = nullptr;  // the function may touch texture state
       // Moved out first: the function may queue work and grow the list.
       auto fn = std::move(customs_[static_cast<std::size_t>(c.first)]);
       if (fn) fn();

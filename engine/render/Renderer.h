@@ -151,6 +151,10 @@ class Renderer {
   std::vector<int> scratchIndices_;
   std::vector<SDL_Vertex> cut_;
   Stats stats_;
+  // The texture state the last copy set, to skip repeating it.
+  SDL_Texture* modTexture_ = nullptr;
+  BlendMode modBlend_ = BlendMode::Normal;
+  SDL_Color modColor_{};
 };
 
 }  // namespace engine
