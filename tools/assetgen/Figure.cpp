@@ -96,7 +96,10 @@ void drawTorso(Frame& f) {
         const int tx = static_cast<int>(bx0) + r.range(0, static_cast<int>(w) - 1);
         const int ty = static_cast<int>(top) + r.range(2, static_cast<int>(bottom - top) - 2);
         f.img.set(tx, ty, i == 0 ? palette::kBloodDark : f.look.skinShade);
+        if (i == 0) f.img.set(tx + 1, ty + 1, palette::kBlood);
       }
+      // A ragged hem.
+      for (float px = bx0; px < bx1; px += 3.0f) f.img.set(static_cast<int>(px), static_cast<int>(bottom - 2), Rgba());
       f.img.set(static_cast<int>(f.cx), static_cast<int>(top + 2), f.look.accent);
       f.img.set(static_cast<int>(f.cx), static_cast<int>(top + 3), f.look.accent);
     }
@@ -164,6 +167,12 @@ void drawHead(Frame& f) {
       img.set(ex1 + 1, eyeY + 2, Rgba(240, 150, 150));
     }
     if (f.look.zombie) {
+      // Sunken sockets round the eyes, old blood down the chin.
+      img.set(ex0, eyeY - 1, f.look.skinShade);
+      img.set(ex1, eyeY - 1, f.look.skinShade);
+      img.set(ex0 + 1, eyeY, f.look.skinShade);
+      img.set(ex1 - 1, eyeY, f.look.skinShade);
+      img.set(static_cast<int>(hx + 1), eyeY + 5, palette::kBlood);
       const int my = eyeY + 3;
       const int mh = 1 + static_cast<int>(std::round(f.pose.mouth * 2));
       img.fillRect(static_cast<int>(hx - 1), my, 3, mh, Rgba(70, 14, 24));

@@ -140,12 +140,34 @@ Image circle() {
   return img;
 }
 
-// Big letters from the pixel font with a bevel and a drop to the lower right.
+// A 5 x 7 face for the few letters of the logos.
+struct BigGlyph {
+  char c;
+  unsigned char rows[7];
+};
+constexpr BigGlyph kBigGlyphs[] = {
+    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
+    {'V', {17, 17, 17, 17, 17, 10, 4}},  {'A', {14, 17, 17, 31, 17, 17, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
+    {'E', {31, 16, 16, 30, 16, 16, 31}}, {'N', {17, 25, 21, 19, 17, 17, 17}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
+};
+
+void drawBig(Image& img, int x, int y, const std::string& text, Rgba colour, int scale) {
+  for (char ch : text) {
+    for (const auto& g : kBigGlyphs)
+      if (g.c == ch)
+        for (int row = 0; row < 7; ++row)
+          for (int col = 0; col < 5; ++col)
+            if (g.rows[row] & (16 >> col)) img.fillRect(x + col * scale, y + row * scale, scale, scale, colour);
+    x += 6 * scale;
+  }
+}
+
+// Big letters with a bevel and a drop to the lower right.
 Image bigText(const std::string& text, int scale, Rgba face, Rgba side, int depth) {
-  const int w = PixelFont::width(text, scale) + depth + 2, h = PixelFont::kGlyphHeight * scale + depth + 2;
+  const int w = static_cast<int>(text.size()) * 6 * scale - scale + depth + 2, h = 7 * scale + depth + 2;
   Image img(w, h);
-  for (int d = depth; d >= 1; --d) PixelFont::draw(img, 1 + d, 1 + d, text, side.shade(-0.1f * d), scale);
-  PixelFont::draw(img, 1, 1, text, face, scale);
+  for (int d = depth; d >= 1; --d) drawBig(img, 1 + d, 1 + d, text, side.shade(-0.1f * d), scale);
+  drawBig(img, 1, 1, text, face, scale);
   // Lighter top rows on each letter.
   for (int y = 1; y < 1 + scale; ++y)
     for (int x = 0; x < w; ++x)
@@ -157,7 +179,7 @@ Image bigText(const std::string& text, int scale, Rgba face, Rgba side, int dept
 }
 
 Image logoTitle() {
-  Image letters = bigText("MORVALEN", 6, Rgba(236, 240, 250), Rgba(120, 130, 170), 4);
+  Image letters = bigText("MORVALEN", 4, Rgba(236, 240, 250), Rgba(120, 130, 170), 4);
   Image img(200, 56);
   img.draw(letters, (200 - letters.width()) / 2, 8);
   // A katana laid above the title.
@@ -195,7 +217,7 @@ Image logoSplash() {
 }
 
 Image vexloMark() {
-  Image letters = bigText("VEXLO", 3, kGold, kGoldDark, 2);
+  Image letters = bigText("VEXLO", 2, kGold, kGoldDark, 2);
   Image img(64, 26);
   img.draw(letters, (64 - letters.width()) / 2, 2);
   img.fillRect(8, 23, 48, 1, kPanelBorder);
