@@ -83,15 +83,15 @@ void BM_RegradeIndexed(benchmark::State& state) {
   Fixture& f = fixture();
   vexlo::SheetGrader grader;
   grader.setSheet(f.sheet.width, f.sheet.height, f.sheet.rgba);
-  std::vector<std::uint8_t> out(f.sheet.rgba.size());
   int frame = 0;
   for (auto _ : state) {
-    grader.grade(&f.from, &f.to, static_cast<float>(frame % 30) / 30.0f, out);
+    const auto out = grader.grade(&f.from, &f.to, static_cast<float>(frame % 30) / 30.0f);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
     ++frame;
   }
   state.counters["distinct_colours"] = static_cast<double>(grader.distinctColours());
+  state.counters["mapped_pixels"] = static_cast<double>(grader.mappedPixels());
   state.counters["pixels"] = static_cast<double>(f.sheet.width) * f.sheet.height;
 }
 
@@ -101,14 +101,9 @@ void BM_RegradeIndexedTablesChange(benchmark::State& state) {
   Fixture& f = fixture();
   vexlo::SheetGrader grader;
   grader.setSheet(f.sheet.width, f.sheet.height, f.sheet.rgba);
-  std::vector<std::uint8_t> out(f.sheet.rgba.size());
   bool flip = false;
   for (auto _ : state) {
-    if (flip) {
-      grader.grade(&f.from, &f.to, 0.0f, out);
-    } else {
-      grader.grade(&f.to, &f.from, 0.0f, out);
-    }
+    const auto out = flip ? grader.grade(&f.from, &f.to, 0.0f) : grader.grade(&f.to, &f.from, 0.0f);
     flip = !flip;
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -150,7 +145,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
+        seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
                                         benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
     }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "game/core/GameColorManagerData.h"
 
@@ -19,8 +20,12 @@ void GameColorManager::addColorPreset(std::string name, std::string file) {
     engine::logError("color", "colour preset '" + name + "': cannot load '" + file +
                                   "'; it leaves colours unchanged");
   }
-  engine::TexturePtr target;
-  if (picture) target = engine::Texture::makeTarget(picture->width(), picture->height(), "preset " + name);
+  // The table is drawn into a target of its own and read back in the
+  // renderer's next pass, so it reaches the processor one rendered frame
+  // from now.
+  engine::Renderer* renderer = engine::Renderer::active();
+  std::shared_ptr<engine::RenderTexture> target;
+  if (picture) target = engine::RenderTexture::create(picture->width(), picture->height());
   // The first registration of a name stays.
   data->presetTargets.try_emplace(name, target);
 
@@ -30,15 +35,16 @@ void GameColorManager::addColorPreset(std::string name, std::string file) {
   command->picture = picture;
   data->readBackCommands.push_back(command);
 
-  // The table is drawn into its target and read back in the renderer's next
-  // pass, so it reaches the processor one rendered frame from now.
-  engine::Renderer* renderer = engine::Renderer::active();
   if (renderer != nullptr && target) {
-    const engine::Rect whole{{0.0f, 0.0f}, picture->size()};
-    renderer->beginTarget(*target, engine::Color4B{0, 0, 0, 0});
-    renderer->drawQuad(*picture, engine::TextureQuad{whole}, whole, engine::Affine{},
-                       engine::Color4B{255, 255, 255, 255});
-    renderer->endTarget();
+    command->renderer = renderer;
+    auto sprite = engine::Sprite::createWithTexture(picture);
+    sprite->setAnchorPoint({0.0f, 0.0f});
+    sprite->setPosition(0.0f, 0.0f);
+    target->addChild(sprite);
+    target->beginWithClear(engine::Color4B{0, 0, 0, 0}, renderer);
+    target->drawNode(*sprite);
+    target->end();
+    target->removeChild(sprite.get(), true);
     std::weak_ptr<GameColorManagerData::PresetReadBack> weak = command;
     GameColorManagerData* owner = data;
     renderer->addCustomCommand([weak, owner] {

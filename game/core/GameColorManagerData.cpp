@@ -18,17 +18,15 @@ void GameColorManagerData::setBaseTexture(engine::TexturePtr texture) {
   const int width = baseTexture->width();
   const int height = baseTexture->height();
   grader.setSheet(width, height, baseTexture->pixels());
-  gradedPixels.assign(baseTexture->pixels().begin(), baseTexture->pixels().end());
-  outputTarget = engine::Texture::fromPixels(width, height, gradedPixels, baseTexture->name() + " (graded)");
+  outputTarget = engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
   baseTexture->setFilter(engine::TextureFilter::Nearest);
   refreshTexture();
 }
 
 void GameColorManagerData::refreshTexture() {
   if (!outputTarget) return;
-  grader.grade(findImage(programState.table(1)), findImage(programState.table(2)),
-               programState.getUniformFloat("t_ammount"), gradedPixels);
-  outputTarget->updatePixels(gradedPixels);
+  outputTarget->updatePixels(grader.grade(findImage(programState.table(1)), findImage(programState.table(2)),
+                                          programState.getUniformFloat("t_ammount")));
 }
 
 const ColorPresetTable* GameColorManagerData::findImage(const std::string& name) const {
@@ -43,7 +41,11 @@ void GameColorManagerData::readBack(PresetReadBack& command) {
   ColorPresetTable table;
   if (command.picture) {
     const engine::Texture& picture = *command.picture;
-    if (!table.assign(picture.width(), picture.height(), picture.pixels())) {
+    std::vector<std::uint8_t> pixels;
+    if (command.target && command.renderer != nullptr) pixels = command.target->readPixels(command.renderer);
+    // A failed read-back falls back to the picture itself: same pixels.
+    if (pixels.empty()) pixels = picture.pixels();
+    if (!table.assign(picture.width(), picture.height(), pixels)) {
       engine::logError("color", "colour preset '" + command.name + "' is not a 256 x 16 table (" +
                                     std::to_string(picture.width()) + " x " +
                                     std::to_string(picture.height()) + "); it leaves colours unchanged");

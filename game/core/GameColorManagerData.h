@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "game/core/ColorPresetTable.h"
 #include "game/core/GradingProgramState.h"
@@ -31,8 +32,9 @@ class GameColorManagerData {
   // pass is never touched.
   struct PresetReadBack {
     std::string name;
-    engine::TexturePtr target;   // the table as drawn on the graphics side
-    engine::TexturePtr picture;  // the picture it was drawn from
+    std::shared_ptr<engine::RenderTexture> target;  // the table as drawn on the graphics side
+    engine::TexturePtr picture;                     // the picture it was drawn from
+    engine::Renderer* renderer = nullptr;           // the one that draws the target
     bool done = false;
   };
 
@@ -51,18 +53,16 @@ class GameColorManagerData {
 
   // The table read back for `name`, or null.
   const ColorPresetTable* findImage(const std::string& name) const;
-  // Runs a read-back: the table's pixels become the preset's image unless
-  // the name has one already.
+  // Runs a read-back: the target's pixels (top row first) become the
+  // preset's image unless the name has one already.
   void readBack(PresetReadBack& command);
   // Runs read-backs that could not be queued on a renderer (no renderer is
   // drawing); called at the start of the manager's update.
   void runDetachedReadBacks();
 
-  // Stands in for the grading sprite: the program state, the grader and the
-  // buffer it writes.
+  // Stand in for the grading sprite: the program's state and the program.
   GradingProgramState programState;
   SheetGrader grader;
-  std::vector<std::uint8_t> gradedPixels;
 
   engine::TexturePtr baseTexture;
   engine::TexturePtr outputTarget;
@@ -70,7 +70,7 @@ class GameColorManagerData {
   std::string currentPreset;
   std::string transitionPreset;
   float transitionAmmount = 0.0f;
-  std::map<std::string, engine::TexturePtr> presetTargets;
+  std::map<std::string, std::shared_ptr<engine::RenderTexture>> presetTargets;
   std::map<std::string, ColorPresetTable> presetImages;
   float transitionElapsed = 0.0f;
   std::deque<ColorTransition> transitions;

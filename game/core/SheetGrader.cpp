@@ -29,6 +29,7 @@ inline std::uint8_t toByte(float v) {
 }
 
 inline std::uint32_t mixTexel(const float* a, const float* b, float amount, std::uint8_t alpha) {
+  if (alpha == 0) return 0;
   std::uint8_t bytes[4];
   for (int c = 0; c < 3; ++c) bytes[c] = toByte(a[c] * (1.0f - amount) + b[c] * amount);
   bytes[3] = alpha;
@@ -37,13 +38,21 @@ inline std::uint32_t mixTexel(const float* a, const float* b, float amount, std:
   return packed;
 }
 
+inline std::uint8_t alphaOf(std::uint32_t packed) {
+  std::uint8_t bytes[4];
+  std::memcpy(bytes, &packed, 4);
+  return bytes[3];
+}
+
 }  // namespace
 
 bool SheetGrader::setSheet(int width, int height, std::span<const std::uint8_t> rgba) {
   width_ = height_ = 0;
   palette_.clear();
+  spans_.clear();
   index16_.clear();
   index32_.clear();
+  output_.clear();
   valuesValid_ = false;
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
@@ -52,25 +61,31 @@ bool SheetGrader::setSheet(int width, int height, std::span<const std::uint8_t> 
   width_ = width;
   height_ = height;
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  std::vector<std::uint32_t> index(count);
+  std::vector<std::uint32_t> index;
   std::unordered_map<std::uint32_t, std::uint32_t> seen;
   std::uint32_t previous = 0;
   std::uint32_t previousIndex = 0;
-  bool havePrevious = false;
+  bool inSpan = false;
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t colour;
-    std::memcpy(&colour, rgba.data() + i * 4, 4);
-    // Runs of one colour are the common case (flat areas, empty space).
-    if (havePrevious && colour == previous) {
-      index[i] = previousIndex;
+    if (rgba[i * 4 + 3] == 0) {
+      inSpan = false;
       continue;
     }
-    auto [it, inserted] = seen.try_emplace(colour, static_cast<std::uint32_t>(palette_.size()));
-    if (inserted) palette_.push_back(colour);
-    index[i] = it->second;
-    previous = colour;
-    previousIndex = it->second;
-    havePrevious = true;
+    if (!inSpan) {
+      spans_.push_back({static_cast<std::uint32_t>(i), 0});
+      inSpan = true;
+    }
+    ++spans_.back().length;
+    std::uint32_t colour;
+    std::memcpy(&colour, rgba.data() + i * 4, 4);
+    // Flat areas repeat the colour of the pixel before.
+    if (index.empty() || colour != previous) {
+      auto [it, inserted] = seen.try_emplace(colour, static_cast<std::uint32_t>(palette_.size()));
+      if (inserted) palette_.push_back(colour);
+      previous = colour;
+      previousIndex = it->second;
+    }
+    index.push_back(previousIndex);
   }
   if (palette_.size() <= 65536) {
     index16_.assign(index.begin(), index.end());
@@ -78,6 +93,7 @@ bool SheetGrader::setSheet(int width, int height, std::span<const std::uint8_t> 
     index32_ = std::move(index);
   }
   graded_.resize(palette_.size());
+  output_.assign(count, 0);
   return true;
 }
 
@@ -90,10 +106,8 @@ void SheetGrader::lookUp(const ColorPresetTable* table, std::vector<float>& valu
   }
 }
 
-void SheetGrader::grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
-                        float amount, std::span<std::uint8_t> out) {
-  const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  if (out.size() < count * 4) return;
+std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
+                                                const ColorPresetTable* transition, float amount) {
   if (!valuesValid_ || colour != colourTable_) {
     lookUp(colour, colourValues_);
     colourTable_ = colour;
@@ -105,27 +119,31 @@ void SheetGrader::grade(const ColorPresetTable* colour, const ColorPresetTable* 
   valuesValid_ = true;
 
   for (std::size_t k = 0; k < palette_.size(); ++k) {
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &palette_[k], 4);
     graded_[k] = mixTexel(colourValues_.data() + k * 3, transitionValues_.data() + k * 3, amount,
-                          bytes[3]);
+                          alphaOf(palette_[k]));
   }
 
+  // Transparent pixels were cleared once and are left alone.
   const std::uint32_t* graded = graded_.data();
-  std::uint8_t* dst = out.data();
-  if (!index16_.empty()) {
-    const std::uint16_t* idx = index16_.data();
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &graded[idx[i]], 4);
+  std::uint32_t* dst = output_.data();
+  const auto map = [&](const auto* idx) {
+    for (const Span& span : spans_) {
+      std::uint32_t* d = dst + span.start;
+      const std::uint32_t length = span.length;
+      for (std::uint32_t k = 0; k < length; ++k) d[k] = graded[idx[k]];
+      idx += length;
+    }
+  };
+  if (index32_.empty()) {
+    map(index16_.data());
   } else {
-    const std::uint32_t* idx = index32_.data();
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &graded[idx[i]], 4);
+    map(index32_.data());
   }
+  return output();
 }
 
-void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet,
-                                 const ColorPresetTable* colour,
-                                 const ColorPresetTable* transition, float amount,
-                                 std::span<std::uint8_t> out) {
+void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet, const ColorPresetTable* colour,
+                                 const ColorPresetTable* transition, float amount, std::span<std::uint8_t> out) {
   const std::size_t count = std::min(sheet.size(), out.size()) / 4;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* texel = sheet.data() + i * 4;

@@ -13,13 +13,17 @@ namespace vexlo {
 // processor. Per pixel it computes
 //   mix(colourTable(texel), transitionTable(texel), amount), alpha = texel alpha
 // with the tables read by ColorPresetTable::gradeTexel, written as 8-bit
-// channels rounded to nearest, rows in the sheet's order.
+// channels rounded to nearest, rows in the sheet's order. Fully transparent
+// pixels stay (0, 0, 0, 0): drawing the program's output over the cleared
+// target leaves them as the target was.
 //
 // A sheet has few distinct colours, so the sheet is indexed once: every
-// regrade grades the distinct colours and then maps the index image. The two
-// table lookups of each distinct colour are kept until a table changes, so a
-// transition (only the amount moves) costs one mix per distinct colour plus
-// the mapping.
+// regrade grades the distinct colours and then maps them onto the pixels.
+// The two table lookups of each distinct colour are kept until a table
+// changes, so a transition (only the amount moves) costs one mix per distinct
+// colour plus the mapping. A packed sheet is mostly empty space: the mapping
+// walks only the stretches of pixels that are not fully transparent (cleared
+// once, never written again).
 class SheetGrader {
  public:
   // Indexes the sheet (RGBA, 4 bytes a pixel). Returns false when the pixel
@@ -28,26 +32,41 @@ class SheetGrader {
   int width() const { return width_; }
   int height() const { return height_; }
   std::size_t distinctColours() const { return palette_.size(); }
+  // The pixels a regrade writes: those that are not fully transparent.
+  std::size_t mappedPixels() const { return index16_.empty() ? index32_.size() : index16_.size(); }
 
-  // Grades the sheet into out (width * height * 4 bytes). A missing table
-  // leaves colours unchanged on its side of the mix. Tables are identified by
-  // address: a table must not change while the grader may still use it.
-  void grade(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
-             std::span<std::uint8_t> out);
+  // Grades the sheet and returns the graded pixels (width * height * 4
+  // bytes, valid until the next call). A missing table leaves colours
+  // unchanged on its side of the mix. Tables are identified by address: a
+  // table must not change while the grader may still use it.
+  std::span<const std::uint8_t> grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
+                                      float amount);
+  std::span<const std::uint8_t> output() const {
+    return {reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 4};
+  }
 
   // The same result, computed pixel by pixel with no indexing and no caching
   // (the reference the fast path is measured and tested against).
   static void gradeEachPixel(std::span<const std::uint8_t> sheet, const ColorPresetTable* colour,
-                             const ColorPresetTable* transition, float amount,
-                             std::span<std::uint8_t> out);
+                             const ColorPresetTable* transition, float amount, std::span<std::uint8_t> out);
 
  private:
+  // A stretch of pixels that are not fully transparent; their colour indices
+  // follow one another in the index list.
+  struct Span {
+    std::uint32_t start;  // first pixel
+    std::uint32_t length;
+  };
+
   void lookUp(const ColorPresetTable* table, std::vector<float>& values) const;
 
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> palette_;  // distinct RGBA colours, bytes in memory order
-  std::vector<std::uint16_t> index16_;  // used while the sheet has at most 65536 colours
+  // The index image of the spans: 16-bit while the sheet has at most 65536
+  // colours, else 32-bit.
+  std::vector<Span> spans_;
+  std::vector<std::uint16_t> index16_;
   std::vector<std::uint32_t> index32_;
   const ColorPresetTable* colourTable_ = nullptr;
   const ColorPresetTable* transitionTable_ = nullptr;
@@ -55,6 +74,7 @@ class SheetGrader {
   std::vector<float> colourValues_;      // 3 per distinct colour
   std::vector<float> transitionValues_;  // 3 per distinct colour
   std::vector<std::uint32_t> graded_;
+  std::vector<std::uint32_t> output_;  // one RGBA pixel each, bytes in memory order
 };
 
 }  // namespace vexlo

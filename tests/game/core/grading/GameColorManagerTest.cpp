@@ -306,8 +306,10 @@ TEST_F(ColorManagerTest, OutputTextureFollowsTheGrading) {
   EXPECT_EQ(data->outputTarget->width(), w);
   EXPECT_EQ(data->outputTarget->height(), h);
   EXPECT_EQ(base->filter(), engine::TextureFilter::Nearest);
-  // Nothing selected yet: the sheet as it is.
-  EXPECT_EQ(data->outputTarget->pixels(), sheet);
+  // Nothing selected yet: the sheet as it is, its transparent pixel clear.
+  std::vector<std::uint8_t> asIs = sheet;
+  asIs[12] = asIs[13] = asIs[14] = 0;
+  EXPECT_EQ(data->outputTarget->pixels(), asIs);
 
   manager.setColorPreset("invert");
   manager.setTransitionPreset("black");

@@ -141,6 +141,7 @@ class SheetGraderTest : public ::testing::Test {
     for (int i = 0; i < width * height; ++i) {
       const std::uint32_t c = palette[(i / 3) % palette.size()];
       std::memcpy(&sheet[i * 4], &c, 4);
+      if (sheet[i * 4 + 3] == 0) sheet[i * 4 + 3] = 1;  // every pixel visible
     }
     ASSERT_TRUE(grader.setSheet(width, height, sheet));
   }
@@ -168,17 +169,25 @@ TEST_F(SheetGraderTest, MatchesThePerPixelProgramThroughATransition) {
       {nullptr, &invert, 0.5f},          {&identity, nullptr, 1.0f},
   };
   for (const Step& s : steps) {
-    grader.grade(s.colour, s.transition, s.amount, indexed);
+    const auto graded = grader.grade(s.colour, s.transition, s.amount);
+    indexed.assign(graded.begin(), graded.end());
     SheetGrader::gradeEachPixel(sheet, s.colour, s.transition, s.amount, straight);
     EXPECT_EQ(indexed, straight) << s.amount;
   }
 }
 
 TEST_F(SheetGraderTest, AlphaPassesAndMissingTablesLeaveColoursUnchanged) {
-  std::vector<std::uint8_t> out(sheet.size());
-  grader.grade(nullptr, nullptr, 0.3f, out);
-  EXPECT_EQ(out, sheet);
-  grader.grade(&invert, &invert, 0.0f, out);
+  auto graded = grader.grade(nullptr, nullptr, 0.3f);
+  std::vector<std::uint8_t> out(graded.begin(), graded.end());
+  for (std::size_t i = 0; i < sheet.size(); i += 4) {
+    if (sheet[i + 3] == 0) {
+      ASSERT_EQ(out[i] | out[i + 1] | out[i + 2] | out[i + 3], 0);  // transparent stays clear
+    } else {
+      ASSERT_EQ(0, std::memcmp(&out[i], &sheet[i], 4));
+    }
+  }
+  graded = grader.grade(&invert, &invert, 0.0f);
+  out.assign(graded.begin(), graded.end());
   for (std::size_t i = 0; i < sheet.size(); i += 4) ASSERT_EQ(out[i + 3], sheet[i + 3]);
 }
 
@@ -197,12 +206,49 @@ TEST(SheetGrader, KeepsTheSheetsRowOrder) {
   SheetGrader grader;
   ASSERT_TRUE(grader.setSheet(w, h, sheet));
   const ColorPresetTable identity = ColorPresetTable::identity();
-  std::vector<std::uint8_t> out(sheet.size());
-  grader.grade(&identity, &identity, 0.0f, out);
+  const auto out = grader.grade(&identity, &identity, 0.0f);
   EXPECT_EQ(out[0], 255);
   EXPECT_EQ(out[2], 0);
   EXPECT_EQ(out[w * 4 + 0], 0);
   EXPECT_EQ(out[w * 4 + 2], 255);
+}
+
+TEST(SheetGrader, MostlyEmptySheetMatchesThePerPixelProgram) {
+  // Mostly empty space with opaque runs and a few semi-transparent pixels,
+  // like a packed sheet: only the visible pixels are mapped.
+  const int w = 40;
+  const int h = 30;
+  std::vector<std::uint8_t> sheet(w * h * 4, 0);
+  for (int i = 0; i < w * h; ++i) {
+    std::uint8_t* p = &sheet[i * 4];
+    if ((i / 9) % 3 == 0) {
+      p[0] = static_cast<std::uint8_t>(i / 27 * 13);
+      p[1] = static_cast<std::uint8_t>(i / 27 * 7);
+      p[2] = 90;
+      p[3] = (i % 50 == 0) ? 128 : 255;
+    } else {
+      p[0] = static_cast<std::uint8_t>((i / 40) % 2 ? 0 : 200);  // invisible colour of empty space
+    }
+  }
+  SheetGrader grader;
+  ASSERT_TRUE(grader.setSheet(w, h, sheet));
+  std::size_t visible = 0;
+  for (int i = 0; i < w * h; ++i) visible += sheet[i * 4 + 3] != 0 ? 1 : 0;
+  EXPECT_EQ(grader.mappedPixels(), visible);
+  EXPECT_LT(visible, static_cast<std::size_t>(w * h / 2));
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  const ColorPresetTable invert = invertTable();
+  std::vector<std::uint8_t> straight(sheet.size());
+  for (float t : {0.0f, 0.3f, 1.0f}) {
+    const auto graded = grader.grade(&identity, &invert, t);
+    SheetGrader::gradeEachPixel(sheet, &identity, &invert, t, straight);
+    EXPECT_EQ(std::vector<std::uint8_t>(graded.begin(), graded.end()), straight) << t;
+  }
+  for (int i = 0; i < w * h; ++i) {
+    if (sheet[i * 4 + 3] == 0) {
+      ASSERT_EQ(straight[i * 4], 0) << i;
+    }
+  }
 }
 
 TEST(SheetGrader, RejectsABufferThatDoesNotMatchTheSize) {
