@@ -1,0 +1,69 @@
+// The engine extensions where they add to the engine's classes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/extensions/DrawNodeEx.h"
+#include "game/extensions/LabelVexlo.h"
+#include "game/extensions/VexloParticleSystemQuad.h"
+
+using namespace vexlo;
+
+TEST(LabelVexlo, TakesFontSizeAreaAlignmentAndOutline) {
+  auto label = LabelVexlo::createWithSystemFont("Target", "Arial Black", 10, {100, 20}, engine::TextHAlign::Center,
+                                                engine::TextVAlign::Center);
+  EXPECT_EQ(label->text(), "Target");
+  EXPECT_EQ(label->fontFamily(), "Arial Black");
+  EXPECT_EQ(label->fontSize(), 10.0f);
+  EXPECT_EQ(label->dimensions().width, 100.0f);
+  EXPECT_EQ(label->horizontalAlignment(), engine::TextHAlign::Center);
+  EXPECT_EQ(label->verticalAlignment(), engine::TextVAlign::Center);
+  label->setOutline(2);
+  EXPECT_EQ(label->outlineWidth(), 2);
+  EXPECT_EQ(label->outlineColor(), (engine::Color4B{0, 0, 0, 255}));
+  EXPECT_FALSE(label->isAliased());
+  label->setAliased(true);
+  EXPECT_TRUE(label->isAliased());
+}
+
+TEST(DrawNodeEx, CurvesNeedTwoPointsAndQuadsFill) {
+  auto node = DrawNodeEx::create(4.0f);
+  EXPECT_EQ(node->lineWidth(), 4.0f);
+  node->drawCatmullRom(std::vector<engine::Vec2>{{0, 0}}, 10, {1, 1, 1, 1});
+  EXPECT_TRUE(node->empty());
+  node->drawCatmullRom(std::vector<engine::Vec2>{{0, 0}, {10, 0}}, 10, {1, 1, 1, 1});
+  EXPECT_FALSE(node->empty());
+  node->clear();
+  node->drawCatmullRom(std::vector<engine::Vec2>{{0, 0}, {10, 5}, {20, 0}, {30, 8}}, 16, {1, 0, 0, 1});
+  EXPECT_FALSE(node->empty());
+  node->clear();
+  node->drawFilledQuad({0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1, 0, 1});
+  EXPECT_FALSE(node->empty());
+}
+
+TEST(VexloParticleSystemQuad, CreateGives250AndBarrierStartsOff) {
+  auto a = VexloParticleSystemQuad::create();
+  EXPECT_EQ(a->totalParticles(), 250);
+  EXPECT_FALSE(a->isBarrierEnabled());
+  auto b = VexloParticleSystemQuad::createWithTotalParticles(7);
+  EXPECT_EQ(b->totalParticles(), 7);
+  b->setBarrier({0, 0}, {3, 4}, 0.25f);
+  EXPECT_TRUE(b->isBarrierEnabled());
+  EXPECT_NEAR(b->getBarrierNormal().x, 0.6f, 1e-6f);
+  EXPECT_NEAR(b->getBarrierNormal().y, 0.8f, 1e-6f);
+  EXPECT_EQ(b->getBarrierBounce(), 0.25f);
+}
+
+TEST(VexloParticleSystemQuad, SlantedBarrierMirrorsTheVelocity) {
+  auto ps = VexloParticleSystemQuad::createWithTotalParticles(1);
+  ps->setLife(5.0f);
+  ps->setSpeed(10.0f);
+  ps->setAngle(180.0f);  // moving left, towards a wall at x = 0 facing +x
+  ps->setSourcePosition({0.05f, 0.0f});
+  ps->setBarrier({0, 0}, {1, 0}, 1.0f);
+  ps->addParticle();
+  ps->step(0.1f);  // to x = -0.95: behind the wall, moving into it
+  const engine::Particle& p = ps->particles()[0];
+  EXPECT_LT(p.position.x, 0.0f);
+  EXPECT_NEAR(p.direction.x, 10.0f, 1e-4f);
+}
