@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "engine/render/SpriteFrameCache.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/DrawNodeEx.h"
+#include "game/extensions/TextVexlo.h"
 #include "game/extensions/LabelVexlo.h"
 #include "game/extensions/VexloParticleSystemQuad.h"
 
@@ -66,4 +69,42 @@ TEST(VexloParticleSystemQuad, SlantedBarrierMirrorsTheVelocity) {
   const engine::Particle& p = ps->particles()[0];
   EXPECT_LT(p.position.x, 0.0f);
   EXPECT_NEAR(p.direction.x, 10.0f, 1e-4f);
+}
+
+TEST(TextVexlo, TakesFontSizeAreaAlignmentOutlineAndAliasing) {
+  auto text = TextVexlo::create("$0", "Arial Black", 10, 2, {80, 20}, engine::TextHAlign::Right,
+                                engine::TextVAlign::Bottom);
+  EXPECT_EQ(text->text(), "$0");
+  EXPECT_EQ(text->fontSize(), 10.0f);
+  EXPECT_EQ(text->textAreaSize().width, 80.0f);
+  EXPECT_EQ(text->horizontalAlignment(), engine::TextHAlign::Right);
+  EXPECT_EQ(text->verticalAlignment(), engine::TextVAlign::Bottom);
+  EXPECT_EQ(text->getOutlineWidth(), 2);
+  EXPECT_EQ(text->label().outlineColor(), (engine::Color4B{0, 0, 0, 255}));
+  text->setAliased(true);
+  EXPECT_TRUE(text->isAliased());
+}
+
+TEST(ButtonVexlo, NineSliceFromTwoFramesWithAnOutlinedTitle) {
+  auto picture = engine::Texture::fromPixels(12, 12, std::vector<std::uint8_t>(12 * 12 * 4, 255), "box");
+  auto frame = [&](const char* name) {
+    auto f = std::make_shared<engine::SpriteFrame>();
+    f->name = name;
+    f->texture = picture;
+    f->rect = {{0, 0}, {12, 12}};
+    f->originalSize = {12, 12};
+    engine::SpriteFrameCache::shared().add(name, f);
+  };
+  frame("test/box.png");
+  frame("test/box_hl.png");
+  auto button = ButtonVexlo::create("test/box.png", "test/box_hl.png", "START", 14, 2);
+  EXPECT_TRUE(button->isNineSliceEnabled());
+  ASSERT_NE(button->titleLabel(), nullptr);
+  EXPECT_EQ(button->titleText(), "START");
+  EXPECT_EQ(button->titleLabel()->fontSize(), 14.0f);
+  EXPECT_EQ(button->titleLabel()->fontFamily(), "Arial Black");
+  EXPECT_EQ(button->titleLabel()->outlineWidth(), 2);
+  button->setContentSize({120, 40});
+  EXPECT_EQ(button->contentSize().width, 120.0f);
+  EXPECT_EQ(button->contentSize().height, 40.0f);
 }
