@@ -1,10 +1,26 @@
 #include "game/core/GameEngine.h"
 
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
+#include <utility>
 
+#include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameAdsManager.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameColorManager.h"
+#include "game/core/GameColorManagerData.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameEngineData.h"
+#include "game/core/GameScene.h"
+#include "game/core/GameSocialManager.h"
+#include "game/objects/GameObject.h"
+#include "game/persistence/PlayerPersistentData.h"
 #include "morvalen/BuildSettings.h"
 
 namespace vexlo {
@@ -13,11 +29,14 @@ namespace {
 
 GameEngine* gInstance = nullptr;
 
+constexpr float kSceneTransitionSeconds = 0.5f;
+const char kSheetTexture[] = "sprites/sprites.pvr.ccz";
+const char kSheetFrames[] = "sprites/sprites.plist";
+
 // The texture loader gets the sheet key in four parts, in the order 1, 0
 // (while the singleton is made), 3, 2 (at the start of init).
 void handTextureKeyPart(int part) {
-  engine::logDebug("GameEngine", "texture key part " + std::to_string(part));
-  (void)morvalen::settings::kTextureKey[part];
+  engine::TextureCache::shared().setKeyPart(part, morvalen::settings::kTextureKey[part]);
 }
 
 // Uniform integer in 0 .. range over the engine, as the standard library's
@@ -35,8 +54,8 @@ std::uint32_t drawUniform(RandomEngine& eng, std::uint32_t range) {
     return v / scaling;
   }
   if (range == kEngineRange) return eng() - RandomEngine::min();
-  // Wider than one draw: combine a coarse draw with a fine one, rejecting
-  // overflow and values past the range.
+  // Wider than one draw: a coarse draw plus a fine one, rejecting overflow
+  // and values past the range.
   constexpr std::uint32_t kEngineBuckets = kEngineRange + 1;
   std::uint32_t result, coarse;
   do {
@@ -71,6 +90,11 @@ GameEngine::~GameEngine() {
   delete data;
 }
 
+int GameEngine::run() {
+  GameApp::createApplication();
+  return 0;
+}
+
 void GameEngine::init() {
   handTextureKeyPart(3);
   delete data;
@@ -89,15 +113,111 @@ void GameEngine::init() {
 }
 
 void GameEngine::createServices() {
-  // The colour, ads, social and sound managers are created here, in this
-  // order, each replacing and deleting any previous instance.
+  // In this order; each replaces and deletes any previous instance.
+  delete colorManager;
+  colorManager = new GameColorManager();
+  delete adsManager;
+  adsManager = new GameAdsManager();
+  delete socialManager;
+  socialManager = new GameSocialManager();
+  // The sound manager joins here, last, once its service lands.
 }
 
 void GameEngine::deleteServices() {
-  // Player data, then sound, social, ads and colour managers.
+  delete playerData;
+  playerData = nullptr;
+  // The sound manager is deleted here, before the social manager.
+  delete socialManager;
+  socialManager = nullptr;
+  delete adsManager;
+  adsManager = nullptr;
+  delete colorManager;
+  colorManager = nullptr;
 }
 
-void GameEngine::setPlayerData(PlayerPersistentData* newData) { playerData = newData; }
+void GameEngine::initLate() {
+  engine::TexturePtr sheet = engine::TextureCache::shared().load(kSheetTexture);
+  if (colorManager && sheet) colorManager->getData()->setBaseTexture(sheet);
+  engine::TexturePtr graded = colorManager ? colorManager->getData()->outputTarget : nullptr;
+  if (graded) {
+    graded->setFilter(engine::TextureFilter::Nearest);
+    const int frames = engine::SpriteFrameCache::shared().addFramesFromFile(kSheetFrames, graded);
+    engine::logDebug("GameEngine", "sprite frames registered: " + std::to_string(frames));
+  } else {
+    // Sprite look-ups fail quietly from here on ("Frame error:" lines).
+    engine::logWarning("GameEngine", "no graded sprite sheet; no sprite frames registered");
+  }
+  if (adsManager) adsManager->initLate();
+  if (GameApp* app = GameApp::current()) {
+    app->setFirstScene(data->currentScene ? data->currentScene->getEngineScene() : nullptr);
+  }
+}
+
+void GameEngine::update(float dt) {
+  ++data->frames;
+  if (engine::logVerbose()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "frame %llu dt %.4f", static_cast<unsigned long long>(data->frames),
+                  static_cast<double>(dt));
+    engine::logDebug("frame", line);
+  }
+  if (colorManager) colorManager->update(dt);
+  if (adsManager) adsManager->update(dt);
+  if (socialManager) socialManager->update(dt);
+  // The sound manager is updated here, last.
+
+  onUpdate(dt);
+  // Held for the call: a scene change inside it must not destroy the scene
+  // while it is still updating.
+  if (std::shared_ptr<GameScene> scene = data->currentScene) scene->update(dt);
+
+  if (data->sceneChangePending) {
+    data->sceneChangePending = false;
+    data->currentScene = std::move(data->nextScene);
+    data->nextScene.reset();
+    engine::Director::instance().replaceScene(data->currentScene->getEngineScene(), kSceneTransitionSeconds);
+    engine::logDebug("GameEngine", "scene changed");
+    if (std::shared_ptr<GameContext> context = data->currentScene->getGameContext()) context->init();
+  }
+}
+
+bool GameEngine::sceneIsRunning() const {
+  return data->firstSceneStarted || engine::Director::instance().runningScene() != nullptr;
+}
+
+void GameEngine::changeScene(std::shared_ptr<GameScene> scene) {
+  if (!scene) {
+    engine::logError("GameEngine", "changeScene without a scene; staying in the current one");
+    return;
+  }
+  if (!sceneIsRunning()) {
+    data->currentScene = std::move(scene);
+    return;
+  }
+  if (data->currentScene) {
+    // The old root stops driving frames and gets one more update of its own,
+    // which makes the switch unless the frame update under way makes it
+    // first (the call may then still come in this frame; it must not run a
+    // second frame update).
+    engine::Node* rootNode = data->currentScene->getRoot()->getNode();
+    rootNode->cancelScheduled();
+    std::weak_ptr<engine::Node> weakRoot = rootNode->weak_from_this();
+    rootNode->callAfter(0.0f, [weakRoot](float dt) {
+      if (!gInstance || !gInstance->data->sceneChangePending) return;
+      if (std::shared_ptr<engine::Node> root = weakRoot.lock()) root->update(dt);
+    });
+  }
+  data->sceneChangePending = true;
+  data->nextScene = std::move(scene);
+}
+
+std::shared_ptr<GameScene> GameEngine::getCurrentScene() { return data->currentScene; }
+
+void GameEngine::setPlayerData(PlayerPersistentData* newData) {
+  if (newData == playerData) return;  // deleting it would leave us holding a dead object
+  delete playerData;
+  playerData = newData;
+}
 
 void GameEngine::setLanguage(const std::string& tag) { data->language = tag; }
 
@@ -121,9 +241,6 @@ RandomEngine& GameEngine::getRndEng() { return data->rnd; }
 
 void GameEngine::log(const std::string& message) { engine::logInfo("vexlo", message); }
 
-void GameEngine::crash(const std::string& message) {
-  engine::logError("vexlo", message);
-  std::abort();
-}
+void GameEngine::crash(const std::string& message) { engine::fatal("ERROR", message); }
 
 }  // namespace vexlo

@@ -10,6 +10,8 @@
 #include "game/core/GameTouch.h"
 #include "game/core/RandomEngine.h"
 
+class GameApp;
+
 namespace vexlo {
 
 class GameScene;
@@ -78,6 +80,11 @@ class GameEngine {
   GameEngine(const GameEngine&) = delete;
   GameEngine& operator=(const GameEngine&) = delete;
 
+  friend class ::GameApp;
+
+  // A scene is running (or the application has asked the engine to run the
+  // first one), so scene changes are deferred from here on.
+  bool sceneIsRunning() const;
   void createServices();
   void deleteServices();
 

@@ -1,5 +1,6 @@
 #pragma once
 // The private state of the engine singleton.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ class GameEngineData {
   bool sceneChangePending = false;
   RandomEngine rnd{1u};
   std::string language;
+  // Set once the application told the engine to run the first scene.
+  bool firstSceneStarted = false;
+  std::uint64_t frames = 0;  // frame updates so far, for the frame log
 };
 
 }  // namespace vexlo

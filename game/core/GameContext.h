@@ -1,0 +1,25 @@
+#pragma once
+// A screen's logic: one per scene, built in init, run by update.
+#include <memory>
+
+namespace vexlo {
+
+class GameScene;
+
+class GameContext {
+ public:
+  virtual void init() = 0;
+  virtual void update(float dt) = 0;
+  virtual ~GameContext() = default;
+
+  // The scene this context belongs to; empty once it was replaced.
+  std::shared_ptr<GameScene> getGameScene() const { return gameScene.lock(); }
+
+ protected:
+  std::weak_ptr<GameScene> gameScene;
+
+ private:
+  friend class GameScene;
+};
+
+}  // namespace vexlo

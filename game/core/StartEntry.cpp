@@ -1,0 +1,55 @@
+#include "game/core/StartEntry.h"
+
+#include <functional>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameScene.h"
+#include "game/core/SpineTestContext.h"
+
+namespace {
+
+struct StartScene {
+  const char* name;
+  std::function<std::shared_ptr<vexlo::GameContext>()> makeContext;
+};
+
+// Until the main menu exists, the game starts in the spine's own test scene.
+const std::vector<StartScene>& startScenes() {
+  static const std::vector<StartScene> scenes = {
+      {"spine", [] { return std::make_shared<SpineTestContext>(); }},
+  };
+  return scenes;
+}
+
+const StartScene& findStartScene(const std::string& name) {
+  for (const StartScene& scene : startScenes())
+    if (name == scene.name) return scene;
+  if (!name.empty()) engine::logWarning("main", "no scene '" + name + "'; starting the default one");
+  return startScenes().front();
+}
+
+}  // namespace
+
+std::vector<std::string> morvalenSceneNames() {
+  std::vector<std::string> names;
+  for (const StartScene& scene : startScenes()) names.emplace_back(scene.name);
+  return names;
+}
+
+std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName) {
+  engine::logDebug("main", "morvalenStart");
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  const StartScene& start = findStartScene(sceneName);
+  game->launchCallback = [makeContext = start.makeContext] {
+    vexlo::GameEngine* engine = vexlo::GameEngine::instance();
+    engine->setLanguage("en-US");
+    std::shared_ptr<vexlo::GameScene> scene = vexlo::GameScene::create();
+    scene->setGameContext(makeContext());
+    engine->changeScene(scene);
+  };
+  game->run();
+  return GameApp::takeApplication();
+}
