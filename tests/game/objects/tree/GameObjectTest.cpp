@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "game/collision/CollisionShapeCircle.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectData.h"
 
@@ -229,6 +230,33 @@ TEST(GameObject, DestroyingAParentReleasesChildrenNobodyHolds) {
   parent.reset();
   EXPECT_TRUE(weakChild.expired());
   EXPECT_EQ(kept->getParent(), nullptr);
+}
+
+// Tells when it is deleted.
+class WatchedCircle : public vexlo::CollisionShapeCircle {
+ public:
+  explicit WatchedCircle(bool& deleted) : CollisionShapeCircle({0, 0}, 1), deleted_(deleted) {}
+  ~WatchedCircle() override { deleted_ = true; }
+
+ private:
+  bool& deleted_;
+};
+
+TEST(GameObject, BindingASecondShapeDeletesTheFirst) {
+  bool firstDeleted = false, secondDeleted = false;
+  auto object = GameObject::create();
+  auto* first = new WatchedCircle(firstDeleted);
+  object->bindCollisionShape(first);
+  EXPECT_EQ(first->getOwner(), object.get());
+  object->bindCollisionShape(first);  // the same shape again stays bound
+  EXPECT_FALSE(firstDeleted);
+  auto* second = new WatchedCircle(secondDeleted);
+  object->bindCollisionShape(second);
+  EXPECT_TRUE(firstDeleted);
+  EXPECT_EQ(object->getCollisionShape(), second);
+  EXPECT_EQ(second->getOwner(), object.get());
+  object.reset();  // the object deletes its shape with it
+  EXPECT_TRUE(secondDeleted);
 }
 
 }  // namespace
