@@ -39,6 +39,7 @@ FontLibrary::~FontLibrary() {
   if (TTF_WasInit()) {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   }
+  if (fontconfigStarted_) FcFini();  // fontconfig keeps its configuration until told
 }
 
 std::string FontLibrary::lookUp(const std::string& family) {
@@ -47,6 +48,7 @@ std::string FontLibrary::lookUp(const std::string& family) {
   }
   std::string found, foundFamily;
   if (FcInit()) {
+    fontconfigStarted_ = true;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     // A missing family should land on a sans, not the default serif.

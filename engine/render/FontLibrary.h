@@ -34,6 +34,7 @@ class FontLibrary {
   std::map<std::string, std::string> files_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
+  bool fontconfigStarted_ = false;
 };
 
 }  // namespace engine

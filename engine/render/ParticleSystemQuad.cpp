@@ -25,6 +25,11 @@ std::shared_ptr<ParticleSystemQuad> ParticleSystemQuad::create(int totalParticle
   return system;
 }
 
+void ParticleSystemQuad::onStageEnter() {
+  Node::onStageEnter();
+  startUpdates();
+}
+
 void ParticleSystemQuad::setTotalParticles(int total) {
   total_ = std::max(total, 0);
   if (particleCount() > total_) particles_.resize(static_cast<std::size_t>(total_));

@@ -136,6 +136,8 @@ class ParticleSystemQuad : public Node {
   void seed(std::uint32_t value) { rng_.seed(value); }
 
   void update(float dt) override { step(dt); }
+  // Steps every frame while on stage, however it was made.
+  void onStageEnter() override;
   void draw(Renderer& renderer, const Affine& world, float opacity) override;
 
  private:

@@ -38,10 +38,14 @@ struct Renderer::Output {
 
 namespace {
 
-std::mutex gRegistryMutex;
+// Never destroyed: textures held by static caches ask it during exit.
+std::mutex& registryMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
 std::set<std::uint64_t>& liveRenderers() {
-  static std::set<std::uint64_t> live;
-  return live;
+  static auto* live = new std::set<std::uint64_t>;
+  return *live;
 }
 std::uint64_t gNextSerial = 1;
 Renderer* gActive = nullptr;
@@ -83,7 +87,7 @@ std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textureFormat_(pickTextureFormat(sdl)) {
   SDL_RendererInfo info;
   software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  std::lock_guard lock(gRegistryMutex);
+  std::lock_guard lock(registryMutex());
   serial_ = gNextSerial++;
   liveRenderers().insert(serial_);
   outputs_.push_back(Output{});
@@ -94,12 +98,12 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textureFormat_(pickTextureFor
 
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
-  std::lock_guard lock(gRegistryMutex);
+  std::lock_guard lock(registryMutex());
   liveRenderers().erase(serial_);
 }
 
 bool Renderer::isAlive(std::uint64_t serial) {
-  std::lock_guard lock(gRegistryMutex);
+  std::lock_guard lock(registryMutex());
   return liveRenderers().count(serial) != 0;
 }
 
