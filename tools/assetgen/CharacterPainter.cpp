@@ -193,9 +193,9 @@ void paintGirl(SpriteSet& set) {
         p.lean = i < 2 ? 3 : 2;
         p.legA = 0.6f;
         p.legB = -0.5f;
-        p.armA = 2.0f - i * 0.3f;
+        p.armA = 1.45f - i * 0.15f;
         p.armB = -0.4f;
-        p.swordAngle = 0.35f + i * 0.3f;
+        p.swordAngle = 0.15f + i * 0.35f;
       } else {
         p.legA = 0;
         p.legB = 0;
@@ -335,7 +335,7 @@ void paintZombie(SpriteSet& set, int kind, const std::string& prefix) {
       if (i == 2 && v != View::Back) {
         // A snap of the jaws.
         const int bx = v == View::Side ? S / 2 + 9 : S / 2;
-        const int by = S - (kind >= 2 ? 33 : 24);
+        const int by = S - (kind >= 2 ? 21 : 15);
         img.blend(bx, by, Rgba(255, 255, 255, 200));
         img.blend(bx + 1, by - 1, Rgba(255, 255, 255, 140));
         img.blend(bx - 1, by + 1, Rgba(255, 255, 255, 140));

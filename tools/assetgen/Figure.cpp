@@ -121,7 +121,12 @@ void drawHead(Frame& f) {
   img.fillEllipse(hx, hy, r, r * 0.95f, f.look.skin);
   if (v == View::Back) {
     if (!f.look.bald) img.fillEllipse(hx, hy, r, r * 0.95f, f.look.hair);
-    else img.fillEllipse(hx, hy - 1, r * 0.9f, r * 0.7f, f.look.skinShade);
+    else {
+      // A bald head from behind: the nape in shadow, a shine on the crown.
+      img.fillRect(static_cast<int>(hx - r * 0.7f), static_cast<int>(hy + r * 0.5f), static_cast<int>(r * 1.4f + 1), 2,
+                   f.look.skinShade);
+      img.set(static_cast<int>(hx - r * 0.3f), static_cast<int>(hy - r * 0.6f), f.look.skin.shade(0.35f));
+    }
     if (f.look.girl) {
       img.fillRect(static_cast<int>(hx - r), static_cast<int>(hy), static_cast<int>(2 * r), static_cast<int>(r + 1),
                    f.look.hair);
