@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   std::optional<std::uint64_t> ran;
   if (backend) {
     ran = app->run(*backend, frames);
+    if (!ran && app->launchFailed()) return fail("the game could not start", 1);
     if (!ran) {
       engine::logWarning("main", "no window; running headless instead");
       headless = true;

@@ -24,12 +24,14 @@ void Application::onEnterForeground() { Director::instance().startAnimation(); }
 
 std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<std::uint64_t> frames) {
   std::string error;
+  launchFailed_ = false;
   if (!backend.open(title_, surfaceAttributes(), &error)) {
     logError("app", "cannot open the " + std::string(backend.isHeadless() ? "headless surface" : "window") + ": " +
                         error);
     return std::nullopt;
   }
   if (!onLaunch()) {
+    launchFailed_ = true;
     logError("app", "launch failed");
     return std::nullopt;
   }

@@ -40,9 +40,12 @@ class Application {
   // number of frames run, or nullopt (with a log line) when opening or
   // launching failed.
   std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);
+  // After a failed run: true when the back end opened and onLaunch failed.
+  bool launchFailed() const { return launchFailed_; }
 
  private:
   std::string title_ = "Morvalen";
+  bool launchFailed_ = false;
 };
 
 }  // namespace engine
