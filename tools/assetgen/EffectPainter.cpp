@@ -29,7 +29,10 @@ Image splatter(int variant, int frame) {
     const float dx = 4 + r.unit() * 11, dy = 5 + r.signedUnit() * 4;
     const float at = dx / 15.0f;
     if (at > grow) continue;
-    img.fillEllipse(dx, dy, 0.8f + r.unit() * 0.6f, 0.7f, r.chance(0.5f) ? kBlood : kBloodLight);
+    // Draws in separate statements: argument order is unspecified, the pixels must not be.
+    const float rx = 0.8f + r.unit() * 0.6f;
+    const Rgba c = r.chance(0.5f) ? kBlood : kBloodLight;
+    img.fillEllipse(dx, dy, rx, 0.7f, c);
   }
   if (frame >= 3) img.set(3, 4, kBloodLight);  // a wet highlight once it settles
   return img;
