@@ -170,9 +170,15 @@ void RoomGenerator::spawnZombies(Room& room, float density, int type) {
     int x;
     int y;
   };
+  // The free positions of every cell in getFreePositions order (y outer, x inner).
   std::vector<Spot> spots;
+  spots.reserve(room.cells.size() * 9);
   for (TileCell* cell : room.cells) {
-    for (const auto& p : cell->getFreePositions()) spots.push_back({cell, p.x, p.y});
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        if (cell->isPositionFree(x, y)) spots.push_back({cell, x, y});
+      }
+    }
   }
   float c = static_cast<float>(room.cells.size()) * density;
   auto place = [&] {

@@ -21,17 +21,9 @@ using namespace building_test;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr int kSeedsPerFloorCount = 60;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr int kSeedsPerFloorCount = 60;
-#else
-constexpr int kSeedsPerFloorCount = 600;
-#endif
-#else
-constexpr int kSeedsPerFloorCount = 600;
-#endif
+// Thousands of buildings in the normal build; fewer under the sanitizers,
+// which run the suite many times slower.
+constexpr int kSeedsPerFloorCount = kSanitizedBuild ? 60 : 600;
 
 using CellKey = std::pair<int, int>;
 std::set<CellKey> cellKeys(const Room& room) {

@@ -1,6 +1,7 @@
 // Music, colour presets and zombies per floor, and the small buildings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/ZombiePrototype.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/core/GameEngine.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "tests/game/building/BuildingTestSupport.h"
 
 using namespace building_test;
@@ -124,10 +127,26 @@ TEST(BuildingPresets, NoFloorsWithoutAFloorCount) {
   EXPECT_TRUE(building.floors.empty());
   EXPECT_EQ(building.startCell, nullptr);
   EXPECT_TRUE(building.routeRooms.empty());
-  // generate(seed) without stored player data has no floor count either.
-  Building fromStore;
-  fromStore.generate(3);
-  EXPECT_TRUE(fromStore.floors.empty());
+}
+
+// generate(seed) builds the floors the player's mission asks for.
+TEST(BuildingPresets, GenerateTakesTheMissionFloorsFromTheStoredData) {
+  vexlo::GameEngine* engine = vexlo::GameEngine::instance();
+  engine->setPlayerData(nullptr);
+  Building withoutData;
+  withoutData.generate(3);
+  EXPECT_TRUE(withoutData.floors.empty());
+
+  static engine::KeyValueStore store(std::filesystem::path(::testing::TempDir()) / "building_presets_store.dat");
+  auto* data = new PlayerPersistentData_Morvalen(store, vexlo::XxteaKey{1, 2, 3, 4});
+  data->missionFloors = 3;
+  engine->setPlayerData(data);
+  Building building;
+  building.generate(3);
+  EXPECT_EQ(building.floors.size(), 3u);
+  EXPECT_EQ(building.floorCount, 3);
+  EXPECT_EQ(building.targetCell->floor->index, 2);
+  engine->setPlayerData(nullptr);
 }
 
 TEST(BuildingPresets, SameSeedSameLayoutWhateverTheEngineDraws) {

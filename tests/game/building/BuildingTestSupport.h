@@ -17,6 +17,18 @@
 
 namespace building_test {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 inline bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
 
 // A floor drawn as text, the top line being the top row. Letters are rooms,

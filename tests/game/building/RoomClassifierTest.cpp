@@ -139,7 +139,8 @@ TEST(RoomClassifier, RegularAndIrregularRoomsBelowTheHazardFloors) {
 // room on floors 0 and 1, every room classified.
 TEST(RoomClassifier, DrawnRulesHoldOverManyBuildings) {
   std::set<std::string> kindsSeen;
-  for (int seed = 1; seed <= 300; ++seed) {
+  const int buildings = kSanitizedBuild ? 60 : 300;
+  for (int seed = 1; seed <= buildings; ++seed) {
     const int floors = 6 + seed % 4;
     vexlo::GameEngine::instance()->getRndEng().seed(static_cast<std::uint32_t>(seed));
     Building building;
