@@ -49,6 +49,7 @@ void ScrollView::setInnerContainerSize(Size size) {
   const Size view = contentSize();
   const Size old = inner_->contentSize();
   const Size next{std::max(size.width, view.width), std::max(size.height, view.height)};
+  if (next == old) return;  // lists re-apply their size every frame; a pull past an end must survive that
   inner_->setContentSize(next);
   Vec2 p = inner_->position();
   p.y -= next.height - old.height;  // keep what is at the top where it is

@@ -87,4 +87,20 @@ TEST(ListView, ATapSelectsAnItemAndADragDoesNot) {
   EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -60);
 }
 
+TEST(ListView, APullPastTheEndLastsWhileTheFingerHolds) {
+  ui_test::UiHarness ui;
+  auto list = ListView::create();
+  list->setContentSize({100, 100});
+  list->setPosition(70, 100);
+  list->setBounceEnabled(true);
+  for (int i = 0; i < 4; ++i) list->pushBackItem(item(100, 50));
+  ui.scene->addChild(list);
+  ui.input("0 down 0 120 190\n1 move 0 120 170\n2 move 0 120 150\n");
+  ui.frames(10);
+  EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -100 - 20 - 10) << "held past the top end";
+  ui.input("0 up 0 120 150\n");
+  ui.frames(30);
+  EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -100);
+}
+
 }  // namespace

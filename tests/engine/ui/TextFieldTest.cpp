@@ -13,9 +13,9 @@ using engine::TextField;
 using ui_test::UiHarness;
 
 struct Rig {
+  std::vector<TextField::Event> events;  // outlives the stage, which detaches the field as it goes
   UiHarness ui;
   std::shared_ptr<TextField> field = TextField::create("Your name", "Arial Black", 12);
-  std::vector<TextField::Event> events;
 
   Rig() {
     field->setContentSize({100, 20});
