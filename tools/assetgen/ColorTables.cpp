@@ -23,8 +23,10 @@ Col saturate(Col c, float s) {
 
 // A mood: keep the picture readable (contrast and brightness stay close to
 // the source) while shifting shadows and highlights towards two tints.
-Grade mood(Col shadowTint, Col lightTint, float sat, float gain, float lift) {
-  return [=](Col c) {
+Grade mood(Col shadowTint, Col lightTint, float sat, float gain, float lift, float gamma = 1.0f) {
+  return [=](Col in) {
+    // Night: mid-tones sink a little (gamma above 1) while black and white stay put.
+    const Col c{std::pow(in.r, gamma), std::pow(in.g, gamma), std::pow(in.b, gamma)};
     Col s = saturate(c, sat);
     const float l = luma(c);
     const float ws = (1 - l) * (1 - l), wl = l * l;
@@ -55,13 +57,13 @@ Grade gradeFor(const std::string& preset) {
   // Ground floor: the lobby, warm security lights.
   if (preset == "f1_0") return mood({0.42f, 0.42f, 0.64f}, {0.72f, 0.58f, 0.38f}, 0.95f, 1.0f, 0.0f);
   // Lower floors: moonlit blue, tired fluorescent green, dusk violet.
-  if (preset == "f1_a") return mood({0.40f, 0.46f, 0.72f}, {0.50f, 0.56f, 0.62f}, 0.85f, 0.96f, 0.01f);
-  if (preset == "f1_b") return mood({0.40f, 0.62f, 0.52f}, {0.52f, 0.62f, 0.48f}, 0.85f, 0.96f, 0.01f);
-  if (preset == "f1_c") return mood({0.56f, 0.40f, 0.70f}, {0.60f, 0.52f, 0.60f}, 0.9f, 0.96f, 0.01f);
+  if (preset == "f1_a") return mood({0.40f, 0.46f, 0.72f}, {0.50f, 0.56f, 0.62f}, 0.85f, 0.96f, 0.01f, 1.15f);
+  if (preset == "f1_b") return mood({0.40f, 0.62f, 0.52f}, {0.52f, 0.62f, 0.48f}, 0.85f, 0.96f, 0.01f, 1.15f);
+  if (preset == "f1_c") return mood({0.56f, 0.40f, 0.70f}, {0.60f, 0.52f, 0.60f}, 0.9f, 0.96f, 0.01f, 1.15f);
   // Upper floors: the building turns hostile near the top.
-  if (preset == "f2_a") return mood({0.66f, 0.32f, 0.40f}, {0.64f, 0.50f, 0.40f}, 0.8f, 0.92f, 0.02f);
-  if (preset == "f2_b") return mood({0.32f, 0.56f, 0.62f}, {0.44f, 0.60f, 0.60f}, 0.6f, 0.92f, 0.02f);
-  if (preset == "f2_c") return mood({0.52f, 0.46f, 0.30f}, {0.66f, 0.56f, 0.36f}, 0.7f, 0.92f, 0.02f);
+  if (preset == "f2_a") return mood({0.66f, 0.32f, 0.40f}, {0.64f, 0.50f, 0.40f}, 0.8f, 0.92f, 0.02f, 1.2f);
+  if (preset == "f2_b") return mood({0.32f, 0.56f, 0.62f}, {0.44f, 0.60f, 0.60f}, 0.6f, 0.92f, 0.02f, 1.2f);
+  if (preset == "f2_c") return mood({0.52f, 0.46f, 0.30f}, {0.66f, 0.56f, 0.36f}, 0.7f, 0.92f, 0.02f, 1.2f);
   throw std::runtime_error("no colour table for preset '" + preset + "'");
 }
 
