@@ -201,8 +201,8 @@ void drums(Loop& loop, int bars, int style, float gain) {
 }
 
 // A melody over the progression: notes from the chord tones and the minor pentatonic.
-void melody(Loop& loop, const std::vector<Chord>& prog, int bars, int octave, Inst inst, float gain, float density,
-            unsigned seed, float pan) {
+void melody(Loop& loop, const std::vector<Chord>& prog, int firstBar, int bars, int octave, Inst inst, float gain,
+            float density, unsigned seed, float pan) {
   Random r(seed);
   const int penta[] = {0, 3, 5, 7, 10, 12};
   // Bars repeat in pairs (a phrase and its answer), which makes the tune hummable.
@@ -214,7 +214,7 @@ void melody(Loop& loop, const std::vector<Chord>& prog, int bars, int octave, In
         const float len = r.chance(0.3f) ? 1.0f : 0.5f;
         phrase[p].push_back({s * 0.5f, len * 0.9f, float(deg), gain * (s % 2 == 0 ? 1.0f : 0.8f), inst, pan});
       }
-  for (int bar = 0; bar < bars; ++bar) {
+  for (int bar = firstBar; bar < firstBar + bars; ++bar) {
     const Chord c = prog[bar % prog.size()];
     for (Note n : phrase[bar % 2]) {
       n.beat += bar * 4.0f;
@@ -226,31 +226,35 @@ void melody(Loop& loop, const std::vector<Chord>& prog, int bars, int octave, In
 
 std::vector<float> menu() {
   const std::vector<Chord> prog = {{57, true}, {53, false}, {50, true}, {52, false}};  // Am F Dm E
-  Loop loop(84, 8);
-  chords(loop, prog, 8, 0.25f, 0.35f, 0);
-  melody(loop, prog, 8, 1, Inst::Bell, 0.35f, 0.35f, 101, 0.2f);
-  drums(loop, 8, 0, 0.3f);
+  Loop loop(84, 16);
+  chords(loop, prog, 16, 0.25f, 0.35f, 0);
+  melody(loop, prog, 0, 8, 1, Inst::Bell, 0.35f, 0.35f, 101, 0.2f);
+  melody(loop, prog, 8, 8, 1, Inst::Bell, 0.35f, 0.45f, 102, -0.2f);
+  drums(loop, 16, 0, 0.3f);
   loop.echo(0.75f, 0.45f, 0.5f);
   return loop.render(0.7f);
 }
 
 std::vector<float> floorOne() {
   const std::vector<Chord> prog = {{50, true}, {46, false}, {48, false}, {45, true}};  // Dm Bb C Am
-  Loop loop(112, 8);
-  chords(loop, prog, 8, 0.15f, 0.45f, 1);
-  melody(loop, prog, 8, 1, Inst::Pluck, 0.35f, 0.55f, 202, -0.2f);
-  drums(loop, 8, 1, 0.45f);
+  Loop loop(112, 16);
+  chords(loop, prog, 16, 0.15f, 0.45f, 1);
+  melody(loop, prog, 0, 8, 1, Inst::Pluck, 0.35f, 0.55f, 202, -0.2f);
+  melody(loop, prog, 8, 8, 1, Inst::Pluck, 0.35f, 0.6f, 203, 0.1f);
+  melody(loop, prog, 8, 8, 2, Inst::Bell, 0.12f, 0.25f, 204, 0.5f);
+  drums(loop, 16, 1, 0.45f);
   loop.echo(0.5f, 0.3f, 0.3f);
   return loop.render(0.7f);
 }
 
 std::vector<float> floorTwo() {
   const std::vector<Chord> prog = {{52, true}, {53, false}, {52, true}, {50, false}};  // Em F Em D
-  Loop loop(128, 8);
-  chords(loop, prog, 8, 0.12f, 0.4f, 2);
-  melody(loop, prog, 8, 1, Inst::Lead, 0.3f, 0.5f, 303, 0.25f);
-  melody(loop, prog, 8, 2, Inst::Pluck, 0.15f, 0.3f, 304, -0.4f);
-  drums(loop, 8, 2, 0.5f);
+  Loop loop(128, 16);
+  chords(loop, prog, 16, 0.12f, 0.4f, 2);
+  melody(loop, prog, 0, 8, 1, Inst::Lead, 0.3f, 0.5f, 303, 0.25f);
+  melody(loop, prog, 8, 8, 1, Inst::Lead, 0.3f, 0.6f, 305, 0.25f);
+  melody(loop, prog, 0, 16, 2, Inst::Pluck, 0.15f, 0.3f, 304, -0.4f);
+  drums(loop, 16, 2, 0.5f);
   loop.echo(0.75f, 0.25f, 0.25f);
   return loop.render(0.72f);
 }
@@ -260,7 +264,7 @@ std::vector<float> lockdown() {
   Loop loop(150, 8);
   chords(loop, prog, 8, 0.1f, 0.45f, 2);
   for (int bar = 0; bar < 8; bar += 2) loop.add({bar * 4.0f, 8.0f, 72, 0.35f, Inst::Siren, 0.0f});
-  melody(loop, prog, 8, 1, Inst::Pluck, 0.3f, 0.7f, 404, 0.3f);
+  melody(loop, prog, 0, 8, 1, Inst::Pluck, 0.3f, 0.7f, 404, 0.3f);
   drums(loop, 8, 2, 0.55f);
   return loop.render(0.75f);
 }
