@@ -58,7 +58,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (value.empty()) return bad("option " + name + " needs a value");
     if (name == "--frames") {
       std::uint64_t n = 0;
-      if (!positive(value, n)) return bad("option --frames needs a whole number above 0, not '" + value + "'");
+      if (!positive(value, n))
+        return bad("option --frames needs a whole number above 0, not '" + value + "'");
       o.frames = n;
     } else if (name == "--screenshot") {
       o.screenshot = value;
@@ -66,11 +67,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.dataDir = value;
     } else if (name == "--assets") {
       std::error_code ec;
-      if (!std::filesystem::is_directory(value, ec)) return bad("option --assets: '" + value + "' is not a folder");
+      if (!std::filesystem::is_directory(value, ec))
+        return bad("option --assets: '" + value + "' is not a folder");
       o.assetsDir = value;
     } else if (name == "--input") {
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(value, ec)) return bad("option --input: cannot read '" + value + "'");
+      if (!std::filesystem::is_regular_file(value, ec))
+        return bad("option --input: cannot read '" + value + "'");
       o.input = value;
     } else if (name == "--scene") {
       o.scene = value;

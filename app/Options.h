@@ -15,7 +15,7 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> input;  // headless input script
-  std::string scene;                            // empty: the game's first scene
+  std::string scene;                           // empty: the game's first scene
 };
 
 struct ParsedOptions {

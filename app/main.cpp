@@ -101,10 +101,11 @@ int main(int argc, char** argv) {
   }
   if (offscreen) {
     const double seconds = static_cast<double>(*ran) * engine::Director::instance().animationInterval();
-    std::printf("morvalen: ran %llu frames headless (%.2f s of game time) in scene '%s', %zu input events, "
-                "%llu frames animated\n",
-                static_cast<unsigned long long>(*ran), seconds, scene.c_str(), offscreen->eventsDelivered(),
-                static_cast<unsigned long long>(engine::Director::instance().frameCount()));
+    std::printf(
+        "morvalen: ran %llu frames headless (%.2f s of game time) in scene '%s', %zu input events, "
+        "%llu frames animated\n",
+        static_cast<unsigned long long>(*ran), seconds, scene.c_str(), offscreen->eventsDelivered(),
+        static_cast<unsigned long long>(engine::Director::instance().frameCount()));
   }
   engine::Director::instance().reset();
   app.reset();

@@ -14,7 +14,9 @@ namespace {
 SDL_Window* fatalWindow = nullptr;
 }
 
-void setFatalWindow(SDL_Window* window) { fatalWindow = window; }
+void setFatalWindow(SDL_Window* window) {
+  fatalWindow = window;
+}
 
 void fatal(std::string_view title, std::string_view message) {
   const std::string titleText(title);

@@ -10,24 +10,32 @@ namespace {
 Application* currentApp = nullptr;
 }
 
-Application::Application() { currentApp = this; }
+Application::Application() {
+  currentApp = this;
+}
 
 Application::~Application() {
   if (currentApp == this) currentApp = nullptr;
 }
 
-Application* Application::current() { return currentApp; }
+Application* Application::current() {
+  return currentApp;
+}
 
-void Application::onEnterBackground() { Director::instance().stopAnimation(); }
+void Application::onEnterBackground() {
+  Director::instance().stopAnimation();
+}
 
-void Application::onEnterForeground() { Director::instance().startAnimation(); }
+void Application::onEnterForeground() {
+  Director::instance().startAnimation();
+}
 
 std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<std::uint64_t> frames) {
   std::string error;
   launchFailed_ = false;
   if (!backend.open(title_, surfaceAttributes(), &error)) {
-    logError("app", "cannot open the " + std::string(backend.isHeadless() ? "headless surface" : "window") + ": " +
-                        error);
+    logError("app", "cannot open the " + std::string(backend.isHeadless() ? "headless surface" : "window") +
+                        ": " + error);
     return std::nullopt;
   }
   if (!onLaunch()) {

@@ -15,7 +15,8 @@ bool Backend::writeScreenshot(const std::filesystem::path& file, std::string* er
     if (error) *error = std::move(why);
     return false;
   };
-  if (!Director::instance().painter()) return fail("this build draws nothing yet, so there is no picture to write");
+  if (!Director::instance().painter())
+    return fail("this build draws nothing yet, so there is no picture to write");
   SDL_Renderer* renderer = sdlRenderer();
   if (!renderer) return fail("no renderer");
   // A window's back buffer is undefined once presented: draw the frame again.

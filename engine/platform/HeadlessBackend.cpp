@@ -11,7 +11,9 @@
 
 namespace engine {
 
-HeadlessBackend::~HeadlessBackend() { close(); }
+HeadlessBackend::~HeadlessBackend() {
+  close();
+}
 
 void HeadlessBackend::queue(const InputEvent& event) {
   // Keep the not yet delivered part sorted by frame, in order of arrival.
@@ -54,18 +56,34 @@ void HeadlessBackend::deliver(const InputEvent& e, Application& app, bool& quit)
   EventDispatcher& input = EventDispatcher::shared();
   using Kind = InputEvent::Kind;
   switch (e.kind) {
-    case Kind::TouchDown: input.touchBegan(e.id, e.location); break;
-    case Kind::TouchMove: input.touchMoved(e.id, e.location); break;
-    case Kind::TouchUp: input.touchEnded(e.id, e.location); break;
-    case Kind::TouchCancel: input.touchCancelled(e.id, e.location); break;
-    case Kind::KeyDown: input.keyPressed(e.code); break;
-    case Kind::KeyUp: input.keyReleased(e.code); break;
+    case Kind::TouchDown:
+      input.touchBegan(e.id, e.location);
+      break;
+    case Kind::TouchMove:
+      input.touchMoved(e.id, e.location);
+      break;
+    case Kind::TouchUp:
+      input.touchEnded(e.id, e.location);
+      break;
+    case Kind::TouchCancel:
+      input.touchCancelled(e.id, e.location);
+      break;
+    case Kind::KeyDown:
+      input.keyPressed(e.code);
+      break;
+    case Kind::KeyUp:
+      input.keyReleased(e.code);
+      break;
     case Kind::Background:
       input.cancelAllTouches();
       app.onEnterBackground();
       break;
-    case Kind::Foreground: app.onEnterForeground(); break;
-    case Kind::Quit: quit = true; break;
+    case Kind::Foreground:
+      app.onEnterForeground();
+      break;
+    case Kind::Quit:
+      quit = true;
+      break;
   }
 }
 
@@ -79,8 +97,12 @@ bool HeadlessBackend::pollEvents(Application& app) {
   return !quit;
 }
 
-float HeadlessBackend::frameTime() { return static_cast<float>(Director::instance().animationInterval()); }
+float HeadlessBackend::frameTime() {
+  return static_cast<float>(Director::instance().animationInterval());
+}
 
-void HeadlessBackend::present() { ++frame_; }
+void HeadlessBackend::present() {
+  ++frame_;
+}
 
 }  // namespace engine

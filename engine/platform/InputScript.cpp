@@ -18,19 +18,28 @@ bool number(const std::string& word, T& out) {
 }
 
 bool keyCode(const std::string& word, int& code) {
-  if (word == "escape" || word == "back") code = kKeyBack;
-  else if (word == "enter") code = kKeyEnter;
-  else if (word == "space") code = kKeySpace;
-  else return number(word, code);
+  if (word == "escape" || word == "back")
+    code = kKeyBack;
+  else if (word == "enter")
+    code = kKeyEnter;
+  else if (word == "space")
+    code = kKeySpace;
+  else
+    return number(word, code);
   return true;
 }
 
 bool touchKind(const std::string& word, InputEvent::Kind& kind) {
-  if (word == "down") kind = InputEvent::Kind::TouchDown;
-  else if (word == "move") kind = InputEvent::Kind::TouchMove;
-  else if (word == "up") kind = InputEvent::Kind::TouchUp;
-  else if (word == "cancel") kind = InputEvent::Kind::TouchCancel;
-  else return false;
+  if (word == "down")
+    kind = InputEvent::Kind::TouchDown;
+  else if (word == "move")
+    kind = InputEvent::Kind::TouchMove;
+  else if (word == "up")
+    kind = InputEvent::Kind::TouchUp;
+  else if (word == "cancel")
+    kind = InputEvent::Kind::TouchCancel;
+  else
+    return false;
   return true;
 }
 
@@ -49,7 +58,8 @@ bool parseLine(const std::vector<std::string>& w, InputEvent& event, std::string
     return true;
   }
   if (verb == "key") {
-    if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return why = "a key needs: <frame> key down|up <code>", false;
+    if (w.size() != 4 || (w[2] != "down" && w[2] != "up"))
+      return why = "a key needs: <frame> key down|up <code>", false;
     event.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     if (!keyCode(w[3], event.code)) return why = "'" + w[3] + "' is not a key code", false;
     return true;
@@ -83,7 +93,8 @@ std::optional<std::vector<InputEvent>> InputScript::parse(std::string_view text,
   return events;
 }
 
-std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::path& file, std::string* error) {
+std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::path& file,
+                                                         std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read " + file.string();

@@ -16,12 +16,22 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Background, Foreground, Quit };
+  enum class Kind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    KeyDown,
+    KeyUp,
+    Background,
+    Foreground,
+    Quit
+  };
   std::uint64_t frame = 0;
   Kind kind = Kind::Quit;
-  int id = 0;      // touches
-  Vec2 location;   // touches
-  int code = 0;    // keys
+  int id = 0;     // touches
+  Vec2 location;  // touches
+  int code = 0;   // keys
 };
 
 class InputScript {

@@ -23,7 +23,9 @@ int initialScale(Size design) {
 }
 }  // namespace
 
-SdlBackend::~SdlBackend() { close(); }
+SdlBackend::~SdlBackend() {
+  close();
+}
 
 bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std::string* error) {
   close();
@@ -126,15 +128,24 @@ void SdlBackend::setBackground(bool background, Application& app) {
 void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
   EventDispatcher& input = EventDispatcher::shared();
   switch (e.type) {
-    case SDL_QUIT: quit = true; break;
+    case SDL_QUIT:
+      quit = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateWindowSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updateWindowSize();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: setBackground(true, app); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          setBackground(true, app);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: setBackground(false, app); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+          setBackground(false, app);
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -144,7 +155,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) input.touchMoved(0, pointToDesign(e.motion.x, e.motion.y));
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        input.touchMoved(0, pointToDesign(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -152,7 +164,9 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
         input.touchEnded(0, pointToDesign(e.button.x, e.button.y));
       }
       break;
-    case SDL_FINGERDOWN: input.touchBegan(fingerId(e.tfinger.fingerId), fingerToDesign(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERDOWN:
+      input.touchBegan(fingerId(e.tfinger.fingerId), fingerToDesign(e.tfinger.x, e.tfinger.y));
+      break;
     case SDL_FINGERMOTION:
       if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
         input.touchMoved(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
@@ -178,7 +192,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       if (e.key.keysym.sym != SDLK_F11)
         if (int code = keyCodeFromSdl(e.key.keysym.sym)) input.keyReleased(code);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -195,7 +210,8 @@ bool SdlBackend::pollEvents(Application& app) {
 
 float SdlBackend::frameTime() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double seconds = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double seconds =
+      static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastFrame_ = now;
   frameStart_ = now;
   return static_cast<float>(std::max(seconds, 0.0));

@@ -10,17 +10,27 @@ int keyCodeFromSdl(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + (key - SDLK_F1);
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return kKeyBack;
+    case SDLK_AC_BACK:
+      return kKeyBack;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return kKeyEnter;
-    case SDLK_SPACE: return kKeySpace;
-    case SDLK_TAB: return kKeyTab;
-    case SDLK_BACKSPACE: return kKeyBackspace;
-    case SDLK_LEFT: return kKeyLeft;
-    case SDLK_RIGHT: return kKeyRight;
-    case SDLK_UP: return kKeyUp;
-    case SDLK_DOWN: return kKeyDown;
-    default: return kKeyUnknown;
+    case SDLK_KP_ENTER:
+      return kKeyEnter;
+    case SDLK_SPACE:
+      return kKeySpace;
+    case SDLK_TAB:
+      return kKeyTab;
+    case SDLK_BACKSPACE:
+      return kKeyBackspace;
+    case SDLK_LEFT:
+      return kKeyLeft;
+    case SDLK_RIGHT:
+      return kKeyRight;
+    case SDLK_UP:
+      return kKeyUp;
+    case SDLK_DOWN:
+      return kKeyDown;
+    default:
+      return kKeyUnknown;
   }
 }
 

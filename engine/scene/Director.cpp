@@ -20,9 +20,13 @@ Director& Director::instance() {
   return *director;
 }
 
-Scheduler& Director::scheduler() { return Scheduler::shared(); }
+Scheduler& Director::scheduler() {
+  return Scheduler::shared();
+}
 
-EventDispatcher& Director::dispatcher() { return EventDispatcher::shared(); }
+EventDispatcher& Director::dispatcher() {
+  return EventDispatcher::shared();
+}
 
 void Director::setDesignSize(Size design) {
   if (design.width <= 0 || design.height <= 0) return;
@@ -44,7 +48,9 @@ void Director::setAnimationInterval(double seconds) {
   if (seconds > 0) interval_ = seconds;
 }
 
-void Director::runScene(std::shared_ptr<Node> scene) { replaceScene(std::move(scene), 0.0f); }
+void Director::runScene(std::shared_ptr<Node> scene) {
+  replaceScene(std::move(scene), 0.0f);
+}
 
 void Director::replaceScene(std::shared_ptr<Node> scene, float transitionSeconds) {
   if (!scene) return;
@@ -113,7 +119,9 @@ void Director::runFrame(float dt) {
   }
 }
 
-void Director::setPainter(std::unique_ptr<ScenePainter> painter) { painter_ = std::move(painter); }
+void Director::setPainter(std::unique_ptr<ScenePainter> painter) {
+  painter_ = std::move(painter);
+}
 
 void Director::reset() {
   leave(outgoing_);

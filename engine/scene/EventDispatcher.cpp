@@ -54,8 +54,9 @@ std::vector<EventDispatcher::Entry<L>> EventDispatcher::ordered(const std::vecto
   if (!byNode.empty()) {
     std::unordered_map<const Node*, std::size_t> ranks;
     for (Node* root : roots) rankTree(root, ranks);
-    std::stable_sort(byNode.begin(), byNode.end(),
-                     [&ranks](const Entry<L>& l, const Entry<L>& r) { return ranks[l.node] > ranks[r.node]; });
+    std::stable_sort(byNode.begin(), byNode.end(), [&ranks](const Entry<L>& l, const Entry<L>& r) {
+      return ranks[l.node] > ranks[r.node];
+    });
   }
   before.insert(before.end(), byNode.begin(), byNode.end());
   before.insert(before.end(), after.begin(), after.end());
@@ -157,9 +158,13 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
   }
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+  finishTouch(id, location, false);
+}
 
-void EventDispatcher::touchCancelled(int id, Vec2 location) { finishTouch(id, location, true); }
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+  finishTouch(id, location, true);
+}
 
 void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
   auto it = touches_.find(id);

@@ -56,8 +56,8 @@ class EventDispatcher {
   template <typename L>
   struct Entry {
     std::shared_ptr<L> listener;
-    Node* node;     // null for a fixed priority
-    int priority;   // fixed priority
+    Node* node;    // null for a fixed priority
+    int priority;  // fixed priority
   };
   struct ActiveTouch {
     Touch touch;

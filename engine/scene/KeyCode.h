@@ -14,9 +14,9 @@ enum KeyCode : int {
   kKeyRight = 21,
   kKeyUp = 22,
   kKeyDown = 23,
-  kKey0 = 30,  // kKey0 + n for digit n
-  kKeyA = 40,  // kKeyA + n for the n-th letter
-  kKeyF1 = 70, // kKeyF1 + n - 1 for Fn
+  kKey0 = 30,   // kKey0 + n for digit n
+  kKeyA = 40,   // kKeyA + n for the n-th letter
+  kKeyF1 = 70,  // kKeyF1 + n - 1 for Fn
 };
 
 }  // namespace engine

@@ -16,7 +16,9 @@ std::uint64_t nextArrival() {
   return ++counter;
 }
 
-std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
+  return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
 }  // namespace
 
 Node::Node() : arrival_(nextArrival()) {}
@@ -179,7 +181,9 @@ Affine Node::worldTransform() const {
   return m;
 }
 
-Rect Node::boundsInParent() const { return transformRect(Rect({0, 0}, size_), localTransform()); }
+Rect Node::boundsInParent() const {
+  return transformRect(Rect({0, 0}, size_), localTransform());
+}
 
 // --- Stage --------------------------------------------------------------------
 
@@ -214,7 +218,9 @@ void Node::cleanUp() {
 
 // --- Scheduling ---------------------------------------------------------------
 
-void Node::startUpdates(int priority) { Scheduler::shared().addUpdate(this, priority); }
+void Node::startUpdates(int priority) {
+  Scheduler::shared().addUpdate(this, priority);
+}
 
 void Node::stopUpdates() {
   if (inScheduler_) Scheduler::shared().removeUpdate(this);
@@ -238,9 +244,13 @@ void Node::cancelScheduled() {
   if (inScheduler_) Scheduler::shared().removeScheduled(this);
 }
 
-void Node::pauseScheduled() { paused_ = true; }
+void Node::pauseScheduled() {
+  paused_ = true;
+}
 
-void Node::resumeScheduled() { paused_ = false; }
+void Node::resumeScheduled() {
+  paused_ = false;
+}
 
 // --- Actions ------------------------------------------------------------------
 
@@ -283,7 +293,8 @@ void Node::visitContent(Renderer& renderer, const Affine& world, float opacity) 
   sortChildren();
   const float childOpacity = cascadeOpacity_ ? opacity : 1.0f;
   std::size_t i = 0;
-  for (; i < children_.size() && children_[i]->localOrder_ < 0; ++i) children_[i]->visit(renderer, world, childOpacity);
+  for (; i < children_.size() && children_[i]->localOrder_ < 0; ++i)
+    children_[i]->visit(renderer, world, childOpacity);
   draw(renderer, world, opacity);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, childOpacity);
 }

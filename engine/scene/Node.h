@@ -98,7 +98,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // --- Transforms -----------------------------------------------------------
   const Affine& localTransform() const;  // node space -> parent space
   Affine parentToLocalTransform() const { return localTransform().inverse(); }
-  Affine worldTransform() const;         // node space -> world (design) space
+  Affine worldTransform() const;  // node space -> world (design) space
   Affine worldToLocalTransform() const { return worldTransform().inverse(); }
   Vec2 toNodeSpace(Vec2 world) const { return worldToLocalTransform().apply(world); }
   Vec2 toWorldSpace(Vec2 local) const { return worldTransform().apply(local); }
@@ -188,9 +188,9 @@ class Node : public std::enable_shared_from_this<Node> {
   bool cascadeOpacity_ = false;
 
   bool onStage_ = false;
-  bool paused_ = true;           // scheduled work runs only while on stage
-  bool inScheduler_ = false;     // something was registered with the scheduler
-  bool inDispatcher_ = false;    // a listener is bound to this node
+  bool paused_ = true;         // scheduled work runs only while on stage
+  bool inScheduler_ = false;   // something was registered with the scheduler
+  bool inDispatcher_ = false;  // a listener is bound to this node
 };
 
 }  // namespace engine

@@ -8,10 +8,14 @@
 namespace engine {
 
 namespace {
-bool paused(const Node* node) { return node != nullptr && node->isScheduledPaused(); }
+bool paused(const Node* node) {
+  return node != nullptr && node->isScheduledPaused();
+}
 
 // Keeps a node alive while its own work runs, so it may remove itself.
-std::shared_ptr<Node> hold(Node* node) { return node ? node->weak_from_this().lock() : nullptr; }
+std::shared_ptr<Node> hold(Node* node) {
+  return node ? node->weak_from_this().lock() : nullptr;
+}
 }  // namespace
 
 Scheduler& Scheduler::shared() {
@@ -138,8 +142,8 @@ void Scheduler::removeCall(const Node* owner, std::string_view key) {
 }
 
 std::size_t Scheduler::callCount(const Node* owner) const {
-  return static_cast<std::size_t>(
-      std::count_if(calls_.begin(), calls_.end(), [owner](const CallEntry& e) { return e.owner == owner && !e.dead; }));
+  return static_cast<std::size_t>(std::count_if(
+      calls_.begin(), calls_.end(), [owner](const CallEntry& e) { return e.owner == owner && !e.dead; }));
 }
 
 void Scheduler::removeScheduled(const Node* node) {
@@ -186,8 +190,9 @@ Action* Scheduler::actionByTag(const Node* target, int tag) const {
 }
 
 std::size_t Scheduler::actionCount(const Node* target) const {
-  return static_cast<std::size_t>(std::count_if(
-      actions_.begin(), actions_.end(), [target](const ActionEntry& e) { return e.target == target && !e.dead; }));
+  return static_cast<std::size_t>(
+      std::count_if(actions_.begin(), actions_.end(),
+                    [target](const ActionEntry& e) { return e.target == target && !e.dead; }));
 }
 
 void Scheduler::forget(const Node* node) {

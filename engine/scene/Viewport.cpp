@@ -15,8 +15,9 @@ Viewport::Viewport(Size design, Size window, bool integerScaling) : design_(desi
   if (integerScaling && scale >= 1.0f) scale = std::floor(scale);
   scale_ = scale;
   const Size drawn{design.width * scale, design.height * scale};
-  area_ = Rect({std::floor((window.width - drawn.width) * 0.5f), std::floor((window.height - drawn.height) * 0.5f)},
-               drawn);
+  area_ = Rect(
+      {std::floor((window.width - drawn.width) * 0.5f), std::floor((window.height - drawn.height) * 0.5f)},
+      drawn);
 }
 
 Vec2 Viewport::windowToDesign(Vec2 pixel) const {

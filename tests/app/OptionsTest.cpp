@@ -4,12 +4,14 @@
 
 namespace {
 
-ParsedOptions parse(std::vector<std::string> args) { return parseOptions(args); }
+ParsedOptions parse(std::vector<std::string> args) {
+  return parseOptions(args);
+}
 
 TEST(OptionsTest, ReadsEveryOptionInBothForms) {
-  const auto p = parse({"--headless", "--frames", "60", "--screenshot=/tmp/shot.png", "--data-dir", "/tmp/data",
-                        "--assets=" MORVALEN_FIXTURES, "--verbose", "--scene", "blank", "--input",
-                        MORVALEN_FIXTURES "/platform/tap-and-back.input"});
+  const auto p = parse({"--headless", "--frames", "60", "--screenshot=/tmp/shot.png", "--data-dir",
+                        "/tmp/data", "--assets=" MORVALEN_FIXTURES, "--verbose", "--scene", "blank",
+                        "--input", MORVALEN_FIXTURES "/platform/tap-and-back.input"});
   ASSERT_TRUE(p.options) << p.error;
   const Options& o = *p.options;
   EXPECT_TRUE(o.headless);
@@ -57,8 +59,8 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
 
 TEST(OptionsTest, UsageListsEveryOption) {
   const std::string usage = usageText();
-  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets", "--input",
-                           "--scene", "--verbose"})
+  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets",
+                           "--input", "--scene", "--verbose"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

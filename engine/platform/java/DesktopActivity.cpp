@@ -20,7 +20,8 @@ DesktopActivity::DesktopActivity(std::filesystem::path leaderboardFile, ShowWind
 std::shared_ptr<DesktopActivity> DesktopActivity::define(DesktopJavaBridge& bridge, const std::string& cls,
                                                          std::filesystem::path leaderboardFile,
                                                          ShowWindow showWindow) {
-  std::shared_ptr<DesktopActivity> self(new DesktopActivity(std::move(leaderboardFile), std::move(showWindow)));
+  std::shared_ptr<DesktopActivity> self(
+      new DesktopActivity(std::move(leaderboardFile), std::move(showWindow)));
   DesktopJavaBridge* b = &bridge;
 
   bridge.declareNativeMethod(cls, "loginToFacebookSuccess", kVoid);
@@ -42,7 +43,8 @@ std::shared_ptr<DesktopActivity> DesktopActivity::define(DesktopJavaBridge& brid
   bridge.defineStaticMethod(cls, "connectToGms", kVoid, [](const auto&) { return false; });
   bridge.defineStaticMethod(cls, "sendScoreToGmsLeaderboard", "(Ljava/lang/String;I)V",
                             [self](const std::vector<JavaArgument>& args) {
-                              self->leaderboard_.submit(std::get<std::string>(args[0]), std::get<std::int32_t>(args[1]));
+                              self->leaderboard_.submit(std::get<std::string>(args[0]),
+                                                        std::get<std::int32_t>(args[1]));
                               return false;
                             });
   bridge.defineStaticMethod(cls, "showGmsLeaderboard", "(Ljava/lang/String;)V",
@@ -62,7 +64,8 @@ std::shared_ptr<DesktopActivity> DesktopActivity::define(DesktopJavaBridge& brid
 bool DesktopActivity::showMessageWindow(const std::string& title, const std::string& text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return false;
+  if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+    return false;
   SDL_Window* window = SDL_GetKeyboardFocus();  // the game window, when it has focus
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) != 0) {
     logWarning("java", std::string("cannot show the window: ") + SDL_GetError());

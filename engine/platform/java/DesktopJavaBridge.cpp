@@ -30,10 +30,11 @@ bool DesktopJavaBridge::callNativeMethod(const std::string& className, const std
   return true;
 }
 
-const DesktopJavaBridge::Defined* DesktopJavaBridge::find(const std::string& className, const std::string& name,
-                                                         const std::string& descriptor,
-                                                         const std::vector<JavaArgument>& args,
-                                                         char result) const {
+const DesktopJavaBridge::Defined* DesktopJavaBridge::find(const std::string& className,
+                                                          const std::string& name,
+                                                          const std::string& descriptor,
+                                                          const std::vector<JavaArgument>& args,
+                                                          char result) const {
   const auto it = methods_.find(Key{className, name, descriptor});
   if (it == methods_.end() || it->second.result != result) return nullptr;
   const auto parsed = JavaMethodDescriptor::parse(descriptor);
@@ -52,7 +53,8 @@ bool DesktopJavaBridge::callStaticVoid(const std::string& className, const std::
   return true;
 }
 
-std::optional<bool> DesktopJavaBridge::callStaticBoolean(const std::string& className, const std::string& name,
+std::optional<bool> DesktopJavaBridge::callStaticBoolean(const std::string& className,
+                                                         const std::string& name,
                                                          const std::string& descriptor,
                                                          const std::vector<JavaArgument>& args) {
   const Defined* defined = find(className, name, descriptor, args, 'Z');

@@ -19,10 +19,11 @@ class DesktopJavaBridge : public JavaBridge {
 
   // Defines (or replaces) a static method. A descriptor the bridge cannot
   // pass values for is refused with a log line.
-  bool defineStaticMethod(const std::string& className, const std::string& name, const std::string& descriptor,
-                          StaticMethod method);
+  bool defineStaticMethod(const std::string& className, const std::string& name,
+                          const std::string& descriptor, StaticMethod method);
   // Declares a native method of a class, so that it can be bound.
-  void declareNativeMethod(const std::string& className, const std::string& name, const std::string& descriptor);
+  void declareNativeMethod(const std::string& className, const std::string& name,
+                           const std::string& descriptor);
   // Calls a bound native method, as the Java side would; false when none is bound.
   bool callNativeMethod(const std::string& className, const std::string& name, const std::string& descriptor);
 

@@ -56,7 +56,8 @@ DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::
     if (!added && *score > it->second) it->second = *score;
   }
   if (skipped > 0) {
-    logWarning("leaderboard", std::to_string(skipped) + " unreadable line(s) in " + file_.string() + " skipped");
+    logWarning("leaderboard",
+               std::to_string(skipped) + " unreadable line(s) in " + file_.string() + " skipped");
     keepDamagedCopy_ = true;
   }
 }
@@ -94,7 +95,8 @@ bool DesktopLeaderboard::save() {
     if (const auto old = readFile(file_)) {
       std::filesystem::path copy = file_;
       copy += ".damaged";
-      if (!atomicWriteFile(copy, *old, &error)) logWarning("leaderboard", "cannot keep the damaged board: " + error);
+      if (!atomicWriteFile(copy, *old, &error))
+        logWarning("leaderboard", "cannot keep the damaged board: " + error);
     }
     keepDamagedCopy_ = false;
   }

@@ -10,8 +10,12 @@ std::unique_ptr<JavaBridge>& slot() {
 
 JavaBridge::~JavaBridge() = default;
 
-JavaBridge* JavaBridge::installed() { return slot().get(); }
+JavaBridge* JavaBridge::installed() {
+  return slot().get();
+}
 
-void JavaBridge::install(std::unique_ptr<JavaBridge> bridge) { slot() = std::move(bridge); }
+void JavaBridge::install(std::unique_ptr<JavaBridge> bridge) {
+  slot() = std::move(bridge);
+}
 
 }  // namespace engine

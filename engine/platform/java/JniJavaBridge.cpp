@@ -29,8 +29,10 @@ std::u16string toUtf16(const std::string& text) {
       char32_t v = c & (0x3F >> (len - 1));
       bool ok = i + len <= n;
       for (std::size_t k = 1; ok && k < len; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) ok = false;
-        else v = (v << 6) | (s[i + k] & 0x3F);
+        if ((s[i + k] & 0xC0) != 0x80)
+          ok = false;
+        else
+          v = (v << 6) | (s[i + k] & 0x3F);
       }
       const char32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
       if (ok && v >= minimum && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
@@ -67,7 +69,8 @@ JNIEnv_* JniJavaBridge::env() {
   JNIEnv* env = nullptr;
   const jint rc = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
   if (rc == JNI_OK) return env;
-  if (rc == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
+  if (rc == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
+    return env;
   logError("java", "cannot reach the JVM from this thread");
   return nullptr;
 }
@@ -104,7 +107,8 @@ std::optional<bool> JniJavaBridge::call(const std::string& className, const std:
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (const auto* text = std::get_if<std::string>(&args[i])) {
       const std::u16string utf16 = toUtf16(*text);
-      jstring s = e->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+      jstring s =
+          e->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
       if (s == nullptr) {
         converted = false;
         break;
@@ -173,8 +177,12 @@ bool JniJavaBridge::bindNativeMethod(const std::string& className, const std::st
 
 namespace engine {
 
-JniJavaBridge::JniJavaBridge(JavaVM_* vm) : vm_(vm) { logWarning("java", "built without JNI; the bridge finds nothing"); }
-JNIEnv_* JniJavaBridge::env() { return nullptr; }
+JniJavaBridge::JniJavaBridge(JavaVM_* vm) : vm_(vm) {
+  logWarning("java", "built without JNI; the bridge finds nothing");
+}
+JNIEnv_* JniJavaBridge::env() {
+  return nullptr;
+}
 std::optional<bool> JniJavaBridge::call(const std::string&, const std::string&, const std::string&,
                                         const std::vector<JavaArgument>&, bool) {
   return std::nullopt;
@@ -183,11 +191,12 @@ bool JniJavaBridge::callStaticVoid(const std::string&, const std::string&, const
                                    const std::vector<JavaArgument>&) {
   return false;
 }
-std::optional<bool> JniJavaBridge::callStaticBoolean(const std::string&, const std::string&, const std::string&,
-                                                     const std::vector<JavaArgument>&) {
+std::optional<bool> JniJavaBridge::callStaticBoolean(const std::string&, const std::string&,
+                                                     const std::string&, const std::vector<JavaArgument>&) {
   return std::nullopt;
 }
-bool JniJavaBridge::bindNativeMethod(const std::string&, const std::string&, const std::string&, JavaNativeMethod) {
+bool JniJavaBridge::bindNativeMethod(const std::string&, const std::string&, const std::string&,
+                                     JavaNativeMethod) {
   return false;
 }
 

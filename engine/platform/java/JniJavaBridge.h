@@ -27,8 +27,9 @@ class JniJavaBridge : public JavaBridge {
 
  private:
   JNIEnv_* env();
-  std::optional<bool> call(const std::string& className, const std::string& name, const std::string& descriptor,
-                           const std::vector<JavaArgument>& args, bool wantsBoolean);
+  std::optional<bool> call(const std::string& className, const std::string& name,
+                           const std::string& descriptor, const std::vector<JavaArgument>& args,
+                           bool wantsBoolean);
 
   JavaVM_* vm_;
 };

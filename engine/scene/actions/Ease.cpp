@@ -5,7 +5,10 @@
 namespace engine {
 
 Ease::Ease(Kind kind, float rate, IntervalPtr action)
-    : IntervalAction(action ? action->duration() : 0.0f), kind_(kind), rate_(rate), action_(std::move(action)) {}
+    : IntervalAction(action ? action->duration() : 0.0f),
+      kind_(kind),
+      rate_(rate),
+      action_(std::move(action)) {}
 
 float Ease::shape(Kind kind, float rate, float t) {
   if (t <= 0.0f) return 0.0f;

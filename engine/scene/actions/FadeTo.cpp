@@ -11,6 +11,8 @@ void FadeTo::start(Node* target) {
   from_ = target->opacity();
 }
 
-void FadeTo::update(float t) { target_->setOpacity(static_cast<std::uint8_t>(std::lround(from_ + (to_ - from_) * t))); }
+void FadeTo::update(float t) {
+  target_->setOpacity(static_cast<std::uint8_t>(std::lround(from_ + (to_ - from_) * t)));
+}
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 namespace engine {
 
 FrameAnimation::FrameAnimation(std::vector<float> delays, Show show)
-    : IntervalAction(total(delays)), delays_(std::move(delays)), show_(std::move(show)), shown_(delays_.size()) {}
+    : IntervalAction(total(delays)),
+      delays_(std::move(delays)),
+      show_(std::move(show)),
+      shown_(delays_.size()) {}
 
 FrameAnimation::FrameAnimation(std::size_t frames, float delay, Show show)
     : FrameAnimation(std::vector<float>(frames, delay), std::move(show)) {}

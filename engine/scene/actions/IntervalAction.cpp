@@ -16,6 +16,8 @@ void IntervalAction::step(float dt) {
   update(isDone() ? 1.0f : std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
 }
 
-bool IntervalAction::isDone() const { return elapsed_ + slack(duration_) >= duration_; }
+bool IntervalAction::isDone() const {
+  return elapsed_ + slack(duration_) >= duration_;
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ void MoveBy::start(Node* target) {
   from_ = target->position();
 }
 
-void MoveBy::update(float t) { target_->setPosition(from_ + delta_ * t); }
+void MoveBy::update(float t) {
+  target_->setPosition(from_ + delta_ * t);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ void MoveTo::start(Node* target) {
   from_ = target->position();
 }
 
-void MoveTo::update(float t) { target_->setPosition(from_ + (to_ - from_) * t); }
+void MoveTo::update(float t) {
+  target_->setPosition(from_ + (to_ - from_) * t);
+}
 
 }  // namespace engine

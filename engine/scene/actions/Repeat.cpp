@@ -19,7 +19,8 @@ void Repeat::start(Node* target) {
 void Repeat::update(float t) {
   if (!running_) return;
   const float rounds = t * static_cast<float>(times_);
-  while (running_ && target_ && (t >= 1.0f || rounds + slack(static_cast<float>(times_)) >= static_cast<float>(completed_ + 1))) {
+  while (running_ && target_ &&
+         (t >= 1.0f || rounds + slack(static_cast<float>(times_)) >= static_cast<float>(completed_ + 1))) {
     action_->update(1.0f);
     action_->stop();
     ++completed_;

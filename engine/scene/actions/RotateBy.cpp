@@ -12,7 +12,9 @@ void RotateBy::start(Node* target) {
   fromY_ = target->rotationSkewY();
 }
 
-void RotateBy::update(float t) { target_->setRotationSkewX(fromX_ + delta_ * t);
-  target_->setRotationSkewY(fromY_ + delta_ * t); }
+void RotateBy::update(float t) {
+  target_->setRotationSkewX(fromX_ + delta_ * t);
+  target_->setRotationSkewY(fromY_ + delta_ * t);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ void RotateTo::start(Node* target) {
   from_ = target->rotation();
 }
 
-void RotateTo::update(float t) { target_->setRotation(from_ + (to_ - from_) * t); }
+void RotateTo::update(float t) {
+  target_->setRotation(from_ + (to_ - from_) * t);
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ void ScaleTo::start(Node* target) {
   from_ = {target->scaleX(), target->scaleY()};
 }
 
-void ScaleTo::update(float t) { const Vec2 s = from_ + (to_ - from_) * t;
-  target_->setScale(s.x, s.y); }
+void ScaleTo::update(float t) {
+  const Vec2 s = from_ + (to_ - from_) * t;
+  target_->setScale(s.x, s.y);
+}
 
 }  // namespace engine

@@ -43,7 +43,8 @@ void Sequence::update(float t) {
       currentStarted_ = false;
       continue;
     }
-    part.update(part.duration() > 0.0f ? std::clamp((now - begins_[current_]) / part.duration(), 0.0f, 1.0f) : 1.0f);
+    part.update(part.duration() > 0.0f ? std::clamp((now - begins_[current_]) / part.duration(), 0.0f, 1.0f)
+                                       : 1.0f);
     return;
   }
 }

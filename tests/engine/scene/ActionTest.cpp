@@ -28,36 +28,135 @@ struct TweenCase {
   std::vector<float> end;   // after 60
 };
 
-std::vector<float> pos(const Node& n) { return {n.position().x, n.position().y}; }
+std::vector<float> pos(const Node& n) {
+  return {n.position().x, n.position().y};
+}
 
 const TweenCase kTweens[] = {
-    {"move to", [](Node& n) { n.setPosition(10, 0); }, [] { return moveTo(1, {70, 20}); }, pos, {40, 10}, {70, 20}},
-    {"move by", [](Node& n) { n.setPosition(10, 0); }, [] { return moveBy(1, {60, -30}); }, pos, {40, -15},
+    {"move to",
+     [](Node& n) { n.setPosition(10, 0); },
+     [] {
+       return moveTo(1, {70, 20});
+     },
+     pos,
+     {40, 10},
+     {70, 20}},
+    {"move by",
+     [](Node& n) { n.setPosition(10, 0); },
+     [] {
+       return moveBy(1, {60, -30});
+     },
+     pos,
+     {40, -15},
      {70, -30}},
-    {"scale to", [](Node&) {}, [] { return scaleTo(1, 3, 0); },
-     [](const Node& n) { return std::vector<float>{n.scaleX(), n.scaleY()}; }, {2, 0.5f}, {3, 0}},
-    {"rotate to", [](Node& n) { n.setRotation(30); }, [] { return rotateTo(1, 90); },
-     [](const Node& n) { return std::vector<float>{n.rotation()}; }, {60}, {90}},
-    {"rotate by", [](Node& n) { n.setRotation(350); }, [] { return rotateBy(1, -90); },
-     [](const Node& n) { return std::vector<float>{n.rotationSkewX(), n.rotationSkewY()}; }, {305, 305}, {260, 260}},
-    {"fade to", [](Node&) {}, [] { return fadeTo(1, 55); },
-     [](const Node& n) { return std::vector<float>{float(n.opacity())}; }, {155}, {55}},
-    {"fade in", [](Node& n) { n.setOpacity(0); }, [] { return fadeIn(1); },
-     [](const Node& n) { return std::vector<float>{float(n.opacity())}; }, {128}, {255}},
-    {"fade out", [](Node&) {}, [] { return fadeOut(1); },
-     [](const Node& n) { return std::vector<float>{float(n.opacity())}; }, {128}, {0}},
-    {"tint to", [](Node&) {}, [] { return tintTo(1, {0, 100, 255}); },
-     [](const Node& n) { return std::vector<float>{float(n.color().r), float(n.color().g), float(n.color().b)}; },
-     {128, 178, 255}, {0, 100, 255}},
-    {"ease in", [](Node&) {}, [] { return easeIn(2, moveTo(1, {100, 0})); }, pos, {25, 0}, {100, 0}},
-    {"ease out", [](Node&) {}, [] { return easeOut(2, moveTo(1, {100, 0})); }, pos, {70.7107f, 0}, {100, 0}},
-    {"ease in-out", [](Node&) {}, [] { return easeInOut(4, moveTo(1, {100, 0})); }, pos, {50, 0}, {100, 0}},
-    {"spawn", [](Node&) {}, [] { return spawn(moveBy(1, {60, 0}), fadeTo(0.5f, 0)); },
-     [](const Node& n) { return std::vector<float>{n.position().x, float(n.opacity())}; }, {30, 0}, {60, 0}},
-    {"sequence", [](Node&) {}, [] { return sequence(moveBy(0.5f, {10, 0}), delay(0.25f), moveBy(0.25f, {0, 10})); },
-     pos, {10, 0}, {10, 10}},
-    {"repeat", [](Node&) {}, [] { return repeat(moveBy(0.25f, {1, 0}), 4); }, pos, {2, 0}, {4, 0}},
-    {"speed", [](Node&) {}, [] { return speed(moveBy(2, {60, 0}), 2.0f); }, pos, {30, 0}, {60, 0}},
+    {"scale to",
+     [](Node&) {},
+     [] { return scaleTo(1, 3, 0); },
+     [](const Node& n) {
+       return std::vector<float>{n.scaleX(), n.scaleY()};
+     },
+     {2, 0.5f},
+     {3, 0}},
+    {"rotate to",
+     [](Node& n) { n.setRotation(30); },
+     [] { return rotateTo(1, 90); },
+     [](const Node& n) { return std::vector<float>{n.rotation()}; },
+     {60},
+     {90}},
+    {"rotate by",
+     [](Node& n) { n.setRotation(350); },
+     [] { return rotateBy(1, -90); },
+     [](const Node& n) {
+       return std::vector<float>{n.rotationSkewX(), n.rotationSkewY()};
+     },
+     {305, 305},
+     {260, 260}},
+    {"fade to",
+     [](Node&) {},
+     [] { return fadeTo(1, 55); },
+     [](const Node& n) { return std::vector<float>{float(n.opacity())}; },
+     {155},
+     {55}},
+    {"fade in",
+     [](Node& n) { n.setOpacity(0); },
+     [] { return fadeIn(1); },
+     [](const Node& n) { return std::vector<float>{float(n.opacity())}; },
+     {128},
+     {255}},
+    {"fade out",
+     [](Node&) {},
+     [] { return fadeOut(1); },
+     [](const Node& n) { return std::vector<float>{float(n.opacity())}; },
+     {128},
+     {0}},
+    {"tint to",
+     [](Node&) {},
+     [] {
+       return tintTo(1, {0, 100, 255});
+     },
+     [](const Node& n) {
+       return std::vector<float>{float(n.color().r), float(n.color().g), float(n.color().b)};
+     },
+     {128, 178, 255},
+     {0, 100, 255}},
+    {"ease in",
+     [](Node&) {},
+     [] {
+       return easeIn(2, moveTo(1, {100, 0}));
+     },
+     pos,
+     {25, 0},
+     {100, 0}},
+    {"ease out",
+     [](Node&) {},
+     [] {
+       return easeOut(2, moveTo(1, {100, 0}));
+     },
+     pos,
+     {70.7107f, 0},
+     {100, 0}},
+    {"ease in-out",
+     [](Node&) {},
+     [] {
+       return easeInOut(4, moveTo(1, {100, 0}));
+     },
+     pos,
+     {50, 0},
+     {100, 0}},
+    {"spawn",
+     [](Node&) {},
+     [] {
+       return spawn(moveBy(1, {60, 0}), fadeTo(0.5f, 0));
+     },
+     [](const Node& n) {
+       return std::vector<float>{n.position().x, float(n.opacity())};
+     },
+     {30, 0},
+     {60, 0}},
+    {"sequence",
+     [](Node&) {},
+     [] {
+       return sequence(moveBy(0.5f, {10, 0}), delay(0.25f), moveBy(0.25f, {0, 10}));
+     },
+     pos,
+     {10, 0},
+     {10, 10}},
+    {"repeat",
+     [](Node&) {},
+     [] {
+       return repeat(moveBy(0.25f, {1, 0}), 4);
+     },
+     pos,
+     {2, 0},
+     {4, 0}},
+    {"speed",
+     [](Node&) {},
+     [] {
+       return speed(moveBy(2, {60, 0}), 2.0f);
+     },
+     pos,
+     {30, 0},
+     {60, 0}},
     {"delay", [](Node& n) { n.setPosition(3, 4); }, [] { return delay(1); }, pos, {3, 4}, {3, 4}},
 };
 
@@ -87,9 +186,9 @@ TEST(EaseTest, ShapesProgressWithTheirRate) {
     K kind;
     float rate, t, expected;
   } rows[] = {
-      {K::In, 2, 0.5f, 0.25f},     {K::In, 3, 0.5f, 0.125f},     {K::Out, 2, 0.25f, 0.5f},
-      {K::Out, 4, 0.0625f, 0.5f},  {K::InOut, 2, 0.25f, 0.125f}, {K::InOut, 2, 0.75f, 0.875f},
-      {K::InOut, 4, 0.5f, 0.5f},   {K::In, 4, 1.0f, 1.0f},       {K::Out, 4, 0.0f, 0.0f},
+      {K::In, 2, 0.5f, 0.25f},    {K::In, 3, 0.5f, 0.125f},     {K::Out, 2, 0.25f, 0.5f},
+      {K::Out, 4, 0.0625f, 0.5f}, {K::InOut, 2, 0.25f, 0.125f}, {K::InOut, 2, 0.75f, 0.875f},
+      {K::InOut, 4, 0.5f, 0.5f},  {K::In, 4, 1.0f, 1.0f},       {K::Out, 4, 0.0f, 0.0f},
   };
   for (const Row& r : rows) EXPECT_NEAR(Ease::shape(r.kind, r.rate, r.t), r.expected, 1e-5f);
 }
@@ -211,8 +310,8 @@ TEST_F(ActionTest, AnActionMayRemoveAndReleaseItsOwnNode) {
   auto node = onStage();
   std::weak_ptr<Node> watch = node;
   int after = 0;
-  node->startAction(sequence(delay(0.1f), call([raw = node.get()] { raw->removeFromParent(); }), moveBy(0.1f, {5, 0}),
-                             call([&] { ++after; })));
+  node->startAction(sequence(delay(0.1f), call([raw = node.get()] { raw->removeFromParent(); }),
+                             moveBy(0.1f, {5, 0}), call([&] { ++after; })));
   node->startAction(sequence(delay(0.5f), call([&] { ++after; })));
   node.reset();
   frames(60);

@@ -34,7 +34,9 @@ class DirectorTest : public SceneTest {
   void run(int n) {
     for (int i = 0; i < n; ++i) director.runFrame(1.0f / 60.0f);
   }
-  int count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+  int count(const std::string& line) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+  }
 };
 
 TEST_F(DirectorTest, TheFirstSceneGoesOnStageAtOnceWithoutTransition) {
@@ -77,7 +79,8 @@ TEST_F(DirectorTest, ASweepTransitionDrawsBothScenesUpdatesOnlyTheNewOneAndLetsT
   EXPECT_EQ(count("update new"), 29);
   EXPECT_EQ(count("exit old"), 0) << "the old scene stays until the sweep is over";
   EXPECT_NEAR(painted.back().transition, 29.0f / 30.0f, 1e-4f);
-  for (std::size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i].transition, painted[i - 1].transition);
+  for (std::size_t i = 1; i < painted.size(); ++i)
+    EXPECT_GT(painted[i].transition, painted[i - 1].transition);
 
   run(1);  // 0.5 s
   EXPECT_EQ(count("exit old"), 1);
@@ -136,7 +139,8 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoUpdatesAndPaintsNoFrames) {
 TEST_F(DirectorTest, TheSchedulerGetsTheFrameTimeItIsGiven) {
   auto s = std::make_shared<Node>();
   std::vector<float> seen;
-  s->callEvery(0.0f, [&](float dt) { seen.push_back(dt); }, "dt");
+  s->callEvery(
+      0.0f, [&](float dt) { seen.push_back(dt); }, "dt");
   director.runScene(s);
   director.runFrame(0.016f);
   director.runFrame(0.1f);
@@ -159,8 +163,7 @@ struct ViewportCase {
 
 TEST(ViewportTest, ShowAllKeepsTheWholeDesignVisibleAndLetterboxesTheRest) {
   const ViewportCase cases[] = {
-      {{240, 350}, true, 1, {0, 0, 240, 350}},
-      {{720, 1050}, true, 3, {0, 0, 720, 1050}},
+      {{240, 350}, true, 1, {0, 0, 240, 350}},       {{720, 1050}, true, 3, {0, 0, 720, 1050}},
       {{1000, 1050}, true, 3, {140, 0, 720, 1050}},   // bars left and right
       {{720, 1400}, true, 3, {0, 175, 720, 1050}},    // bars above and below
       {{600, 1000}, true, 2, {60, 150, 480, 700}},    // 2.5 fits: whole scale 2

@@ -19,7 +19,8 @@ class EventDispatcherTest : public SceneTest {
   std::vector<Report> reports;
 
   // A touch listener on `node` that claims when `claims` says so.
-  std::shared_ptr<TouchListener> listen(Node* node, const std::string& who, bool claims = true, bool swallows = false) {
+  std::shared_ptr<TouchListener> listen(Node* node, const std::string& who, bool claims = true,
+                                        bool swallows = false) {
     auto l = std::make_shared<TouchListener>();
     l->onBegan = [this, who, claims](const Touch& t) {
       reports.push_back({who, "began", t});
@@ -88,13 +89,17 @@ TEST_F(EventDispatcherTest, FrontMostNodesHearFirstByDrawingOrder) {
   auto aBelow = child(*a, -1);
   auto b = child(*stage, 0);
   auto top = child(*stage, 5);
-  for (auto& [node, name] : std::vector<std::pair<Node*, std::string>>{
-           {aBelow.get(), "aBelow"}, {back.get(), "back"}, {top.get(), "top"}, {a.get(), "a"},
-           {stage.get(), "stage"}, {b.get(), "b"}, {aAbove.get(), "aAbove"}})
+  for (auto& [node, name] : std::vector<std::pair<Node*, std::string>>{{aBelow.get(), "aBelow"},
+                                                                       {back.get(), "back"},
+                                                                       {top.get(), "top"},
+                                                                       {a.get(), "a"},
+                                                                       {stage.get(), "stage"},
+                                                                       {b.get(), "b"},
+                                                                       {aAbove.get(), "aAbove"}})
     listen(node, name, /*claims=*/false);
   input.touchBegan(0, {5, 5});
-  EXPECT_EQ(sequence(), (std::vector<std::string>{"top began", "b began", "aAbove began", "a began", "aBelow began",
-                                                  "stage began", "back began"}));
+  EXPECT_EQ(sequence(), (std::vector<std::string>{"top began", "b began", "aAbove began", "a began",
+                                                  "aBelow began", "stage began", "back began"}));
 
   // A new drawing order counts at once.
   reports.clear();
@@ -117,7 +122,8 @@ TEST_F(EventDispatcherTest, ASwallowingClaimKeepsTheTouchFromThoseBehind) {
   frontListener->setSwallows(false);
   input.touchBegan(0, {0, 0});
   input.touchMoved(0, {1, 0});
-  EXPECT_EQ(sequence(), (std::vector<std::string>{"front began", "behind began", "front moved", "behind moved"}));
+  EXPECT_EQ(sequence(),
+            (std::vector<std::string>{"front began", "behind began", "front moved", "behind moved"}));
 }
 
 TEST_F(EventDispatcherTest, OnlyClaimedTouchesAreFollowed) {
@@ -171,8 +177,8 @@ TEST_F(EventDispatcherTest, AListenerRemovedOrANodeDestroyedMidTouchIsNotCalledA
   input.touchMoved(0, {1, 0});
   input.touchMoved(0, {2, 0});
   input.touchEnded(0, {2, 0});
-  EXPECT_EQ(sequence(), (std::vector<std::string>{"doomed began", "keeper began", "doomed moved", "keeper moved",
-                                                  "keeper moved", "keeper ended"}));
+  EXPECT_EQ(sequence(), (std::vector<std::string>{"doomed began", "keeper began", "doomed moved",
+                                                  "keeper moved", "keeper moved", "keeper ended"}));
 }
 
 TEST_F(EventDispatcherTest, CancellingAllTouchesReportsCancelledToClaimers) {

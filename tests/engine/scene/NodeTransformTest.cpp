@@ -28,14 +28,16 @@ const TransformCase kCases[] = {
        p.setRotation(90);
        c.setPosition(10, 0);
      },
-     {0, 0}, {100, 40}},
+     {0, 0},
+     {100, 40}},
     {"scaled and anchored parent",
      [](Node& p, Node&) {
        p.setContentSize({20, 10});
        p.setAnchorPoint({0.5f, 0.5f});
        p.setScale(2, 3);
      },
-     {0, 0}, {-20, -15}},
+     {0, 0},
+     {-20, -15}},
     {"scaled and anchored parent, its pivot",
      [](Node& p, Node& c) {
        p.setContentSize({20, 10});
@@ -43,14 +45,17 @@ const TransformCase kCases[] = {
        p.setScale(2, 3);
        c.setPosition(10, 5);
      },
-     {0, 0}, {0, 0}},
+     {0, 0},
+     {0, 0}},
     // Turned 30 degrees clockwise, +y becomes (0.5, 0.866) and +x (0.866, -0.5).
     {"x rotation-skew turns the y axis only",
      [](Node& p, Node&) { p.setRotationSkewX(30); },
-     {5, 10}, {10, 8.66025f}},
+     {5, 10},
+     {10, 8.66025f}},
     {"y rotation-skew turns the x axis only",
      [](Node& p, Node&) { p.setRotationSkewY(30); },
-     {5, 3}, {4.33013f, 0.5f}},
+     {5, 3},
+     {4.33013f, 0.5f}},
     {"skewed, scaled and moved parent",
      [](Node& p, Node& c) {
        p.setRotationSkewX(30);
@@ -58,7 +63,8 @@ const TransformCase kCases[] = {
        p.setPosition(100, 0);
        c.setPosition(0, 1);
      },
-     {0, 0}, {101, 1.73205f}},
+     {0, 0},
+     {101, 1.73205f}},
     {"anchored child under a rotated, scaled parent",
      [](Node& p, Node& c) {
        p.setPosition(50, 50);
@@ -68,7 +74,8 @@ const TransformCase kCases[] = {
        c.setContentSize({4, 4});
        c.setAnchorPoint({0.5f, 0.5f});
      },
-     {0, 0}, {50 + 2, 50 + 2}},
+     {0, 0},
+     {50 + 2, 50 + 2}},
     {"child scaled and rotated under a translated parent",
      [](Node& p, Node& c) {
        p.setPosition(-30, 20);
@@ -76,7 +83,8 @@ const TransformCase kCases[] = {
        c.setScale(0.5f);
        c.setRotation(-90);  // counter-clockwise: +x goes to +y
      },
-     {4, 0}, {-30 + 5, 20 + 5 + 2}},
+     {4, 0},
+     {-30 + 5, 20 + 5 + 2}},
 };
 
 TEST(NodeTransformTest, MapsPointsThroughRotatedScaledSkewedAndAnchoredParents) {

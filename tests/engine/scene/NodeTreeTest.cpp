@@ -10,13 +10,16 @@ using Log = std::vector<std::string>;
 
 class NodeTreeTest : public SceneTest {
  protected:
-  std::shared_ptr<LoggingNode> make(const std::string& label) { return std::make_shared<LoggingNode>(label, &log); }
+  std::shared_ptr<LoggingNode> make(const std::string& label) {
+    return std::make_shared<LoggingNode>(label, &log);
+  }
   Log log;
 };
 
 TEST_F(NodeTreeTest, DrawsNegativeChildrenThenItselfThenTheRestStableAmongEquals) {
   auto root = make("root");
-  auto a = make("a"), b = make("b"), c = make("c"), d = make("d"), e = make("e"), a1 = make("a1"), a2 = make("a2");
+  auto a = make("a"), b = make("b"), c = make("c"), d = make("d"), e = make("e"), a1 = make("a1"),
+       a2 = make("a2");
   root->addChild(a, 0);
   root->addChild(b, -1);
   root->addChild(c, 0);  // same order as a, added later: after a
@@ -193,7 +196,8 @@ TEST_F(NodeTreeTest, ANodeDestroyedWhileScheduledIsForgotten) {
   {
     auto node = make("n");
     stage->addChild(node);
-    node->callEvery(0.0f, [&](float) { ++calls; }, "tick");
+    node->callEvery(
+        0.0f, [&](float) { ++calls; }, "tick");
     node->startUpdates();
     node->startAction(actions::forever(actions::rotateBy(1.0f, 90)));
     frames(1);

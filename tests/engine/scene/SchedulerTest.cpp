@@ -10,7 +10,9 @@ using Log = std::vector<std::string>;
 
 class SchedulerTest : public SceneTest {
  protected:
-  std::shared_ptr<LoggingNode> make(const std::string& label) { return std::make_shared<LoggingNode>(label, &log); }
+  std::shared_ptr<LoggingNode> make(const std::string& label) {
+    return std::make_shared<LoggingNode>(label, &log);
+  }
   int updates(const std::string& label) const {
     return static_cast<int>(std::count(log.begin(), log.end(), "update " + label));
   }
@@ -45,7 +47,8 @@ TEST_F(SchedulerTest, ExplicitPauseHoldsUpdatesCallsAndActions) {
   stage->addChild(node);
   int calls = 0;
   node->startUpdates();
-  node->callEvery(0.0f, [&](float) { ++calls; }, "tick");
+  node->callEvery(
+      0.0f, [&](float) { ++calls; }, "tick");
   node->pauseScheduled();
   frames(4);
   EXPECT_EQ(updates("n"), 0);
@@ -91,9 +94,12 @@ TEST_F(SchedulerTest, KeyedCallsReplaceEachOtherAndCanBeCancelled) {
   auto node = make("n");
   stage->addChild(node);
   Log fired;
-  node->callAfter(0.0f, [&](float) { fired.push_back("first"); }, "k");
-  node->callAfter(0.0f, [&](float) { fired.push_back("second"); }, "k");
-  node->callAfter(0.0f, [&](float) { fired.push_back("other"); }, "other");
+  node->callAfter(
+      0.0f, [&](float) { fired.push_back("first"); }, "k");
+  node->callAfter(
+      0.0f, [&](float) { fired.push_back("second"); }, "k");
+  node->callAfter(
+      0.0f, [&](float) { fired.push_back("other"); }, "other");
   node->cancelCall("other");
   frames(2);
   EXPECT_EQ(fired, (Log{"second"}));
@@ -103,7 +109,8 @@ TEST_F(SchedulerTest, RepeatingCallsKeepTheirIntervalUntilCancelled) {
   auto node = make("n");
   stage->addChild(node);
   int calls = 0;
-  node->callEvery(0.05f, [&](float) { ++calls; }, "every");
+  node->callEvery(
+      0.05f, [&](float) { ++calls; }, "every");
   frames(10, 0.025f);  // 0.25 s: at 0.05, 0.10, 0.15, 0.20, 0.25
   EXPECT_EQ(calls, 5);
   node->cancelCall("every");
@@ -117,7 +124,8 @@ TEST_F(SchedulerTest, CancelScheduledRemovesUpdatesAndCallsButNotActions) {
   int calls = 0;
   node->startUpdates();
   node->callAfter(0.0f, [&](float) { ++calls; });
-  node->callEvery(0.0f, [&](float) { ++calls; }, "tick");
+  node->callEvery(
+      0.0f, [&](float) { ++calls; }, "tick");
   node->startAction(std::make_shared<Delay>(1.0f));
   node->cancelScheduled();
   frames(3);
@@ -149,7 +157,8 @@ TEST_F(SchedulerTest, ANodeMayDestroyItselfFromItsOwnCall) {
   std::weak_ptr<Node> watch = node;
   int after = 0;
   node->callAfter(0.0f, [raw = node.get()](float) { raw->removeFromParent(); });
-  node->callEvery(0.0f, [&](float) { ++after; }, "later");
+  node->callEvery(
+      0.0f, [&](float) { ++after; }, "later");
   node.reset();  // only the stage holds it now
   frames(1);
   EXPECT_TRUE(watch.expired());
@@ -159,7 +168,8 @@ TEST_F(SchedulerTest, ANodeMayDestroyItselfFromItsOwnCall) {
 
 TEST_F(SchedulerTest, OwnerlessCallsAreNeverPaused) {
   int calls = 0;
-  Scheduler::shared().addCall(nullptr, 0.0f, 0.0f, true, [&](float) { ++calls; }, "global");
+  Scheduler::shared().addCall(
+      nullptr, 0.0f, 0.0f, true, [&](float) { ++calls; }, "global");
   frames(3);
   EXPECT_EQ(calls, 3);
   Scheduler::shared().removeCall(nullptr, "global");

@@ -25,7 +25,9 @@ using engine::JavaArgument;
 const std::string kClass = "com/example/Activity";
 
 std::atomic<int> gNativeCalls{0};
-void countingNative(void*, void*) { ++gNativeCalls; }
+void countingNative(void*, void*) {
+  ++gNativeCalls;
+}
 
 class TempDir {
  public:
@@ -61,7 +63,8 @@ TEST(JavaMethodDescriptor, ParsesWhatTheBridgesPass) {
   EXPECT_FALSE(d->accepts({5, std::string("id")}));
   EXPECT_FALSE(d->accepts({std::string("id")}));
   EXPECT_TRUE(engine::JavaMethodDescriptor::parse("()Z"));
-  for (const char* bad : {"", "V", "()", "()I", "(J)V", "(Ljava/lang/Object;)V", "(Ljava/lang/String)V", "(I"})
+  for (const char* bad :
+       {"", "V", "()", "()I", "(J)V", "(Ljava/lang/Object;)V", "(Ljava/lang/String)V", "(I"})
     EXPECT_FALSE(engine::JavaMethodDescriptor::parse(bad)) << bad;
 }
 
@@ -83,7 +86,8 @@ TEST(DesktopJavaBridge, FindsMethodsOnlyByClassNameAndDescriptor) {
   EXPECT_EQ(std::get<std::string>(seen[0]), "board");
   EXPECT_EQ(std::get<std::int32_t>(seen[1]), 7);
 
-  EXPECT_FALSE(bridge.callStaticVoid("com/example/Other", "send", "(Ljava/lang/String;I)V", {std::string("b"), 1}));
+  EXPECT_FALSE(
+      bridge.callStaticVoid("com/example/Other", "send", "(Ljava/lang/String;I)V", {std::string("b"), 1}));
   EXPECT_FALSE(bridge.callStaticVoid(kClass, "send", "(Ljava/lang/String;)V", {std::string("b")}));
   EXPECT_FALSE(bridge.callStaticVoid(kClass, "Send", "(Ljava/lang/String;I)V", {std::string("b"), 1}));
   EXPECT_FALSE(bridge.callStaticVoid(kClass, "send", "(Ljava/lang/String;I)V", {1, std::string("b")}));
@@ -127,8 +131,9 @@ class DesktopActivityTest : public ::testing::Test {
 
 TEST_F(DesktopActivityTest, AnswersAsADesktopGameWithoutNetworks) {
   const std::pair<const char*, bool> answers[] = {
-      {"isLoggedInToFacebook", false}, {"isAppInviteDialogCanShow", false}, {"isConnectedToGms", true},
-      {"showImageAd", true},           {"showVideoAd", true},
+      {"isLoggedInToFacebook", false}, {"isAppInviteDialogCanShow", false},
+      {"isConnectedToGms", true},      {"showImageAd", true},
+      {"showVideoAd", true},
   };
   for (const auto& [name, answer] : answers)
     EXPECT_EQ(bridge_.callStaticBoolean(kClass, name, "()Z"), std::optional<bool>(answer)) << name;
@@ -149,7 +154,8 @@ TEST_F(DesktopActivityTest, LoginAttemptReportsFailureThroughTheNativeMethod) {
 TEST_F(DesktopActivityTest, LeaderboardKeepsTheBestScoreAcrossLaunches) {
   const std::string sendScore = "(Ljava/lang/String;I)V";
   for (const int score : {12, 30, 7, 30, -5})
-    EXPECT_TRUE(bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", sendScore, {std::string("kills"), score}));
+    EXPECT_TRUE(bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", sendScore,
+                                       {std::string("kills"), score}));
   bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", sendScore, {std::string("other"), 3});
   EXPECT_EQ(activity_->leaderboard().best("kills"), 30);
 
@@ -158,7 +164,8 @@ TEST_F(DesktopActivityTest, LeaderboardKeepsTheBestScoreAcrossLaunches) {
   EXPECT_EQ(reloaded.best("other"), 3);
   EXPECT_EQ(reloaded.best("nobody"), std::nullopt);
 
-  EXPECT_TRUE(bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")}));
+  EXPECT_TRUE(
+      bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")}));
   ASSERT_EQ(windows_.size(), 1u);
   EXPECT_EQ(windows_[0], "Leaderboard|Best scores\nkills: 30\nother: 3");
 }
@@ -167,7 +174,8 @@ TEST_F(DesktopActivityTest, ShowingAnEmptyBoardSaysSo) {
   bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")});
   ASSERT_EQ(windows_.size(), 1u);
   EXPECT_EQ(windows_[0], "Leaderboard|Best scores\nNo scores yet.");
-  bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", "(Ljava/lang/String;I)V", {std::string("kills"), 9});
+  bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", "(Ljava/lang/String;I)V",
+                         {std::string("kills"), 9});
   bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")});
   EXPECT_EQ(windows_.back(), "Leaderboard|Best scores\n9");
 }

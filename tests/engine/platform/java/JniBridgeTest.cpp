@@ -13,7 +13,9 @@
 
 // The JVM handles SIGSEGV itself (null checks, stack banging) and keeps its
 // memory until exit.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
 
 namespace {
 
@@ -31,7 +33,9 @@ JavaVM* testJvm() {
 }
 
 std::atomic<int> gPings{0};
-void onPing(void*, void*) { ++gPings; }
+void onPing(void*, void*) {
+  ++gPings;
+}
 
 class JniBridgeTest : public ::testing::Test {
  protected:
@@ -49,15 +53,21 @@ class JniBridgeTest : public ::testing::Test {
     engine::setLogSink({});
     if (env_ && cls_) env_->DeleteGlobalRef(cls_);
   }
-  int getInt(const char* field) { return env_->GetStaticIntField(cls_, env_->GetStaticFieldID(cls_, field, "I")); }
-  void setInt(const char* field, int v) { env_->SetStaticIntField(cls_, env_->GetStaticFieldID(cls_, field, "I"), v); }
+  int getInt(const char* field) {
+    return env_->GetStaticIntField(cls_, env_->GetStaticFieldID(cls_, field, "I"));
+  }
+  void setInt(const char* field, int v) {
+    env_->SetStaticIntField(cls_, env_->GetStaticFieldID(cls_, field, "I"), v);
+  }
   void setBool(const char* field, bool v) {
     env_->SetStaticBooleanField(cls_, env_->GetStaticFieldID(cls_, field, "Z"), v ? JNI_TRUE : JNI_FALSE);
   }
   std::u16string getString(const char* field) {
-    auto s = static_cast<jstring>(env_->GetStaticObjectField(cls_, env_->GetStaticFieldID(cls_, field, "Ljava/lang/String;")));
+    auto s = static_cast<jstring>(
+        env_->GetStaticObjectField(cls_, env_->GetStaticFieldID(cls_, field, "Ljava/lang/String;")));
     const jchar* chars = env_->GetStringChars(s, nullptr);
-    std::u16string out(reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(env_->GetStringLength(s)));
+    std::u16string out(reinterpret_cast<const char16_t*>(chars),
+                       static_cast<std::size_t>(env_->GetStringLength(s)));
     env_->ReleaseStringChars(s, chars);
     env_->DeleteLocalRef(s);
     return out;
@@ -70,7 +80,8 @@ class JniBridgeTest : public ::testing::Test {
 };
 
 TEST_F(JniBridgeTest, PassesStringsAndIntsToStaticMethods) {
-  EXPECT_TRUE(bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;I)V", {std::string("board-1"), -42}));
+  EXPECT_TRUE(
+      bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;I)V", {std::string("board-1"), -42}));
   EXPECT_EQ(getInt("calls"), 1);
   EXPECT_EQ(getString("lastText"), u"board-1");
   EXPECT_EQ(getInt("lastNumber"), -42);
@@ -86,10 +97,10 @@ TEST_F(JniBridgeTest, ConvertsStringsFromUtf8) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"caf\xc3\xa9", u"caf\u00e9"},
       {"\xe2\x82\xac", u"\u20ac"},
-      {"\xf0\x9f\x97\xa1", u"\U0001F5E1"},           // beyond the BMP: a surrogate pair
+      {"\xf0\x9f\x97\xa1", u"\U0001F5E1"},                   // beyond the BMP: a surrogate pair
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},  // NUL passes as a character
-      {"bad\xff\xc3", u"bad\uFFFD\uFFFD"},            // malformed bytes become U+FFFD
-      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},        // an encoded surrogate is malformed
+      {"bad\xff\xc3", u"bad\uFFFD\uFFFD"},                   // malformed bytes become U+FFFD
+      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},               // an encoded surrogate is malformed
   };
   for (const auto& [utf8, utf16] : cases) {
     ASSERT_TRUE(bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;I)V", {utf8, 0}));
@@ -116,8 +127,9 @@ TEST_F(JniBridgeTest, WhatCannotBeFoundIsNotCalled) {
   EXPECT_FALSE(bridge_->callStaticVoid("morvalen/test/NoSuchClass", "nothing", "()V"));
   EXPECT_FALSE(bridge_->callStaticVoid(kProbe, "noSuchMethod", "()V"));
   EXPECT_FALSE(bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;)V", {std::string("x")}));
-  EXPECT_EQ(bridge_->callStaticBoolean(kProbe, "nothing", "()Z"), std::nullopt);      // it is void
-  EXPECT_EQ(bridge_->callStaticBoolean(kProbe, "notABoolean", "()I"), std::nullopt);  // cannot pass an int result
+  EXPECT_EQ(bridge_->callStaticBoolean(kProbe, "nothing", "()Z"), std::nullopt);  // it is void
+  EXPECT_EQ(bridge_->callStaticBoolean(kProbe, "notABoolean", "()I"),
+            std::nullopt);  // cannot pass an int result
   EXPECT_FALSE(bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;I)V", {7, std::string("x")}));
   EXPECT_FALSE(bridge_->callStaticVoid(kProbe, "take", "(Ljava/lang/String;I)V", {std::string("x")}));
   EXPECT_FALSE(env_->ExceptionCheck());
