@@ -19,6 +19,7 @@
 #include "game/core/GameEngineData.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameSocialManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/objects/GameObject.h"
 #include "game/persistence/PlayerPersistentData.h"
 #include "morvalen/BuildSettings.h"
@@ -120,13 +121,15 @@ void GameEngine::createServices() {
   adsManager = new GameAdsManager();
   delete socialManager;
   socialManager = new GameSocialManager();
-  // The sound manager joins here, last, once its service lands.
+  delete soundManager;
+  soundManager = new GameSoundManager();
 }
 
 void GameEngine::deleteServices() {
   delete playerData;
   playerData = nullptr;
-  // The sound manager is deleted here, before the social manager.
+  delete soundManager;
+  soundManager = nullptr;
   delete socialManager;
   socialManager = nullptr;
   delete adsManager;
@@ -164,7 +167,7 @@ void GameEngine::update(float dt) {
   if (colorManager) colorManager->update(dt);
   if (adsManager) adsManager->update(dt);
   if (socialManager) socialManager->update(dt);
-  // The sound manager is updated here, last.
+  if (soundManager) soundManager->update(dt);
 
   onUpdate(dt);
   // Held for the call: a scene change inside it must not destroy the scene
