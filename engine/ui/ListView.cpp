@@ -46,7 +46,16 @@ int ListView::indexOf(const Node* node) const {
   return -1;
 }
 
+void ListView::adopt(std::shared_ptr<Node> node, int localOrder) {
+  if (auto widget = std::dynamic_pointer_cast<Widget>(node)) {
+    insertItem(std::move(widget), items_.size());
+  } else {
+    ScrollView::adopt(std::move(node), localOrder);
+  }
+}
+
 void ListView::doLayout() {
+  adoptStrays();
   const bool vertical = direction() != Direction::Horizontal;
   const Size view = contentSize();
   // How long the run of items is, to size the inner container first.

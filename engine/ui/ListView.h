@@ -2,7 +2,8 @@
 // A scroll view of items one after the other: top down (vertical) or left to
 // right (horizontal), with a gap between them and a gravity across the list.
 // The inner container grows to hold every item. A tap on an item (a release
-// without a drag) selects it.
+// without a drag) selects it. Widgets added to the list with addChild
+// become items at the end.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,7 @@ class ListView : public ScrollView {
   void doLayout() override;
 
  protected:
+  void adopt(std::shared_ptr<Node> node, int localOrder) override;
   void interceptTouch(TouchPhase phase, Widget& sender, const Touch& touch) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -33,6 +34,22 @@ void ScrollView::onStageEnter() {
 }
 
 void ScrollView::addContent(std::shared_ptr<Node> node, int localOrder) { inner_->addChild(std::move(node), localOrder); }
+
+void ScrollView::adopt(std::shared_ptr<Node> node, int localOrder) { addContent(std::move(node), localOrder); }
+
+void ScrollView::adoptStrays() {
+  if (children().size() <= 1) return;
+  std::vector<std::shared_ptr<Node>> strays;
+  for (const auto& child : children())
+    if (child != inner_) strays.push_back(child);
+  for (auto& node : strays)
+    if (node->parent() == this) adopt(node, node->localOrder());
+}
+
+void ScrollView::doLayout() {
+  adoptStrays();
+  inner_->doLayout();
+}
 
 void ScrollView::setContentSize(Size size) {
   const Size innerNow = inner_->contentSize();

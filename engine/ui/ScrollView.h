@@ -7,7 +7,9 @@
 //
 // Content goes into the inner container (addContent / innerContainer()),
 // whose origin is the content's bottom-left; it is never smaller than the
-// view. At first the view shows the content's top-left.
+// view. At first the view shows the content's top-left. Nodes added to the
+// view itself with addChild are moved into the inner container before the
+// next layout, so they scroll too.
 //
 // A drag that starts on a button inside the view scrolls once the finger
 // has moved a few units; the button's press is then cancelled.
@@ -61,11 +63,14 @@ class ScrollView : public Layout {
   void setLayoutType(Type type) override { inner_->setLayoutType(type); }
   Type layoutType() const override { return inner_->layoutType(); }
   void setContentSize(Size size) override;
-  void doLayout() override { inner_->doLayout(); }
+  void doLayout() override;
   void update(float dt) override;
   void onStageEnter() override;
 
  protected:
+  // Takes a node that was added to the view itself (lists make widgets items).
+  virtual void adopt(std::shared_ptr<Node> node, int localOrder);
+  void adoptStrays();
   bool onTouchBegan(const Touch& touch) override;
   void onTouchMoved(const Touch& touch) override;
   void onTouchEnded(const Touch& touch) override;

@@ -103,4 +103,18 @@ TEST(ListView, APullPastTheEndLastsWhileTheFingerHolds) {
   EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -100);
 }
 
+TEST(ListView, WidgetsAddedWithAddChildBecomeItems) {
+  auto list = ListView::create();
+  list->setContentSize({100, 100});
+  list->pushBackItem(item(80, 40));
+  list->addChild(item(80, 40));
+  list->addChild(item(80, 40));
+  list->doLayout();
+  ASSERT_EQ(list->items().size(), 3u);
+  EXPECT_EQ(list->innerContainerSize(), (engine::Size{100, 120}));
+  EXPECT_FLOAT_EQ(list->item(2)->position().y, 20);
+  list->doLayout();
+  EXPECT_EQ(list->items().size(), 3u);
+}
+
 }  // namespace

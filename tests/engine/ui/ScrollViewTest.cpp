@@ -170,4 +170,16 @@ TEST(ScrollView, ResizingKeepsTheTopInViewAndCallsBack) {
   EXPECT_FLOAT_EQ(rig.y(), 0);
 }
 
+TEST(ScrollView, NodesAddedToTheViewItselfScrollWithTheContent) {
+  Rig rig;
+  auto extra = engine::Widget::create();
+  extra->setContentSize({10, 10});
+  extra->setAnchorPoint({0, 0});
+  rig.view->addChild(extra);
+  rig.ui.frames(1);
+  EXPECT_EQ(extra->parent(), &rig.view->innerContainer());
+  rig.view->jumpToBottom();
+  EXPECT_EQ(extra->toWorldSpace({0, 0}).y, 100);
+}
+
 }  // namespace
