@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData.h"
@@ -73,6 +74,7 @@ void PlayerPersistentData_Morvalen::fillList(List& list, const std::vector<std::
   using Item = typename List::value_type::element_type;
   for (const std::string& name : names) {
     if (name.empty()) continue;
-    if (auto* item = Item::create(Item::getType(name))) list.emplace_back(item);
+    auto item = Item::create(Item::getType(name));  // an owning raw or unique pointer; null for no item
+    if (item) list.emplace_back(std::move(item));
   }
 }

@@ -52,6 +52,19 @@ struct TestInventory {
   }
 };
 
+// The same, with a factory that hands out unique pointers.
+struct OwnedItem {
+  std::string name;
+  static int getType(const std::string& name) { return name == "MedKit" ? 0 : 5; }
+  static std::unique_ptr<OwnedItem> create(int type) {
+    return type == 0 ? std::make_unique<OwnedItem>(OwnedItem{"MedKit"}) : nullptr;
+  }
+};
+struct OwnedInventory {
+  std::vector<std::unique_ptr<OwnedItem>> bag;
+  std::vector<std::unique_ptr<OwnedItem>> locker;
+};
+
 class PersistentDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,6 +206,16 @@ TEST_F(PersistentDataTest, InventoryRoundTripsInOrder) {
   data_->fillPlayerInventory(loaded);
   EXPECT_EQ(loaded.bagNames(), inventory.bagNames());
   EXPECT_EQ(loaded.lockerNames(), inventory.lockerNames());
+}
+
+TEST_F(PersistentDataTest, InventoryFactoriesMayHandOutUniquePointers) {
+  storePlain("4", "<Inventory><Items><Item>MedKit</Item><Item>School Burger</Item></Items>"
+                  "<ItemsLocker><Item>MedKit</Item></ItemsLocker></Inventory>");
+  OwnedInventory inventory;
+  data_->fillPlayerInventory(inventory);
+  ASSERT_EQ(inventory.bag.size(), 1u);
+  EXPECT_EQ(inventory.bag[0]->name, "MedKit");
+  EXPECT_EQ(inventory.locker.size(), 1u);
 }
 
 TEST_F(PersistentDataTest, InventoryReadingSkipsWhatIsNoItem) {

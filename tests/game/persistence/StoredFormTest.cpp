@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "game/persistence/Base64.h"
 #include "game/persistence/SaveKey.h"
 #include "game/persistence/StoredForm.h"
@@ -62,8 +64,15 @@ TEST(SaveKey, EnvironmentOverridesTheBuiltInKeyOnlyWhenValid) {
   EXPECT_EQ(vexlo::configuredSaveKey(), builtIn);
   ::setenv("MORVALEN_SAVE_KEY", "0123456789abcdef", 1);
   EXPECT_EQ(vexlo::configuredSaveKey(), kKey);
+  std::vector<std::string> errors;
+  engine::setLogSink([&](engine::LogLevel level, std::string_view, std::string_view message) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(message);
+  });
   ::setenv("MORVALEN_SAVE_KEY", "too short", 1);
   EXPECT_EQ(vexlo::configuredSaveKey(), builtIn);
+  engine::setLogSink({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].find("too short"), std::string::npos);  // the key itself is never logged
   ::unsetenv("MORVALEN_SAVE_KEY");
 }
 
