@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -138,8 +139,27 @@ AudioEngine::Options AudioEngine::defaultOptions() {
   return o;
 }
 
+namespace {
+std::mutex gSharedMutex;
+std::optional<AudioEngine::Options> gSharedOptions;
+bool gSharedOpen = false;
+}  // namespace
+
+void AudioEngine::configureShared(const Options& options) {
+  std::lock_guard lock(gSharedMutex);
+  if (gSharedOpen) {
+    logWarning(kTag, "the audio engine is already open; its options stay as they are");
+    return;
+  }
+  gSharedOptions = options;
+}
+
 AudioEngine& AudioEngine::shared() {
-  static AudioEngine engine(defaultOptions());
+  static AudioEngine engine([] {
+    std::lock_guard lock(gSharedMutex);
+    gSharedOpen = true;
+    return gSharedOptions.value_or(defaultOptions());
+  }());
   return engine;
 }
 

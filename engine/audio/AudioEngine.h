@@ -41,7 +41,11 @@ class AudioEngine {
   // game quiet without touching any device; MORVALEN_AUDIO_DEVICE names the
   // OpenAL device to open.
   static Options defaultOptions();
+  // The game's engine, opened on first use with defaultOptions() or with
+  // what configureShared gave before that (a headless run may ask for
+  // Output::Silent). Once it is open, configureShared only logs.
   static AudioEngine& shared();
+  static void configureShared(const Options& options);
 
   explicit AudioEngine(Options options);
   ~AudioEngine();

@@ -59,4 +59,18 @@ TEST(AudioFallback, TheEnvironmentCanKeepTheGameQuietOrPickADevice) {
   EXPECT_EQ(normal.deviceName, "");
 }
 
+TEST(AudioFallback, TheSharedEngineTakesItsOptionsBeforeItOpens) {
+  engine::AudioEngine::Options options;
+  options.output = engine::AudioEngine::Output::Silent;
+  options.maxVoices = 5;
+  engine::AudioEngine::configureShared(options);
+  EXPECT_TRUE(engine::AudioEngine::shared().isSilent());
+  EXPECT_EQ(engine::AudioEngine::shared().maxVoices(), 5);
+  LogCapture log;
+  engine::AudioEngine::configureShared({});
+  EXPECT_EQ(log.lines.size(), 1u) << "too late: said so";
+  EXPECT_TRUE(engine::AudioEngine::shared().isSilent());
+  engine::AudioEngine::shared().shutdown();
+}
+
 }  // namespace
