@@ -269,6 +269,23 @@ TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelayAndItsEndIsDetectable)
   EXPECT_EQ(animation->currentFrame(), 2u);
 }
 
+TEST_F(ActionTest, ALoopingFrameAnimationUnderASpeedControlWrapsAroundAtTheChosenRate) {
+  // How a sprite plays a looping animation: forever, wrapped in a speed control.
+  auto node = onStage();
+  std::vector<std::size_t> shown;
+  auto loop = speed(
+      forever(std::make_shared<FrameAnimation>(3, 0.1f, [&](Node&, std::size_t i) { shown.push_back(i); })),
+      1.0f);
+  node->startAction(loop);
+  frames(36);  // 0.6 s: two rounds
+  EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 2, 0, 1, 2, 0}));
+  shown.clear();
+  loop->setRate(2.0f);
+  frames(9);  // 0.3 s of animation time at double rate
+  EXPECT_EQ(shown, (std::vector<std::size_t>{1, 2, 0}));
+  EXPECT_FALSE(loop->isDone());
+}
+
 TEST_F(ActionTest, BlinkHidesAndShowsThenRestoresVisibility) {
   auto node = onStage();
   node->startAction(blink(1.0f, 2));
