@@ -1,6 +1,7 @@
 #include "RoomPreview.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@ namespace assetgen {
 namespace {
 
 constexpr int kCols = 6, kRows = 6;
+
 // World window shown: x right, y up, in pixels.
-constexpr int kX0 = -20, kY0 = -40, kX1 = kCols * 30 + 20, kY1 = kRows * 30 + 70;
+struct Window {
+  int x0, y0, x1, y1;
+};
 
 struct Draw {
   float sortY;  // objects with a higher y are drawn first
@@ -28,7 +32,7 @@ struct Draw {
 
 class Composer {
  public:
-  explicit Composer(const SpriteSet& set) : set_(set) {}
+  Composer(const SpriteSet& set, Window window) : set_(set), win_(window) {}
 
   void add(int layer, float sortY, const std::string& picture, float x, float y, float sx = 1, float sy = 1,
            bool flipX = false) {
@@ -53,7 +57,7 @@ class Composer {
       if (a.order != b.order) return a.order < b.order;
       return a.sortY > b.sortY;
     });
-    Image out(kX1 - kX0, kY1 - kY0, Rgba(6, 6, 14));
+    Image out(win_.x1 - win_.x0, win_.y1 - win_.y0, Rgba(6, 6, 14));
     for (const Draw& d : draws_) {
       const Image& img = set_.get(d.picture);
       const int w = static_cast<int>(std::round(img.width() * d.sx)), h = static_cast<int>(std::round(img.height() * d.sy));
@@ -62,8 +66,8 @@ class Composer {
           int si = static_cast<int>(i / d.sx), sj = static_cast<int>(j / d.sy);
           if (d.flipX) si = img.width() - 1 - si;
           // Picture row 0 is its top; world y grows upwards.
-          const int wx = static_cast<int>(std::floor(d.x)) + i - kX0;
-          const int wy = kY1 - (static_cast<int>(std::floor(d.y)) + (h - 1 - j)) - 1;
+          const int wx = static_cast<int>(std::floor(d.x)) + i - win_.x0;
+          const int wy = win_.y1 - (static_cast<int>(std::floor(d.y)) + (h - 1 - j)) - 1;
           out.blend(wx, wy, img.get(si, sj));
         }
     }
@@ -72,6 +76,7 @@ class Composer {
 
  private:
   const SpriteSet& set_;
+  Window win_;
   std::vector<Draw> draws_;
 };
 
@@ -95,37 +100,44 @@ Image grade(const Image& src, const Image& table) {
   return out;
 }
 
-}  // namespace
+struct DoorTile {
+  int col, row, dx, dy;
+};
 
-Image RoomPreview::render(const SpriteSet& set) {
-  Composer c(set);
-  // The room: all tiles of a 2 x 2 cell room, a door in its top edge and one in its bottom edge.
-  auto inRoom = [](int col, int row) { return col >= 0 && col < kCols && row >= 0 && row < kRows; };
-  struct DoorTile {
-    int col, row, dx, dy;
-  };
-  const DoorTile doors[] = {{1, kRows - 1, 0, 1}, {4, 0, 0, -1}};
+struct WallSet {
+  std::string wallpaper, corner, cut, cornerCut;
+};
+
+// Floor tiles, wall pieces and floor shadows of a room, placed by the room
+// decorator's rules: every tile looks at its eight neighbours.
+void composeRoom(Composer& c, const std::function<bool(int, int)>& inRoom, const std::vector<DoorTile>& doors,
+                 const std::function<std::string(int, int)>& floorAt, const WallSet& walls, int cols, int rows) {
   auto type = [&](int col, int row, int dx, int dy) {
     if (inRoom(col + dx, row + dy)) return Open;
     for (const auto& d : doors)
       if (d.col == col && d.row == row && d.dx == dx && d.dy == dy) return Door;
     return Wall;
   };
-  const std::string floor = "Background/Floor/WoodFloor.png";
-  const std::string wp = "Background/Wallpaper/Wallpaper2.png", wpc = "Background/Wallpaper/WallpaperCorner2.png";
-  const std::string wcut = "Background/Wallpaper/Wallpaper2_cut.png", wccut = "Background/Wallpaper/WallpaperCorner2_cut.png";
+  const std::string& wp = walls.wallpaper;
+  const std::string& wpc = walls.corner;
+  const std::string& wcut = walls.cut;
+  const std::string& wccut = walls.cornerCut;
   const std::string WC = "Background/WallCut/";
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kCols; ++col) {
-      c.add(0, 0, floor, col * 30.0f, row * 30.0f);
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      if (!inRoom(col, row)) continue;
+      const std::string pic = floorAt(col, row);
+      if (!pic.empty()) c.add(0, 0, pic, col * 30.0f, row * 30.0f);
       const float gx = col * 30 + 15.0f, gy = row * 30 + 15.0f;
       const Boundary B = type(col, row, 0, 1), F = type(col, row, 0, -1), L = type(col, row, -1, 0),
                      R = type(col, row, 1, 0), BL = type(col, row, -1, 1), BR = type(col, row, 1, 1),
                      FL = type(col, row, -1, -1), FR = type(col, row, 1, -1);
-      auto piece = [&](const std::string& pic, float px, float py, float ox, float oy) { c.add(2, gy + py, pic, gx + px + ox, gy + py + oy); };
+      auto piece = [&](const std::string& p, float px, float py, float ox, float oy) {
+        c.add(2, gy + py, p, gx + px + ox, gy + py + oy);
+      };
       // Floor shadows along side walls.
-      if (col == 0) c.add(1, 0, "Background/pixelShadow.png", gx - 15, gy - 15, 4, 30);
-      if (col == kCols - 1) c.add(1, 0, "Background/pixelShadow.png", gx + 12, gy - 15, 3, 30);
+      if (L == Wall) c.add(1, 0, "Background/pixelShadow.png", gx - 15, gy - 15, 4, 30);
+      if (R == Wall) c.add(1, 0, "Background/pixelShadow.png", gx + 12, gy - 15, 3, 30);
       // Wallpaper.
       if (B != Open) {
         piece(wp, 0, 15, -15, -2);
@@ -166,6 +178,44 @@ Image RoomPreview::render(const SpriteSet& set) {
       if (B == Door) piece("Background/Door/DoorA.png", 0, 15, -15, 0);
       if (F == Door) piece("Background/Door/DoorA_cut.png", 0, -14, -15, -3);
     }
+}
+
+// A stair room below the building: up stairs on the left, blocked down stairs on the right.
+Image stairRoom(const SpriteSet& set) {
+  Composer c(set, Window{-20, -40, 3 * 30 + 20, 3 * 30 + 70});
+  auto inRoom = [](int col, int row) {
+    return col >= 0 && col < 3 && row >= 0 && row < 3 && !(col == 1 && row == 1) && !(col == 1 && row == 0);
+  };
+  composeRoom(
+      c, inRoom, {{1, 2, 0, 1}},
+      [](int col, int row) {
+        if (row == 1 && col == 0) return std::string("Background/Stairs/StairsUp.png");
+        if (row == 1 && col == 2) return std::string("Background/Stairs/StairsDown.png");
+        return std::string("Background/Floor/TiledFloor.png");
+      },
+      {"Background/Wallpaper/StorageWallpaper.png", "Background/Wallpaper/StorageWallpaperCorner.png",
+       "Background/Wallpaper/Wallpaper1_cut.png", "Background/Wallpaper/WallpaperCorner1_cut.png"},
+      3, 3);
+  // The signs hang on the back wall, mirrored as the game shows them.
+  c.add(2, 75 + 15, "Background/Stairs/StairsSignUp.png", 15 + 2 - 6, 75 + 15 + 25, 1, 1, true);
+  c.add(2, 75 + 15, "Background/Stairs/StairsSignDown.png", 75 - 1 - 6, 75 + 15 + 25, 1, 1, true);
+  c.addBottomCentre(75, 45 - 14, "Object/StairBlocker.png");
+  c.addShadowCircle(15, 75 - 3, 10, 3);
+  c.addBottomCentre(15, 75, "Player/Girl_Run_Back/Girl_Run_Back_0001.png", 0, -3);
+  return c.render();
+}
+
+}  // namespace
+
+Image RoomPreview::render(const SpriteSet& set) {
+  Composer c(set, Window{-20, -40, kCols * 30 + 20, kRows * 30 + 70});
+  // The room: all tiles of a 2 x 2 cell room, a door in its top edge and one in its bottom edge.
+  composeRoom(
+      c, [](int col, int row) { return col >= 0 && col < kCols && row >= 0 && row < kRows; },
+      {{1, kRows - 1, 0, 1}, {4, 0, 0, -1}}, [](int, int) { return std::string("Background/Floor/WoodFloor.png"); },
+      {"Background/Wallpaper/Wallpaper2.png", "Background/Wallpaper/WallpaperCorner2.png",
+       "Background/Wallpaper/Wallpaper2_cut.png", "Background/Wallpaper/WallpaperCorner2_cut.png"},
+      kCols, kRows);
   auto ground = [](int col, int row, float& x, float& y) {
     x = col * 30 + 15.0f;
     y = row * 30 + 15.0f;
@@ -231,7 +281,11 @@ Image RoomPreview::render(const SpriteSet& set) {
   ground(4, 4, x, y);
   c.addShadowCircle(x, y - 3, 12, 3);
   c.addBottomCentre(x, y, "ZombieC/Attack_Front/Attack_Front_0001.png", 0, -3);
-  const Image room = c.render();
+  const Image classroom = c.render();
+  const Image stairs = stairRoom(set);
+  Image room(classroom.width() + 8 + stairs.width(), std::max(classroom.height(), stairs.height()), Rgba(0, 0, 0));
+  room.draw(classroom, 0, 0);
+  room.draw(stairs, classroom.width() + 8, 0);
   // The same room under a few of the floor gradings, side by side.
   const char* presets[] = {"default", "f1_a", "f1_c", "f2_a", "r_hazard_active"};
   Image sheet(static_cast<int>(std::size(presets)) * (room.width() + 4), room.height() + 10, Rgba(0, 0, 0));
