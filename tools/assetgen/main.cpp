@@ -24,6 +24,7 @@
 #include "PngFile.h"
 #include "RoomPreview.h"
 #include "SheetPacker.h"
+#include "SoundReview.h"
 #include "SoundEffects.h"
 #include "engine/base/SheetContainer.h"
 #include "game/assets/AssetCatalog.h"
@@ -68,20 +69,21 @@ bool checkAgainstCatalogue(const assetgen::SpriteSet& set) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>]\n");
+  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--sound-review <png>]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, contact, preview, dump;
+  fs::path out, contact, preview, dump, soundReview;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     if (arg == "--out") out = argv[++i];
     else if (arg == "--contact-sheet") contact = argv[++i];
     else if (arg == "--preview") preview = argv[++i];
+    else if (arg == "--sound-review") soundReview = argv[++i];
     else if (arg == "--dump-frames") dump = argv[++i];  // every picture as its own file, for review
     else return usage();
   }
@@ -147,6 +149,12 @@ int main(int argc, char** argv) {
       if (!assetgen::PngFile::write(out / texture, assetgen::EffectPainter::particleSquare(), &error))
         throw std::runtime_error(error);
 
+    if (!soundReview.empty()) {
+      std::vector<std::pair<std::string, std::vector<float>>> clips;
+      for (const auto& name : AssetCatalog::soundEffects()) clips.emplace_back(name, assetgen::SoundEffects::make(name));
+      if (!assetgen::PngFile::write(soundReview, assetgen::SoundReview::render(clips, assetgen::SoundEffects::kRate), &error))
+        throw std::runtime_error(error);
+    }
     for (auto& s : sounds) {
       const std::string err = s.get();
       if (!err.empty()) throw std::runtime_error(err);
