@@ -16,9 +16,8 @@ void BM_GenerateBuilding(benchmark::State& state) {
     building.generate(seed++, floors);
     benchmark::DoNotOptimize(building.routeRooms.data());
   }
-  state.counters["per_floor"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * floors,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_floor"] = benchmark::Counter(static_cast<double>(state.iterations()) * floors,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_GenerateBuilding)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);

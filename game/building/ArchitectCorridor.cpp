@@ -1,8 +1,9 @@
 #include "game/building/ArchitectCorridor.h"
 
 ArchitectCorridor::ArchitectCorridor(Room* r) : Architect(r) {
-  setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png", "Background/Wallpaper/Wallpaper1_cut.png",
-              "Background/Wallpaper/WallpaperCorner1_cut.png", "Background/Floor/GreenFloor.png");
+  setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
+              "Background/Wallpaper/Wallpaper1_cut.png", "Background/Wallpaper/WallpaperCorner1_cut.png",
+              "Background/Floor/GreenFloor.png");
 }
 
 ArchitectCorridor::~ArchitectCorridor() = default;

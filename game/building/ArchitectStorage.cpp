@@ -1,8 +1,9 @@
 #include "game/building/ArchitectStorage.h"
 
 ArchitectStorage::ArchitectStorage(Room* r) : Architect(r) {
-  setPictures("Background/Wallpaper/StorageWallpaper.png", "Background/Wallpaper/StorageWallpaperCorner.png", "Background/Wallpaper/Wallpaper1_cut.png",
-              "Background/Wallpaper/WallpaperCorner1_cut.png", "Background/Floor/TiledFloor.png");
+  setPictures("Background/Wallpaper/StorageWallpaper.png", "Background/Wallpaper/StorageWallpaperCorner.png",
+              "Background/Wallpaper/Wallpaper1_cut.png", "Background/Wallpaper/WallpaperCorner1_cut.png",
+              "Background/Floor/TiledFloor.png");
 }
 
 ArchitectStorage::~ArchitectStorage() = default;

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
+bool isStair(const Room* room) {
+  return dynamic_cast<const Room_stair*>(room) != nullptr;
+}
 
 int engineIndex(int count) {
   return static_cast<int>(vexlo::GameEngine::instance()->getRandom_u_i(0, count - 1));
@@ -34,7 +36,8 @@ Building::~Building() {
 
 void Building::generate(int s) {
   int count = 0;
-  if (auto* data = dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData())) {
+  if (auto* data =
+          dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData())) {
     count = data->missionFloors;
   }
   generate(s, count);
@@ -126,7 +129,8 @@ void Building::layoutPrototypeFloor() {
   }
 
   // Rooms, painted from random free cells until every cell has one.
-  for (std::vector<TileCell*> free = floor.getNotOwnedCells(); !free.empty(); free = floor.getNotOwnedCells()) {
+  for (std::vector<TileCell*> free = floor.getNotOwnedCells(); !free.empty();
+       free = floor.getNotOwnedCells()) {
     const int i = building_draws::uniformInt(random, 0, static_cast<int>(free.size()) - 1);
     const int col = free[i]->col;
     const int row = free[i]->row;
@@ -139,8 +143,10 @@ void Building::layoutPrototypeFloor() {
 }
 
 void Building::genL_ShapeFloor(BuildingFloor& floor) {
-  const int splitRow = building_draws::uniformInt(random, static_cast<int>(height * 0.3), static_cast<int>(height * 0.6));
-  const int splitCol = building_draws::uniformInt(random, static_cast<int>(width * 0.3), static_cast<int>(width * 0.6));
+  const int splitRow =
+      building_draws::uniformInt(random, static_cast<int>(height * 0.3), static_cast<int>(height * 0.6));
+  const int splitCol =
+      building_draws::uniformInt(random, static_cast<int>(width * 0.3), static_cast<int>(width * 0.6));
   if (splitRow > height * 0.5) {
     initFloorCellRect(floor, 1, 1, width - 2, splitRow - 1);
   } else {
@@ -208,7 +214,8 @@ void Building::setupZombiesAndColorPresets() {
       for (auto& roomPtr : floor.rooms) {
         Room* room = roomPtr.get();
         if (isStair(room) || dynamic_cast<ArchitectLastRoom*>(room->architect.get())) continue;
-        if (a == 0 && (room == startRoom || std::find(besideStart.begin(), besideStart.end(), room) != besideStart.end())) {
+        if (a == 0 && (room == startRoom ||
+                       std::find(besideStart.begin(), besideStart.end(), room) != besideStart.end())) {
           continue;
         }
         const double m = dynamic_cast<ArchitectHazardRoom*>(room->architect.get())

@@ -20,7 +20,9 @@ using Graph = BuildingGraphProcessor::Graph;
 using Vertex = Graph::vertex_descriptor;
 using Edge = Graph::edge_descriptor;
 
-bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
+bool isStair(const Room* room) {
+  return dynamic_cast<const Room_stair*>(room) != nullptr;
+}
 
 // Everything run() works on: the graph, its vertices and edges in creation
 // order, and the route.
@@ -44,7 +46,8 @@ class RouteWork {
     const Vertex va = vertexFor(a);
     const Vertex vb = vertexFor(b);
     const int order = static_cast<int>(edges.size());
-    const Edge e = boost::add_edge(va, vb, BuildingGraphProcessor::RoomConnectionEdge{door, weight, order}, graph).first;
+    const Edge e =
+        boost::add_edge(va, vb, BuildingGraphProcessor::RoomConnectionEdge{door, weight, order}, graph).first;
     edges.push_back(e);
     alive.push_back(true);
     routeEdge.push_back(false);
@@ -117,7 +120,8 @@ class RouteWork {
   bool skipsHints(const Room* room) const {
     if (isStair(room)) return true;
     const Architect* architect = room->architect.get();
-    return dynamic_cast<const ArchitectHazardRoom*>(architect) || dynamic_cast<const ArchitectFirstRoom*>(architect) ||
+    return dynamic_cast<const ArchitectHazardRoom*>(architect) ||
+           dynamic_cast<const ArchitectFirstRoom*>(architect) ||
            dynamic_cast<const ArchitectLastRoom*>(architect);
   }
 

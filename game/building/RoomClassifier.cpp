@@ -20,7 +20,9 @@
 
 namespace {
 
-bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
+bool isStair(const Room* room) {
+  return dynamic_cast<const Room_stair*>(room) != nullptr;
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ void RoomClassifier::pickSpecialRoom(bool first) {
   const std::vector<Room*> candidates = firstRoomCandidates();
   if (candidates.empty()) return;
   Building* building = floor->building;
-  Room* room = candidates[building_draws::uniformInt(building->random, 0, static_cast<int>(candidates.size()) - 1)];
+  Room* room =
+      candidates[building_draws::uniformInt(building->random, 0, static_cast<int>(candidates.size()) - 1)];
   const int col = static_cast<int>(room->rect.origin.x + room->rect.size.width * 0.5f);
   const int row = static_cast<int>(room->rect.origin.y + room->rect.size.height * 0.5f);
   if (first) {
@@ -97,7 +100,8 @@ void RoomClassifier::classifyRemaining() {
   const int i = floor->index;
   const int count = building->floorCount;
   const bool hazardAllowed = static_cast<float>(i) >= static_cast<float>(count) * building->hazardFloorRatio;
-  const int threshold = static_cast<float>(i) >= static_cast<float>(count) * building->upperFloorRatio ? 4 : 2;
+  const int threshold =
+      static_cast<float>(i) >= static_cast<float>(count) * building->upperFloorRatio ? 4 : 2;
   auto draw = [building] { return building_draws::uniformInt(building->random, 0, 9); };
 
   for (const auto& roomPtr : floor->rooms) {

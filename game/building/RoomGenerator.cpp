@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
+bool isStair(const Room* room) {
+  return dynamic_cast<const Room_stair*>(room) != nullptr;
+}
 
 // Claims the cell at (col, row) for room when it exists and is free.
 bool claim(BuildingFloor& floor, Room* room, std::vector<TileCell*>& list, int col, int row) {
@@ -108,8 +110,9 @@ void RoomGenerator::connectRooms(BuildingFloor& floor) {
 void RoomGenerator::mergeNAdjacentRooms(BuildingFloor& floor, int n) {
   for (int pass = 0; pass < n; ++pass) {
     if (floor.rooms.size() < 2) return;
-    Room* a = floor.rooms[building_draws::uniformInt(building->random, 0, static_cast<int>(floor.rooms.size()) - 1)]
-                  .get();
+    Room* a =
+        floor.rooms[building_draws::uniformInt(building->random, 0, static_cast<int>(floor.rooms.size()) - 1)]
+            .get();
     if (isStair(a)) continue;
 
     std::vector<std::pair<Room*, Door*>> candidates;

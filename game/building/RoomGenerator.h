@@ -2,11 +2,11 @@
 // Turns a footprint of empty cells into rooms and doors, merges neighbouring
 // rooms to vary each floor, and places zombie prototypes. Every draw comes
 // from the building's own engine, so a seed fixes the results.
+#include <memory>
 
 class Building;
 class BuildingFloor;
 class Room;
-#include <memory>
 
 class RoomGenerator {
  public:

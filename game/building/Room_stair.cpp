@@ -3,4 +3,6 @@
 Room_stair::Room_stair(Direction dir) : direction(dir) {}
 Room_stair::~Room_stair() = default;
 
-void Room_stair::init() { Room::init(); }
+void Room_stair::init() {
+  Room::init();
+}

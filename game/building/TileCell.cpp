@@ -44,7 +44,8 @@ std::vector<TileCell::SubPosition> TileCell::getFreePositions() const {
 
 void TileCell::removeLevelObject(LevelObjectPrototype* prototype) {
   if (room) room->removeLoadedLevelObject(prototype);
-  std::erase_if(objects, [prototype](const std::unique_ptr<LevelObjectPrototype>& p) { return p.get() == prototype; });
+  std::erase_if(objects,
+                [prototype](const std::unique_ptr<LevelObjectPrototype>& p) { return p.get() == prototype; });
 }
 
 std::vector<TileCell*> TileCell::getDoorsCells() const {

@@ -62,7 +62,8 @@ json describeFloor(const Building& building, const BuildingFloor& floor) {
       r["upBlocked"] = stair->upBlocked;
       r["downBlocked"] = stair->downBlocked;
     }
-    r["onRoute"] = std::find(building.routeRooms.begin(), building.routeRooms.end(), &room) != building.routeRooms.end();
+    r["onRoute"] =
+        std::find(building.routeRooms.begin(), building.routeRooms.end(), &room) != building.routeRooms.end();
     r["note"] = room.hasNote ? json(room.noteText) : json(nullptr);
     r["tv"] = room.hasTV ? json(room.tvText) : json(nullptr);
     json zombies = json::array();
@@ -104,9 +105,10 @@ json describeFloor(const Building& building, const BuildingFloor& floor) {
     }
   }
 
-  return json{{"index", floor.index}, {"colorPreset", floor.colorPreset}, {"bgm", floor.bgm},
-              {"bgmVolume", floor.bgmVolume}, {"cells", grid},  {"rooms", rooms},
-              {"doors", doors},           {"stairLinks", links}};
+  return json{{"index", floor.index}, {"colorPreset", floor.colorPreset},
+              {"bgm", floor.bgm},     {"bgmVolume", floor.bgmVolume},
+              {"cells", grid},        {"rooms", rooms},
+              {"doors", doors},       {"stairLinks", links}};
 }
 
 void writeValue(const json& value, int indent, std::string& out) {

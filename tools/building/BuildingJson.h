@@ -13,7 +13,8 @@ class BuildingJson {
  public:
   // seed and engineSeed are recorded as given (engineSeed null when the
   // engine was seeded from the clock).
-  static nlohmann::ordered_json describe(const Building& building, int seed, std::optional<long long> engineSeed);
+  static nlohmann::ordered_json describe(const Building& building, int seed,
+                                         std::optional<long long> engineSeed);
   // Indented, with short arrays and objects kept on one line, so that a dump
   // diffs well.
   static std::string write(const nlohmann::ordered_json& value);

@@ -59,7 +59,8 @@ std::string renderFloor(const Building& building, const BuildingFloor& floor) {
   const int h = floor.height;
   const int lastFloor = static_cast<int>(building.floors.size()) - 1;
   auto onRoute = [&](const Room* room) {
-    return std::find(building.routeRooms.begin(), building.routeRooms.end(), room) != building.routeRooms.end();
+    return std::find(building.routeRooms.begin(), building.routeRooms.end(), room) !=
+           building.routeRooms.end();
   };
   auto cellAt = [&](int col, int row) -> const TileCell* {
     if (col < 0 || row < 0 || col >= w || row >= h) return nullptr;
@@ -124,8 +125,9 @@ std::string renderFloor(const Building& building, const BuildingFloor& floor) {
     }
   }
 
-  std::string out = format("Floor %d  preset %s  music %s  rooms %zu  doors %zu\n", floor.index,
-                           floor.colorPreset.c_str(), floor.bgm.c_str(), floor.rooms.size(), floor.doors.size());
+  std::string out =
+      format("Floor %d  preset %s  music %s  rooms %zu  doors %zu\n", floor.index, floor.colorPreset.c_str(),
+             floor.bgm.c_str(), floor.rooms.size(), floor.doors.size());
   for (auto& line : text) {
     line.erase(line.find_last_not_of(' ') + 1);
     out += line + "\n";
@@ -135,12 +137,14 @@ std::string renderFloor(const Building& building, const BuildingFloor& floor) {
     int zombies[3] = {0, 0, 0};
     for (const TileCell* cell : room.cells) {
       for (const auto& p : cell->objects) {
-        if (const auto* z = dynamic_cast<const ZombiePrototype*>(p.get())) ++zombies[std::clamp(z->zombieType, 0, 2)];
+        if (const auto* z = dynamic_cast<const ZombiePrototype*>(p.get()))
+          ++zombies[std::clamp(z->zombieType, 0, 2)];
       }
     }
-    out += format("  %02zu %-15s cells %2zu  rect (%d,%d %dx%d)  doors %zu", i, roomKindName(room), room.cells.size(),
-                  static_cast<int>(room.rect.origin.x), static_cast<int>(room.rect.origin.y),
-                  static_cast<int>(room.rect.size.width), static_cast<int>(room.rect.size.height), room.doors.size());
+    out += format("  %02zu %-15s cells %2zu  rect (%d,%d %dx%d)  doors %zu", i, roomKindName(room),
+                  room.cells.size(), static_cast<int>(room.rect.origin.x),
+                  static_cast<int>(room.rect.origin.y), static_cast<int>(room.rect.size.width),
+                  static_cast<int>(room.rect.size.height), room.doors.size());
     if (const auto* stair = dynamic_cast<const Room_stair*>(&room)) {
       out += format("  at (%d,%d) %s", stair->cells.front()->col, stair->cells.front()->row,
                     stair->direction.dirY > 0 ? "below" : "above");

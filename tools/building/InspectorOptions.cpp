@@ -22,7 +22,8 @@ const char* InspectorOptions::usage() {
   return "usage: morvalen-building --seed S --floors N [--engine-seed E] [--json]";
 }
 
-std::optional<InspectorOptions> InspectorOptions::parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<InspectorOptions> InspectorOptions::parse(const std::vector<std::string>& args,
+                                                        std::string* error) {
   InspectorOptions options;
   bool haveSeed = false;
   bool haveFloors = false;
@@ -40,22 +41,24 @@ std::optional<InspectorOptions> InspectorOptions::parse(const std::vector<std::s
       options.json = true;
       continue;
     }
-    if (arg != "--seed" && arg != "--floors" && arg != "--engine-seed") return fail("unknown argument '" + arg + "'");
+    if (arg != "--seed" && arg != "--floors" && arg != "--engine-seed")
+      return fail("unknown argument '" + arg + "'");
     if (i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string& value = args[++i];
     long long number = 0;
     if (arg == "--seed") {
       // Any 32-bit value, signed or unsigned: the game passes the clock's low 32 bits.
       if (haveSeed) return fail("--seed given twice");
-      if (!parseNumber(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(),
-                       &number)) {
+      if (!parseNumber(value, std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::uint32_t>::max(), &number)) {
         return fail("--seed must be a 32-bit integer, not '" + value + "'");
       }
       options.seed = static_cast<int>(static_cast<std::uint32_t>(number));
       haveSeed = true;
     } else if (arg == "--floors") {
       if (haveFloors) return fail("--floors given twice");
-      if (!parseNumber(value, 1, 9, &number)) return fail("--floors must be a number from 1 to 9, not '" + value + "'");
+      if (!parseNumber(value, 1, 9, &number))
+        return fail("--floors must be a number from 1 to 9, not '" + value + "'");
       options.floors = static_cast<int>(number);
       haveFloors = true;
     } else {

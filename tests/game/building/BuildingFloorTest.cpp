@@ -49,9 +49,12 @@ TEST(BuildingFloor, NeighboursComeRightUpLeftDownAndStayInTheGrid) {
 
 TEST(BuildingFloor, NeighboursSkipEmptyPositions) {
   Building building;
+  // clang-format off
   auto drawn = drawFloor(building, {"A.",
                                     "AA"});
-  EXPECT_EQ(positions(drawn.floor->getNeighborCells(0, 0)), (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}));
+  // clang-format on
+  EXPECT_EQ(positions(drawn.floor->getNeighborCells(0, 0)),
+            (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}));
   EXPECT_EQ(positions(drawn.floor->getNeighborCells(1, 0)), (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
@@ -85,16 +88,20 @@ TEST(BuildingFloor, CellRectanglesClampToTheGridAndKeepExistingCells) {
 
 TEST(BuildingFloor, NotOwnedCellsAreListedRowByRow) {
   Building building;
+  // clang-format off
   auto drawn = drawFloor(building, {"+A+",
                                     "A++"});
+  // clang-format on
   EXPECT_EQ(positions(drawn.floor->getNotOwnedCells()),
             (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {0, 1}, {2, 1}}));
 }
 
 TEST(BuildingFloor, DoorsJoinBothRoomsAndTellTheirDirections) {
   Building building;
+  // clang-format off
   auto drawn = drawFloor(building, {"BB",
                                     "AC"});
+  // clang-format on
   BuildingFloor& floor = *drawn.floor;
   Room* a = drawn.rooms['A'];
   Room* b = drawn.rooms['B'];
@@ -122,9 +129,11 @@ TEST(BuildingFloor, DoorsJoinBothRoomsAndTellTheirDirections) {
 
 TEST(BuildingFloor, CloneLayoutCopiesRoomsStairsAndDoorsOnFreshCells) {
   Building building;
+  // clang-format off
   auto drawn = drawFloor(building, {"BBv",
                                     "AAB",
                                     "^.."});
+  // clang-format on
   BuildingFloor& source = *drawn.floor;
   source.setDoor(source.getTileCell(0, 1), source.getTileCell(0, 0));
   source.setDoor(source.getTileCell(1, 1), source.getTileCell(1, 2));
@@ -155,14 +164,18 @@ TEST(BuildingFloor, CloneLayoutCopiesRoomsStairsAndDoorsOnFreshCells) {
   ASSERT_EQ(copy->doors.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(copy->doors[i]->floor, copy.get());
-    EXPECT_EQ(copy->doors[i]->cellA, copy->getTileCell(source.doors[i]->cellA->col, source.doors[i]->cellA->row));
-    EXPECT_EQ(copy->doors[i]->cellB, copy->getTileCell(source.doors[i]->cellB->col, source.doors[i]->cellB->row));
+    EXPECT_EQ(copy->doors[i]->cellA,
+              copy->getTileCell(source.doors[i]->cellA->col, source.doors[i]->cellA->row));
+    EXPECT_EQ(copy->doors[i]->cellB,
+              copy->getTileCell(source.doors[i]->cellB->col, source.doors[i]->cellB->row));
   }
 }
 
 TEST(TileCell, FurnitureAndZombiesTakeSpotsLooseThingsDoNot) {
   Building building;
+  // clang-format off
   auto drawn = drawFloor(building, {"A"});
+  // clang-format on
   TileCell* cell = drawn.floor->getTileCell(0, 0);
   EXPECT_EQ(cell->getFreePositions().size(), 9u);
   EXPECT_EQ(cell->getFreePositions().front(), (TileCell::SubPosition{0, 0}));

@@ -45,7 +45,8 @@ void expectOneDoorPerAdjacentPair(const BuildingFloor& floor, const std::string&
     const Room* b = door->cellB->room;
     EXPECT_NE(a, b) << where;
     EXPECT_TRUE(pairs.count(std::minmax(a, b))) << where << ": a door between rooms that do not touch";
-    EXPECT_EQ(std::abs(door->cellA->col - door->cellB->col) + std::abs(door->cellA->row - door->cellB->row), 1)
+    EXPECT_EQ(std::abs(door->cellA->col - door->cellB->col) + std::abs(door->cellA->row - door->cellB->row),
+              1)
         << where;
   }
 }
@@ -89,8 +90,9 @@ bool matchesDirection(const std::string& word, int dx, int dy) {
 
 // A TV's text must read as a shortest walk toward the target: each door line
 // one door closer, ending early at the first stairs or at the target.
-void expectTvFollowsShortestWalk(const Room& room, const WalkGraph& graph, const std::map<const Room*, int>& toTarget,
-                                 const Room* target, const std::string& where) {
+void expectTvFollowsShortestWalk(const Room& room, const WalkGraph& graph,
+                                 const std::map<const Room*, int>& toTarget, const Room* target,
+                                 const std::string& where) {
   const std::vector<std::string> text = lines(room.tvText);
   if (!toTarget.count(&room)) {
     EXPECT_TRUE(text.empty()) << where << ": a sealed-off room's TV still names a way";
@@ -187,7 +189,8 @@ void checkBuilding(int seed, int floorCount) {
   ASSERT_FALSE(route.empty()) << where;
   EXPECT_EQ(route.front(), start) << where;
   EXPECT_EQ(route.back(), target) << where;
-  EXPECT_EQ(std::set<const Room*>(route.begin(), route.end()).size(), route.size()) << where << ": route revisits";
+  EXPECT_EQ(std::set<const Room*>(route.begin(), route.end()).size(), route.size())
+      << where << ": route revisits";
 
   const WalkGraph graph(building);
   std::vector<std::pair<int, int>> stairLinks;  // (floor left, position key) of each climb
@@ -247,7 +250,8 @@ void checkBuilding(int seed, int floorCount) {
         continue;
       }
       const TileCell* cell = stair->cells.front();
-      const auto* up = dynamic_cast<const Room_stair*>(building.floors[i + 1]->getTileCell(cell->col, cell->row)->room);
+      const auto* up =
+          dynamic_cast<const Room_stair*>(building.floors[i + 1]->getTileCell(cell->col, cell->row)->room);
       ASSERT_NE(up, nullptr) << where;
       EXPECT_EQ(stair->upBlocked, up->downBlocked) << where;
     }
@@ -268,7 +272,7 @@ void checkBuilding(int seed, int floorCount) {
       }
       if (room->hasNote) {
         EXPECT_EQ(room->noteText, onRoute.count(room.get()) ? "Keep going!\nYou are in the right path."
-                                                             : "Maybe you are heading to a dead end...")
+                                                            : "Maybe you are heading to a dead end...")
             << at;
       }
       if (room->hasTV) expectTvFollowsShortestWalk(*room, graph, toTarget, target, at);
@@ -279,7 +283,8 @@ void checkBuilding(int seed, int floorCount) {
         for (const auto& p : cell->objects) {
           if (!dynamic_cast<const ZombiePrototype*>(p.get())) continue;
           ++zombies;
-          EXPECT_TRUE(spots.insert({cell, p->tileY * 3 + p->tileX}).second) << at << ": two zombies on one spot";
+          EXPECT_TRUE(spots.insert({cell, p->tileY * 3 + p->tileX}).second)
+              << at << ": two zombies on one spot";
           EXPECT_EQ(p->cell, cell) << at;
         }
       }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.h"
 #include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/ZombiePrototype.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/core/GameEngine.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "tests/game/building/BuildingTestSupport.h"
@@ -137,7 +137,8 @@ TEST(BuildingPresets, GenerateTakesTheMissionFloorsFromTheStoredData) {
   withoutData.generate(3);
   EXPECT_TRUE(withoutData.floors.empty());
 
-  static engine::KeyValueStore store(std::filesystem::path(::testing::TempDir()) / "building_presets_store.dat");
+  static engine::KeyValueStore store(std::filesystem::path(::testing::TempDir()) /
+                                     "building_presets_store.dat");
   auto* data = new PlayerPersistentData_Morvalen(store, vexlo::XxteaKey{1, 2, 3, 4});
   data->missionFloors = 3;
   engine->setPlayerData(data);

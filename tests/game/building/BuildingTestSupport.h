@@ -29,7 +29,9 @@ inline constexpr bool kSanitizedBuild = false;
 inline constexpr bool kSanitizedBuild = false;
 #endif
 
-inline bool isStair(const Room* room) { return dynamic_cast<const Room_stair*>(room) != nullptr; }
+inline bool isStair(const Room* room) {
+  return dynamic_cast<const Room_stair*>(room) != nullptr;
+}
 
 // A floor drawn as text, the top line being the top row. Letters are rooms,
 // '^' a stair below the footprint (pointing up into it), 'v' a stair above

@@ -62,8 +62,8 @@ TEST_P(GoldenDump, RegeneratesTheKeptDump) {
   ASSERT_FALSE(keptJson.empty()) << "missing fixture " << g.name << ".json";
   EXPECT_TRUE(json == keptJson) << firstDifference(keptJson, json);
 
-  const std::string text = "seed " + std::to_string(g.seed) + "  engine seed " + std::to_string(g.engineSeed) +
-                           "\n" + BuildingTextMap::render(building);
+  const std::string text = "seed " + std::to_string(g.seed) + "  engine seed " +
+                           std::to_string(g.engineSeed) + "\n" + BuildingTextMap::render(building);
   const std::string keptText = readFixture(std::string(g.name) + ".txt");
   ASSERT_FALSE(keptText.empty()) << "missing fixture " << g.name << ".txt";
   EXPECT_TRUE(text == keptText) << firstDifference(keptText, text);

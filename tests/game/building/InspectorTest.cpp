@@ -32,7 +32,8 @@ InspectorRun runInspector(const std::string& args, bool stderrOnly = false) {
 
 TEST(InspectorOptions, ParsesTheOptions) {
   std::string error;
-  auto o = InspectorOptions::parse({"--floors", "7", "--json", "--seed", "-5", "--engine-seed", "4294967295"}, &error);
+  auto o = InspectorOptions::parse({"--floors", "7", "--json", "--seed", "-5", "--engine-seed", "4294967295"},
+                                   &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->seed, -5);
   EXPECT_EQ(o->floors, 7);
@@ -108,7 +109,8 @@ TEST(Inspector, JsonDumpIsReproducibleWithAnEngineSeed) {
 TEST(Inspector, TextMapShowsEveryFloor) {
   const InspectorRun run = runInspector("--seed 5 --floors 3 --engine-seed 1");
   ASSERT_EQ(run.exitCode, 0);
-  for (const char* part : {"Floor 0 ", "Floor 1 ", "Floor 2 ", "Route ", "Start floor 0", "first room", "last room"}) {
+  for (const char* part :
+       {"Floor 0 ", "Floor 1 ", "Floor 2 ", "Route ", "Start floor 0", "first room", "last room"}) {
     EXPECT_NE(run.output.find(part), std::string::npos) << part;
   }
   EXPECT_NE(run.output.find('S'), std::string::npos);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "game/building/ArchitectClassroom.h"
@@ -30,18 +30,23 @@ bool is(const Room* room) {
   return dynamic_cast<const Kind*>(room->architect.get()) != nullptr;
 }
 
-std::set<Room*> asSet(const std::vector<Room*>& v) { return {v.begin(), v.end()}; }
+std::set<Room*> asSet(const std::vector<Room*>& v) {
+  return {v.begin(), v.end()};
+}
 
 TEST(RoomClassifier, FirstRoomCandidatesAreUpToThreeByThreeWithASideOfThree) {
   Building building;
   building.floorCount = 3;
   // T 3x3, R 3x2, Q 2x2, N 1x4, W 4x2 (too wide).
+  // clang-format off
   auto drawn = drawFloor(building, {"TTT.QQ.N.....",
                                     "TTT.QQ.N.WWWW",
                                     "TTT.RRRN.WWWW",
                                     "^...RRRN....."});
+  // clang-format on
   drawn.floor->classifier->classify();
-  EXPECT_EQ(asSet(drawn.floor->classifier->firstRoomCandidates()), (std::set<Room*>{drawn.rooms['T'], drawn.rooms['R']}));
+  EXPECT_EQ(asSet(drawn.floor->classifier->firstRoomCandidates()),
+            (std::set<Room*>{drawn.rooms['T'], drawn.rooms['R']}));
   const Room* first = building.startCell->room;
   EXPECT_TRUE(first == drawn.rooms['T'] || first == drawn.rooms['R']);
   EXPECT_TRUE(is<ArchitectFirstRoom>(first));
@@ -57,8 +62,10 @@ TEST(RoomClassifier, FirstRoomCandidatesAreUpToThreeByThreeWithASideOfThree) {
 TEST(RoomClassifier, TwoByTwoRoomsOnlyWhenNothingBetterExists) {
   Building building;
   building.floorCount = 2;
+  // clang-format off
   auto drawn = drawFloor(building, {"QQ.N",
                                     "QQ.N"});
+  // clang-format on
   drawn.floor->classifier->classify();
   EXPECT_EQ(drawn.floor->classifier->firstRoomCandidates(), (std::vector<Room*>{drawn.rooms['Q']}));
   EXPECT_TRUE(is<ArchitectFirstRoom>(drawn.rooms['Q']));
@@ -72,9 +79,11 @@ TEST(RoomClassifier, OneFloorBuildingsPickTheLastRoomAfterTheFirst) {
     Building building;
     building.floorCount = 1;
     building.random.seed(seed * 10006721u);  // spread: small seeds start small
+    // clang-format off
     auto drawn = drawFloor(building, {"TTT.RRR",
                                       "TTT.RRR",
                                       "TTT...."});
+    // clang-format on
     drawn.floor->classifier->classify();
     ASSERT_NE(building.startCell, nullptr);
     ASSERT_NE(building.targetCell, nullptr);
@@ -94,9 +103,11 @@ TEST(RoomClassifier, FixedRulesForSmallAndNarrowRooms) {
   Building building;
   building.floorCount = 9;
   // Floor 2 of 9: neither first nor last room, no hazard rooms.
+  // clang-format off
   auto drawn = drawFloor(building, {"A.BBCC.",
                                     "DEEE...",
                                     "^......"});
+  // clang-format on
   BuildingFloor& floor = *drawn.floor;
   floor.index = 2;
   floor.setDoor(floor.getTileCell(0, 1), floor.getTileCell(0, 0));  // D - stair
@@ -119,9 +130,11 @@ TEST(RoomClassifier, RegularAndIrregularRoomsBelowTheHazardFloors) {
   Building building;
   building.floorCount = 9;
   // K regular 3x3; L irregular (3x3 plus a tail of 2: 11 - 9 > 1.65).
+  // clang-format off
   auto drawn = drawFloor(building, {"KKK.LLL..",
                                     "KKK.LLLLL",
                                     "KKK.LLL.."});
+  // clang-format on
   for (int index : {1, 3}) {
     drawn.floor->index = index;
     for (auto& room : drawn.floor->rooms) room->architect.reset();

@@ -35,9 +35,11 @@ int zombiesIn(const Room& room) {
 TEST(PaintRoom, BoxedInStartCellMakesAOneCellRoom) {
   Building building;
   RoomGenerator generator(&building);
+  // clang-format off
   auto drawn = drawFloor(building, {"AAA",
                                     "A+A",
                                     "AAA"});
+  // clang-format on
   auto room = generator.paintRoomFromPoint(*drawn.floor, 1, 1, 2, 0.7f, 0.6f);
   EXPECT_EQ(positions(room->cells), (std::vector<std::pair<int, int>>{{1, 1}}));
   EXPECT_EQ(drawn.floor->getTileCell(1, 1)->room, room.get());
@@ -46,24 +48,29 @@ TEST(PaintRoom, BoxedInStartCellMakesAOneCellRoom) {
 TEST(PaintRoom, EvenGrowthMakesACrossThenABlock) {
   Building building;
   RoomGenerator generator(&building);
+  // clang-format off
   auto drawn = drawFloor(building, {"+++++",
                                     "+++++",
                                     "+++++",
                                     "+++++",
                                     "+++++"});
+  // clang-format on
   // Both steps run in the first pass: the row first, then up and down from
   // every cell of it, so even a size of 2 ends as a 3 by 3 block.
   auto room = generator.paintRoomFromPoint(*drawn.floor, 2, 2, 2, 0.5f, 0.5f);
-  EXPECT_EQ(positions(room->cells), (std::vector<std::pair<int, int>>{
-                                        {2, 2}, {3, 2}, {1, 2}, {2, 3}, {2, 1}, {3, 3}, {3, 1}, {1, 3}, {1, 1}}));
+  EXPECT_EQ(positions(room->cells),
+            (std::vector<std::pair<int, int>>{
+                {2, 2}, {3, 2}, {1, 2}, {2, 3}, {2, 1}, {3, 3}, {3, 1}, {1, 3}, {1, 1}}));
   for (TileCell* c : room->cells) EXPECT_EQ(c->room, room.get());
   // A bigger size needs a second pass, two passes later (the accumulators
   // climb back to 1 in two additions of 0.5).
+  // clang-format off
   auto drawn2 = drawFloor(building, {"+++++",
                                      "+++++",
                                      "+++++",
                                      "+++++",
                                      "+++++"});
+  // clang-format on
   auto big = generator.paintRoomFromPoint(*drawn2.floor, 2, 2, 10, 0.5f, 0.5f);
   EXPECT_EQ(big->cells.size(), 25u);
 }
@@ -71,7 +78,9 @@ TEST(PaintRoom, EvenGrowthMakesACrossThenABlock) {
 TEST(PaintRoom, StopsWhenNothingIsLeftToClaim) {
   Building building;
   RoomGenerator generator(&building);
+  // clang-format off
   auto drawn = drawFloor(building, {"++.+"});
+  // clang-format on
   auto room = generator.paintRoomFromPoint(*drawn.floor, 0, 0, 8, 0.9f, 0.6f);
   EXPECT_EQ(positions(room->cells), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
   EXPECT_EQ(drawn.floor->getTileCell(3, 0)->room, nullptr);
@@ -84,8 +93,10 @@ TEST(ConnectRooms, OneDoorAlongALongWallAtAUniformSpot) {
     Building building;
     building.random.seed(k * 10006721u);
     RoomGenerator generator(&building);
+    // clang-format off
     auto drawn = drawFloor(building, {"BBBB",
                                       "AAAA"});
+    // clang-format on
     generator.connectRooms(*drawn.floor);
     ASSERT_EQ(drawn.floor->doors.size(), 1u);
     const Door* door = drawn.floor->doors.front().get();
@@ -101,9 +112,11 @@ TEST(ConnectRooms, OneDoorAlongALongWallAtAUniformSpot) {
 TEST(ConnectRooms, StairsOnlyThroughTheirColumn) {
   Building building;
   RoomGenerator generator(&building);
+  // clang-format off
   auto drawn = drawFloor(building, {"v.",
                                     "BB",
                                     "^A"});
+  // clang-format on
   generator.connectRooms(*drawn.floor);
   Room* low = drawn.rooms['0'];
   Room* high = drawn.rooms['1'];
@@ -124,8 +137,10 @@ TEST(MergeRooms, TwoRoomsBesideAThirdKeepOneDoorToIt) {
     Building building;
     building.random.seed(seed * 10006721u);  // spread: small seeds start small
     RoomGenerator generator(&building);
+    // clang-format off
     auto drawn = drawFloor(building, {"CCCCCCCCCCC",
                                       "AB........."});
+    // clang-format on
     BuildingFloor& floor = *drawn.floor;
     generator.connectRooms(floor);
     ASSERT_EQ(floor.doors.size(), 3u);
@@ -162,8 +177,10 @@ TEST(MergeRooms, NeverInvolvesAStairRoom) {
     Building building;
     building.random.seed(seed * 10006721u);  // spread: small seeds start small
     RoomGenerator generator(&building);
+    // clang-format off
     auto drawn = drawFloor(building, {"A",
                                       "^"});
+    // clang-format on
     generator.connectRooms(*drawn.floor);
     generator.mergeNAdjacentRooms(*drawn.floor, 16);
     EXPECT_EQ(drawn.floor->rooms.size(), 2u);
@@ -176,8 +193,10 @@ TEST(MergeRooms, NeverReachesTwelveCells) {
     Building building;
     building.random.seed(seed * 10006721u);  // spread: small seeds start small
     RoomGenerator generator(&building);
+    // clang-format off
     auto drawn = drawFloor(building, {"AAAAAABBBBBB",
                                       "CDEFGHIJKLMN"});
+    // clang-format on
     generator.connectRooms(*drawn.floor);
     generator.mergeNAdjacentRooms(*drawn.floor, 16);
     for (const auto& room : drawn.floor->rooms) EXPECT_LT(room->cells.size(), 12u) << seed;
@@ -193,8 +212,8 @@ TEST(SpawnZombies, DensityGivesTheExpectedCount) {
   };
   const Case cases[] = {
       {"AAA", 0.0f, 0, 0},
-      {"AAA", 0.5f, 1, 2},     // one, and a second half of the time
-      {"AA", 10.0f, 18, 18},   // more than the free positions: every spot filled
+      {"AAA", 0.5f, 1, 2},    // one, and a second half of the time
+      {"AA", 10.0f, 18, 18},  // more than the free positions: every spot filled
       {"AAAA", 1.2f, 4, 5},
   };
   for (const Case& c : cases) {
@@ -211,7 +230,8 @@ TEST(SpawnZombies, DensityGivesTheExpectedCount) {
       EXPECT_LE(n, c.most) << c.picture << " " << c.density;
       seen.insert(n);
       for (const TileCell* cell : room.cells) {
-        for (const auto& p : cell->objects) EXPECT_EQ(static_cast<const ZombiePrototype*>(p.get())->zombieType, 1);
+        for (const auto& p : cell->objects)
+          EXPECT_EQ(static_cast<const ZombiePrototype*>(p.get())->zombieType, 1);
       }
     }
     EXPECT_TRUE(seen.count(c.least) && seen.count(c.most)) << c.picture << " " << c.density;
@@ -221,8 +241,10 @@ TEST(SpawnZombies, DensityGivesTheExpectedCount) {
 TEST(SpawnZombies, NoneInStairsOrOnTakenSpots) {
   Building building;
   RoomGenerator generator(&building);
+  // clang-format off
   auto drawn = drawFloor(building, {"A",
                                     "^"});
+  // clang-format on
   Room& stair = *drawn.rooms['0'];
   generator.spawnZombies(stair, 5.0f, 0);
   EXPECT_EQ(zombiesIn(stair), 0);
@@ -236,7 +258,9 @@ TEST(SpawnZombies, NoneInStairsOrOnTakenSpots) {
   EXPECT_EQ(zombiesIn(room), 9);  // only the nine placed by hand
 
   // Loose things leave every spot free.
+  // clang-format off
   auto drawn2 = drawFloor(building, {"A"});
+  // clang-format on
   TileCell* loose = drawn2.floor->getTileCell(0, 0);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) loose->addFlyingObject(std::make_unique<FlyingObjectPrototype>(), x, y);

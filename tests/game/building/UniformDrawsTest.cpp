@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::pair<int, int> kRanges[] = {{0, 0}, {0, 1}, {0, 9}, {1, 16}, {2, 8}, {0, 49}, {3, 7}, {-5, 5}, {0, 2147483644}};
+const std::pair<int, int> kRanges[] = {{0, 0},  {0, 1}, {0, 9},  {1, 16},        {2, 8},
+                                       {0, 49}, {3, 7}, {-5, 5}, {0, 2147483644}};
 
 // The engine singleton draws its integers the same way; both sources must
 // agree step for step from the same state.
