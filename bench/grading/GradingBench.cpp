@@ -17,6 +17,8 @@
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/SheetContainer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/core/ColorPresetTable.h"
 #include "game/core/SheetGrader.h"
 #include "morvalen/BuildSettings.h"
@@ -123,6 +125,33 @@ void BM_RegradeEachPixel(benchmark::State& state) {
   }
 }
 
+// What a frame of a transition costs the game in all: the regrade, the copy
+// into the output texture and its upload to a (software) renderer.
+void BM_RegradeAndUpload(benchmark::State& state) {
+  Fixture& f = fixture();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 240, 350, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (sdl == nullptr) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    engine::Renderer renderer(sdl);
+    vexlo::SheetGrader grader;
+    grader.setSheet(f.sheet.width, f.sheet.height, f.sheet.rgba);
+    auto output = engine::Texture::fromPixels(f.sheet.width, f.sheet.height, f.sheet.rgba, "graded");
+    int frame = 0;
+    for (auto _ : state) {
+      output->updatePixels(grader.grade(&f.from, &f.to, static_cast<float>(frame % 30) / 30.0f));
+      benchmark::DoNotOptimize(output->sdlTexture(renderer));
+      ++frame;
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 // Indexing the sheet, done once when the sheet is handed over.
 void BM_IndexSheet(benchmark::State& state) {
   Fixture& f = fixture();
@@ -136,6 +165,7 @@ void BM_IndexSheet(benchmark::State& state) {
 BENCHMARK(BM_RegradeIndexed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RegradeIndexedTablesChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RegradeEachPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegradeAndUpload)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexSheet)->Unit(benchmark::kMillisecond);
 
 // Prints the console report as usual and keeps the times for the ratio.
@@ -179,7 +209,7 @@ int main(int argc, char** argv) {
   const auto straight = reporter.seconds.find("BM_RegradeEachPixel");
   if (indexed != reporter.seconds.end() && straight != reporter.seconds.end() &&
       indexed->second > 0.0) {
-    std::printf("one regrade: indexed %.3f ms, per pixel %.3f ms, ratio %.1fx\n",
+    std::printf("one regrade of the whole sheet: indexed %.3f ms, per pixel %.3f ms, ratio %.1fx\n",
                 indexed->second * 1e3, straight->second * 1e3, straight->second / indexed->second);
   }
   return 0;
