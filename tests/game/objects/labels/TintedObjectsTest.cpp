@@ -86,6 +86,11 @@ TEST_F(TintTest, LabelIsCreatedAsTheGameExpects) {
   EXPECT_TRUE(node->children().empty());  // no debug draw node on a label
   label->setString("abc");
   EXPECT_EQ(node->text(), "abc");
+  const Size small = label->getSize();
+  EXPECT_GT(small.width, 0.0f);
+  EXPECT_GT(small.height, 0.0f);
+  label->setFontSize(24);
+  EXPECT_GT(label->getSize().width, small.width);
   label->clear();
   EXPECT_EQ(node->text(), "");
 }
