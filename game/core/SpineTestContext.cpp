@@ -7,6 +7,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameSprite.h"
 
 using vexlo::GameEngine;
 using vexlo::GameObject;
@@ -34,25 +35,29 @@ void SpineTestContext::init() {
   orbiter->drawDebugPointer({0, 0});
   spinner->addChild(orbiter, 0);
 
+  // The girl runs on the spot in the middle; a zombie shuffles towards her.
+  auto girl = vexlo::GameSprite::create();
+  girl->setAnimation("Player/Girl_Run_Side/Girl_Run_Side_", true, 0.08f, {0, 0});
+  girl->setSpriteOffset(vexlo::GameSprite::BOTTOM_CENTER);
+  girl->setPosition(stage.width * 0.5f, stage.height * 0.25f);
+  scene->addChild(girl, 3);
+  auto zombie = vexlo::GameSprite::create();
+  zombie->setAnimation("ZombieA/Walk_Front/Walk_Front_", true, 0.12f, {0, 0});
+  zombie->setSpriteOffset(vexlo::GameSprite::BOTTOM_CENTER);
+  zombie->setPosition(stage.width * 0.5f, stage.height * 0.7f);
+  scene->addChild(zombie, 3);
+
   GameEngine* game = GameEngine::instance();
   tokens.push_back(game->onTouchBegan.registerObserver([this](GameTouch touch) {
     std::shared_ptr<vexlo::GameScene> s = getGameScene();
     if (!s) return;
-    auto mark = GameObject::create();
-    mark->setName("touch");
-    mark->setPosition(touch.location);
-    mark->drawDebugPointer({0, 0});
-    // The mark fades out of the tree on its own after half a second.
-    auto left = std::make_shared<float>(0.5f);
-    std::weak_ptr<GameObject> weakMark = mark;
-    std::weak_ptr<vexlo::GameScene> weakScene = s;
-    tokens.push_back(mark->onUpdate.registerObserver([left, weakMark, weakScene](float dt) {
-      *left -= dt;
-      if (*left > 0) return;
-      if (auto sceneNow = weakScene.lock())
-        if (auto m = weakMark.lock()) sceneNow->removeChild(m);  // removes itself mid-update
-    }));
-    s->addChild(mark, 2);
+    // A splash where the finger lands, which removes itself when played.
+    auto splash = vexlo::GameSprite::create();
+    splash->setAnimation("Blood/splatter1_", false, 0.06f, {0, 0});
+    splash->setSpriteOffset(vexlo::GameSprite::CENTER);
+    splash->setPosition(touch.location);
+    splash->setAutoRemove();
+    s->getRoot()->addChild(splash, 2);
   }));
   tokens.push_back(game->onBackKey.registerObserver([this] { nextScene(); }));
 }
