@@ -76,8 +76,7 @@ bool loadFixture(const std::filesystem::path& assets) {
       std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), key, &f.error);
   if (!sheet) return false;
   f.sheet = std::move(*sheet);
-  return loadTable(assets / "cc/0.png", f.from, f.error) &&
-         loadTable(assets / "cc/f1a.png", f.to, f.error);
+  return loadTable(assets / "cc/0.png", f.from, f.error) && loadTable(assets / "cc/f1a.png", f.to, f.error);
 }
 
 // One frame of a 0.5 s transition at 1/60 s: only the amount moves.
@@ -117,8 +116,8 @@ void BM_RegradeEachPixel(benchmark::State& state) {
   std::vector<std::uint8_t> out(f.sheet.rgba.size());
   int frame = 0;
   for (auto _ : state) {
-    vexlo::SheetGrader::gradeEachPixel(f.sheet.rgba, &f.from, &f.to,
-                                       static_cast<float>(frame % 30) / 30.0f, out);
+    vexlo::SheetGrader::gradeEachPixel(f.sheet.rgba, &f.from, &f.to, static_cast<float>(frame % 30) / 30.0f,
+                                       out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
     ++frame;
@@ -175,8 +174,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
-                                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+        seconds[run.benchmark_name()] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
     }
   }
@@ -207,8 +206,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const auto indexed = reporter.seconds.find("BM_RegradeIndexed");
   const auto straight = reporter.seconds.find("BM_RegradeEachPixel");
-  if (indexed != reporter.seconds.end() && straight != reporter.seconds.end() &&
-      indexed->second > 0.0) {
+  if (indexed != reporter.seconds.end() && straight != reporter.seconds.end() && indexed->second > 0.0) {
     std::printf("one regrade of the whole sheet: indexed %.3f ms, per pixel %.3f ms, ratio %.1fx\n",
                 indexed->second * 1e3, straight->second * 1e3, straight->second / indexed->second);
   }

@@ -9,22 +9,23 @@ namespace {
 
 constexpr int kRowBytes = ColorPresetTable::kWidth * 4;
 
-float lerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
+float lerp(float a, float b, float t) {
+  return a * (1.0f - t) + b * t;
+}
 
 }  // namespace
 
 bool ColorPresetTable::assign(int width, int height, std::span<const std::uint8_t> rgba) {
   pixels_.clear();
-  if (width != kWidth || height != kHeight ||
-      rgba.size() != static_cast<std::size_t>(kWidth) * kHeight * 4) {
+  if (width != kWidth || height != kHeight || rgba.size() != static_cast<std::size_t>(kWidth) * kHeight * 4) {
     return false;
   }
   pixels_.assign(rgba.begin(), rgba.end());
   return true;
 }
 
-std::array<std::uint8_t, 4> ColorPresetTable::transform(std::uint8_t r, std::uint8_t g,
-                                                        std::uint8_t b, std::uint8_t a) const {
+std::array<std::uint8_t, 4> ColorPresetTable::transform(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                                        std::uint8_t a) const {
   const auto level = [](std::uint8_t v) { return v / 17; };
   const auto fraction = [](std::uint8_t v) { return static_cast<float>((v % 17) / 17.0); };
   const int column = level(r) + 16 * level(b);
@@ -45,8 +46,8 @@ std::array<std::uint8_t, 4> ColorPresetTable::transform(std::uint8_t r, std::uin
   if (const float f = fraction(b); f != 0.0f) {
     blue = p[2] + static_cast<float>(p[16 * 4 + 2] - p[2]) * f;
   }
-  return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-          static_cast<std::uint8_t>(blue), a};
+  return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue),
+          a};
 }
 
 void ColorPresetTable::sample(float s, float t, float out[3]) const {

@@ -35,8 +35,7 @@ class ColorPresetTable {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // Processor-side grading of one colour; alpha passes unchanged.
-  std::array<std::uint8_t, 4> transform(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                        std::uint8_t a) const;
+  std::array<std::uint8_t, 4> transform(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) const;
 
   // The grading program's lookup of a texel (channels 0..1) in this table;
   // writes red, green and blue (0..1, unclamped).

@@ -12,13 +12,15 @@ namespace vexlo {
 
 GameColorManager::GameColorManager() : data(new GameColorManagerData()) {}
 
-GameColorManager::~GameColorManager() { delete data; }
+GameColorManager::~GameColorManager() {
+  delete data;
+}
 
 void GameColorManager::addColorPreset(std::string name, std::string file) {
   engine::TexturePtr picture = engine::TextureCache::shared().load(file);
   if (!picture) {
-    engine::logError("color", "colour preset '" + name + "': cannot load '" + file +
-                                  "'; it leaves colours unchanged");
+    engine::logError("color",
+                     "colour preset '" + name + "': cannot load '" + file + "'; it leaves colours unchanged");
   }
   // The table is drawn into a target of its own and read back in the
   // renderer's next pass, so it reaches the processor one rendered frame
@@ -57,7 +59,9 @@ void GameColorManager::addColorPreset(std::string name, std::string file) {
   }
 }
 
-bool GameColorManager::isLoadReady() { return data->presetTargets.size() == data->presetImages.size(); }
+bool GameColorManager::isLoadReady() {
+  return data->presetTargets.size() == data->presetImages.size();
+}
 
 void GameColorManager::setColorPreset(std::string name) {
   data->currentPreset = name;
@@ -106,7 +110,9 @@ void GameColorManager::update(float dt) {
   if (data->dirty) data->refreshTexture();
 }
 
-bool GameColorManager::isDirty() { return data->dirty; }
+bool GameColorManager::isDirty() {
+  return data->dirty;
+}
 
 Color4b GameColorManager::getTransformedColorFromPreset(Color4b color, std::string preset) {
   const ColorPresetTable* table = data->findImage(preset);

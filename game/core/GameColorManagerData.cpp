@@ -18,7 +18,8 @@ void GameColorManagerData::setBaseTexture(engine::TexturePtr texture) {
   const int width = baseTexture->width();
   const int height = baseTexture->height();
   grader.setSheet(width, height, baseTexture->pixels());
-  outputTarget = engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
+  outputTarget =
+      engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
   baseTexture->setFilter(engine::TextureFilter::Nearest);
   refreshTexture();
 }

@@ -107,7 +107,7 @@ void SheetGrader::lookUp(const ColorPresetTable* table, std::vector<float>& valu
 }
 
 std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
-                                                const ColorPresetTable* transition, float amount) {
+                                                 const ColorPresetTable* transition, float amount) {
   if (!valuesValid_ || colour != colourTable_) {
     lookUp(colour, colourValues_);
     colourTable_ = colour;
@@ -143,7 +143,8 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
 }
 
 void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet, const ColorPresetTable* colour,
-                                 const ColorPresetTable* transition, float amount, std::span<std::uint8_t> out) {
+                                 const ColorPresetTable* transition, float amount,
+                                 std::span<std::uint8_t> out) {
   const std::size_t count = std::min(sheet.size(), out.size()) / 4;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* texel = sheet.data() + i * 4;

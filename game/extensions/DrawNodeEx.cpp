@@ -2,7 +2,9 @@
 
 namespace vexlo {
 
-std::shared_ptr<DrawNodeEx> DrawNodeEx::create() { return std::make_shared<DrawNodeEx>(); }
+std::shared_ptr<DrawNodeEx> DrawNodeEx::create() {
+  return std::make_shared<DrawNodeEx>();
+}
 
 std::shared_ptr<DrawNodeEx> DrawNodeEx::create(float lineWidth) {
   auto node = create();

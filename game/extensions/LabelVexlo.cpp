@@ -4,7 +4,8 @@ namespace vexlo {
 
 std::shared_ptr<LabelVexlo> LabelVexlo::createWithSystemFont(const std::string& text, const std::string& font,
                                                              float size, engine::Size dimensions,
-                                                             engine::TextHAlign hAlign, engine::TextVAlign vAlign) {
+                                                             engine::TextHAlign hAlign,
+                                                             engine::TextVAlign vAlign) {
   auto label = std::make_shared<LabelVexlo>();
   label->setFontFamily(font);
   label->setFontSize(size);

@@ -14,7 +14,8 @@ class LabelVexlo : public engine::Label {
  public:
   static std::shared_ptr<LabelVexlo> createWithSystemFont(
       const std::string& text, const std::string& font, float size, engine::Size dimensions = {},
-      engine::TextHAlign hAlign = engine::TextHAlign::Left, engine::TextVAlign vAlign = engine::TextVAlign::Top);
+      engine::TextHAlign hAlign = engine::TextHAlign::Left,
+      engine::TextVAlign vAlign = engine::TextVAlign::Top);
 
   // A black outline `width` pixels wide; 0 removes it.
   void setOutline(int width) { enableOutline(engine::Color4B{0, 0, 0, 255}, width); }

@@ -9,9 +9,12 @@ VexloParticleSystemQuad::VexloParticleSystemQuad(int totalParticles)
   setPostStep([this](engine::ParticleSystemQuad&, float) { applyBarrier(); });
 }
 
-std::shared_ptr<VexloParticleSystemQuad> VexloParticleSystemQuad::create() { return createWithTotalParticles(250); }
+std::shared_ptr<VexloParticleSystemQuad> VexloParticleSystemQuad::create() {
+  return createWithTotalParticles(250);
+}
 
-std::shared_ptr<VexloParticleSystemQuad> VexloParticleSystemQuad::createWithTotalParticles(int totalParticles) {
+std::shared_ptr<VexloParticleSystemQuad> VexloParticleSystemQuad::createWithTotalParticles(
+    int totalParticles) {
   auto system = std::make_shared<VexloParticleSystemQuad>(totalParticles);
   system->startUpdates();
   return system;

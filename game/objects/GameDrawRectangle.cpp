@@ -20,9 +20,13 @@ std::shared_ptr<GameDrawRectangle> GameDrawRectangle::create() {
   return object;
 }
 
-GameDrawRectangleData* GameDrawRectangle::rectData() { return static_cast<GameDrawRectangleData*>(getData()); }
+GameDrawRectangleData* GameDrawRectangle::rectData() {
+  return static_cast<GameDrawRectangleData*>(getData());
+}
 
-void GameDrawRectangle::setSize(const Size& size) { rectData()->layer->setContentSize({size.width, size.height}); }
+void GameDrawRectangle::setSize(const Size& size) {
+  rectData()->layer->setContentSize({size.width, size.height});
+}
 
 void GameDrawRectangle::setColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   GameDrawRectangleData* d = rectData();

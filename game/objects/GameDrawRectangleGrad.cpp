@@ -25,9 +25,13 @@ GameDrawRectangleGradData* GameDrawRectangleGrad::gradData() {
   return static_cast<GameDrawRectangleGradData*>(getData());
 }
 
-void GameDrawRectangleGrad::setSize(const Size& size) { gradData()->layer->setContentSize({size.width, size.height}); }
+void GameDrawRectangleGrad::setSize(const Size& size) {
+  gradData()->layer->setContentSize({size.width, size.height});
+}
 
-void GameDrawRectangleGrad::setVect(const Vec2f& v) { gradData()->layer->setDirection(vv(v)); }
+void GameDrawRectangleGrad::setVect(const Vec2f& v) {
+  gradData()->layer->setDirection(vv(v));
+}
 
 void GameDrawRectangleGrad::setColor(std::uint8_t r1, std::uint8_t g1, std::uint8_t b1, std::uint8_t a1,
                                      std::uint8_t r2, std::uint8_t g2, std::uint8_t b2, std::uint8_t a2) {

@@ -18,15 +18,25 @@ std::shared_ptr<GameTextLabel> GameTextLabel::create() {
   return object;
 }
 
-GameTextLabelData* GameTextLabel::labelData() { return static_cast<GameTextLabelData*>(getData()); }
+GameTextLabelData* GameTextLabel::labelData() {
+  return static_cast<GameTextLabelData*>(getData());
+}
 
-LabelVexlo* GameTextLabel::getLabel() { return labelData()->label.get(); }
+LabelVexlo* GameTextLabel::getLabel() {
+  return labelData()->label.get();
+}
 
-void GameTextLabel::setString(const std::string& text) { getLabel()->setText(text); }
+void GameTextLabel::setString(const std::string& text) {
+  getLabel()->setText(text);
+}
 
-void GameTextLabel::clear() { getLabel()->setText(""); }
+void GameTextLabel::clear() {
+  getLabel()->setText("");
+}
 
-void GameTextLabel::setFontSize(float size) { getLabel()->setFontSize(size); }
+void GameTextLabel::setFontSize(float size) {
+  getLabel()->setFontSize(size);
+}
 
 Size GameTextLabel::getSize() {
   const engine::Size s = getLabel()->contentSize();

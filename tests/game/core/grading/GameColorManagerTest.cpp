@@ -79,7 +79,9 @@ class ColorManagerTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ColorManagerTest, LoadIsReadyWithNothingRegistered) { EXPECT_TRUE(manager.isLoadReady()); }
+TEST_F(ColorManagerTest, LoadIsReadyWithNothingRegistered) {
+  EXPECT_TRUE(manager.isLoadReady());
+}
 
 TEST_F(ColorManagerTest, PresetIsReadBackOnlyAfterARenderedFrame) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 240, 350, 32, SDL_PIXELFORMAT_RGBA32);
@@ -274,7 +276,7 @@ TEST_F(ColorManagerTest, ChangesWaitUntilEveryPresetIsLoaded) {
     engine::Renderer renderer(sdl);
     engine::Renderer::setActive(&renderer);
     manager.addColorPreset("invert", "test-cc/invert.png");  // this one waits for a frame
-    manager.update(kFrame);  // "default" is in, "invert" is not
+    manager.update(kFrame);                                  // "default" is in, "invert" is not
     EXPECT_FALSE(manager.isLoadReady());
     EXPECT_FALSE(manager.isDirty());
     manager.setColorPreset("invert");
@@ -297,8 +299,8 @@ TEST_F(ColorManagerTest, OutputTextureFollowsTheGrading) {
   // A small sheet: opaque colours and one transparent pixel.
   const int w = 3;
   const int h = 2;
-  std::vector<std::uint8_t> sheet = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                     10, 20, 30, 0, 128, 128, 128, 255, 255, 255, 255, 255};
+  std::vector<std::uint8_t> sheet = {255, 0,  0,  255, 0,   255, 0,   255, 0,   0,   255, 255,
+                                     10,  20, 30, 0,   128, 128, 128, 255, 255, 255, 255, 255};
   auto base = engine::Texture::fromPixels(w, h, sheet, "sheet");
   auto* data = manager.getData();
   data->setBaseTexture(base);

@@ -61,8 +61,8 @@ class GradingScreenshot : public ::testing::Test {
     graded = manager.getData()->outputTarget;
     ASSERT_NE(graded, nullptr);
     graded->setFilter(engine::TextureFilter::Nearest);
-    ASSERT_GT(engine::SpriteFrameCache::shared().addFramesFromFile(std::string(AssetCatalog::kSheetDescription),
-                                                                   graded),
+    ASSERT_GT(engine::SpriteFrameCache::shared().addFramesFromFile(
+                  std::string(AssetCatalog::kSheetDescription), graded),
               0);
     for (const auto& table : AssetCatalog::colorTables()) manager.addColorPreset(table.preset, table.file);
     paint();
@@ -146,7 +146,8 @@ TEST_F(GradingScreenshot, SameSpritesUnderTwoPresetsAndHalfWay) {
   const auto half = shoot("default", "f2_a", 0.5f);
 
   // Side by side: identity, floor preset, half way from one to the other.
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, kWidth * 3 + kGap * 2, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth * 3 + kGap * 2, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(sheet, nullptr);
   SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 255, 0, 255, 255));
   const std::vector<std::uint8_t>* shots[] = {&plain, &floor, &half};

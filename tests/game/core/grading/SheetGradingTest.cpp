@@ -2,11 +2,11 @@
 // plain per-pixel run of the grading program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
-#include <array>
 #include <random>
 #include <vector>
 
@@ -40,12 +40,14 @@ ColorPresetTable makeTable(F f) {
 ColorPresetTable invertTable() {
   return makeTable([](int k, int x, int y) {
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(255 - 17 * x),
-                                        static_cast<std::uint8_t>(255 - 17 * y),
-                                        static_cast<std::uint8_t>(255 - 17 * k)};
+                                       static_cast<std::uint8_t>(255 - 17 * y),
+                                       static_cast<std::uint8_t>(255 - 17 * k)};
   });
 }
 
-std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t byteOf(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -68,8 +70,8 @@ TEST(ColorPresetTable, TransformInterpolatesEachChannelAlongItsOwnAxisOnly) {
   // carries the other axes, so blending across them would show.
   const ColorPresetTable table = makeTable([](int k, int x, int y) {
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(10 * x + y),
-                                        static_cast<std::uint8_t>(10 * y + k),
-                                        static_cast<std::uint8_t>(10 * k + x)};
+                                       static_cast<std::uint8_t>(10 * y + k),
+                                       static_cast<std::uint8_t>(10 * k + x)};
   });
   struct Case {
     std::uint8_t r, g, b;
@@ -77,9 +79,9 @@ TEST(ColorPresetTable, TransformInterpolatesEachChannelAlongItsOwnAxisOnly) {
   };
   // r = 17 * 2 + 8: column 2 -> 3 with 8/17 (20 + 1 + 10 * 8 / 17 = 25.70 -> 25)
   const Case cases[] = {
-      {42, 17, 0, 25, 10, 2},     // green row 1 exact, blue slice 0 exact
-      {0, 42, 17, 2, 25, 10},     // green row 2 -> 3, blue slice 1 exact
-      {17, 0, 42, 10, 2, 25},     // blue slice 2 -> 3
+      {42, 17, 0, 25, 10, 2},          // green row 1 exact, blue slice 0 exact
+      {0, 42, 17, 2, 25, 10},          // green row 2 -> 3, blue slice 1 exact
+      {17, 0, 42, 10, 2, 25},          // blue slice 2 -> 3
       {255, 255, 255, 165, 165, 165},  // level 15 everywhere, nothing beyond read
       {0, 0, 0, 0, 0, 0},
   };
@@ -163,10 +165,10 @@ TEST_F(SheetGraderTest, MatchesThePerPixelProgramThroughATransition) {
     float amount;
   };
   const Step steps[] = {
-      {&identity, &invert, 0.0f},        {&identity, &invert, 1.0f / 30.0f},
-      {&identity, &invert, 0.5f},        {&identity, &invert, 29.0f / 30.0f},
-      {&invert, &invert, 0.0f},          {&invert, &identity, 0.25f},
-      {nullptr, &invert, 0.5f},          {&identity, nullptr, 1.0f},
+      {&identity, &invert, 0.0f}, {&identity, &invert, 1.0f / 30.0f},
+      {&identity, &invert, 0.5f}, {&identity, &invert, 29.0f / 30.0f},
+      {&invert, &invert, 0.0f},   {&invert, &identity, 0.25f},
+      {nullptr, &invert, 0.5f},   {&identity, nullptr, 1.0f},
   };
   for (const Step& s : steps) {
     const auto graded = grader.grade(s.colour, s.transition, s.amount);

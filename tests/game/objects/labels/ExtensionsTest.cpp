@@ -6,15 +6,15 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/DrawNodeEx.h"
-#include "game/extensions/TextVexlo.h"
 #include "game/extensions/LabelVexlo.h"
+#include "game/extensions/TextVexlo.h"
 #include "game/extensions/VexloParticleSystemQuad.h"
 
 using namespace vexlo;
 
 TEST(LabelVexlo, TakesFontSizeAreaAlignmentAndOutline) {
-  auto label = LabelVexlo::createWithSystemFont("Target", "Arial Black", 10, {100, 20}, engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center);
+  auto label = LabelVexlo::createWithSystemFont("Target", "Arial Black", 10, {100, 20},
+                                                engine::TextHAlign::Center, engine::TextVAlign::Center);
   EXPECT_EQ(label->text(), "Target");
   EXPECT_EQ(label->fontFamily(), "Arial Black");
   EXPECT_EQ(label->fontSize(), 10.0f);

@@ -67,7 +67,9 @@ class TintTest : public ::testing::Test {
   GameColorManager* manager = nullptr;
 };
 
-engine::Color3B nodeColor(GameObject& object) { return object.getData()->node->color(); }
+engine::Color3B nodeColor(GameObject& object) {
+  return object.getData()->node->color();
+}
 
 }  // namespace
 
