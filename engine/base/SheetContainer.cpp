@@ -112,6 +112,12 @@ std::optional<SheetImage> decodeSheetContainer(std::span<const std::uint8_t> byt
     fail(error, "sheet container with an invalid picture size");
     return std::nullopt;
   }
+  // zlib never compresses better than about 1032 : 1, so a size far beyond that is a damaged
+  // header; refusing it here avoids allocating for pixels that cannot be there.
+  if (std::uint64_t(width) * height * 4 > std::uint64_t(payloadSize) * 1040 + 1024) {
+    fail(error, "sheet container damaged: picture size does not match its payload");
+    return std::nullopt;
+  }
   if (bytes.size() - kHeaderSize < payloadSize) {
     fail(error, "sheet container truncated: payload shorter than its header says");
     return std::nullopt;

@@ -105,6 +105,11 @@ TEST(SheetContainer, ForeignFilesAndAbsurdHeadersAreRejected) {
   auto lying = bytes;
   lying[12] = 5;  // height 5 while the pixels are for 4: key check passes, inflation does not match
   EXPECT_FALSE(engine::decodeSheetContainer(lying, kKey, &error));
+  auto oversized = bytes;
+  oversized[8] = oversized[12] = 0x00;  // 16384 x 16384: a gigabyte of pixels from a few hundred bytes
+  oversized[9] = oversized[13] = 0x40;
+  EXPECT_FALSE(engine::decodeSheetContainer(oversized, kKey, &error));
+  EXPECT_NE(error.find("does not match its payload"), std::string::npos) << error;  // refused before allocating
   auto version = bytes;
   version[4] = 9;
   EXPECT_FALSE(engine::decodeSheetContainer(version, kKey, &error));
