@@ -2,9 +2,14 @@
 // clip rectangles and the two-scene sweep of a transition.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
 #include "RenderFixture.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/RenderPainter.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
@@ -169,6 +174,37 @@ TEST_F(RendererTest, DesignAreaIsLetterboxedInAWiderOutput) {
   EXPECT_TRUE(near(at(10, 25), kBlack));
   EXPECT_TRUE(near(at(60, 25), kWhite));
   EXPECT_TRUE(near(at(110, 25), kBlack));
+}
+
+TEST_F(RendererTest, ScreenshotOfTheDesignViewOrTheWholeOutput) {
+  open(160, 100);  // design 60 x 50 shown at scale 2, 20-pixel bars left and right
+  auto layer = ColorLayer::create({255, 0, 0, 255}, {60, 25});  // the lower half red
+  renderer_->beginFrame({60, 50});
+  layer->visit(*renderer_, Affine::identity(), 1.0f);
+  renderer_->endFrame();
+
+  Screenshot::Image design, window;
+  ASSERT_TRUE(Screenshot::capture(*renderer_, true, design, nullptr));
+  ASSERT_TRUE(Screenshot::capture(*renderer_, false, window, nullptr));
+  EXPECT_EQ(design.width, 60);
+  EXPECT_EQ(design.height, 50);
+  EXPECT_EQ(window.width, 160);
+  EXPECT_EQ(window.height, 100);
+  auto px = [](const Screenshot::Image& im, int x, int y) { return im.rgba[(y * im.width + x) * 4]; };
+  EXPECT_EQ(px(design, 0, 49), 255);   // bottom-left red
+  EXPECT_EQ(px(design, 0, 0), 0);      // top black
+  EXPECT_EQ(px(window, 0, 99), 0);     // a bar
+  EXPECT_EQ(px(window, 60, 99), 255);
+
+  const auto file = std::filesystem::temp_directory_path() / "morvalen-render-shot.png";
+  std::string error;
+  ASSERT_TRUE(Screenshot::save(*renderer_, file, true, &error)) << error;
+  SDL_Surface* back = IMG_Load(file.string().c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 60);
+  EXPECT_EQ(back->h, 50);
+  SDL_FreeSurface(back);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
