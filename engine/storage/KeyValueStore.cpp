@@ -177,10 +177,16 @@ bool KeyValueStore::flush() {
     // The damaged file may still hold something a player wants back; keep one copy.
     const fs::path copy = file_.string() + ".damaged";
     std::optional<std::string> old = readFile(file_);
+    std::error_code ec;
     if (old && atomicWriteFile(copy, *old, &error)) {
       logWarning(kTag, "kept the damaged store as " + copy.string());
     } else if (old) {
       logWarning(kTag, "could not keep the damaged store: " + error);
+    } else if (fs::is_regular_file(file_, ec)) {
+      // Unreadable to us: moved aside whole rather than replaced.
+      fs::rename(file_, copy, ec);
+      if (ec) logWarning(kTag, "could not keep the unreadable store: " + ec.message());
+      else logWarning(kTag, "moved the unreadable store to " + copy.string());
     }
     keepDamagedCopy_ = false;
   }

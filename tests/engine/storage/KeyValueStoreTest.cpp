@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -185,6 +187,22 @@ TEST(KeyValueStore, UnreadableFileLoadsEmptyWithOneLogLine) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
   EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+TEST(KeyValueStore, AFileWithoutReadPermissionIsMovedAsideNotOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const fs::path file = freshDir("noperm") / "store.dat";
+  const std::string bytes = KeyValueStore::encode({{"gold", "g900"}});
+  writeRaw(file, bytes);
+  fs::permissions(file, fs::perms::none);
+  KeyValueStore store(file);
+  EXPECT_EQ(store.get("gold"), "");
+  store.set("gold", "g1");
+  ASSERT_TRUE(store.flush());
+  const fs::path aside(file.string() + ".damaged");
+  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(engine::readFile(aside), bytes);
+  EXPECT_EQ(KeyValueStore(file).get("gold"), "g1");
 }
 
 TEST(KeyValueStore, SharedStoreLivesInTheDataFolder) {
