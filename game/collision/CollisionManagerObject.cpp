@@ -87,7 +87,8 @@ bool CollisionManagerObject::checkCollision(CollisionShape* shape, std::vector<C
   CollisionManagerObject* previous = shape->manager;
   shape->manager = this;
   bool result = false;
-  for (CollisionShape* other : std::vector<CollisionShape*>(managerData()->shapes)) {
+  // Shape tests fire no events, so the list cannot change during the walk.
+  for (CollisionShape* other : managerData()->shapes) {
     CollisionInfo info;
     if (shape->checkCollision(other, &info)) {
       result = true;
