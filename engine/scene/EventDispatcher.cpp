@@ -31,7 +31,9 @@ EventDispatcher& EventDispatcher::shared() {
 
 template <typename L>
 bool EventDispatcher::live(const Entry<L>& e) {
-  return e.listener->registered_ && e.listener->enabled_ && (e.node == nullptr || e.node->isOnStage());
+  // A paused node (the scene a transition leaves) hears nothing either.
+  return e.listener->registered_ && e.listener->enabled_ &&
+         (e.node == nullptr || (e.node->isOnStage() && !e.node->isScheduledPaused()));
 }
 
 template <typename L>

@@ -1,6 +1,6 @@
 #pragma once
 // Hands touches and keys to listeners. A listener bound to a node (scene-graph
-// priority) hears events only while its node is on stage, and front-most
+// priority) hears events only while its node is on stage and not paused, and front-most
 // nodes (drawn last) hear them first. A listener with a fixed priority hears
 // them before all node listeners when negative, after them otherwise, lower
 // values first.

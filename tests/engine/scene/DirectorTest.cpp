@@ -215,5 +215,22 @@ TEST_F(DirectorTest, TouchesStartedDuringASweepAreNotOffered) {
   EXPECT_EQ(began, 1);
 }
 
+TEST_F(DirectorTest, TheSceneASweepLeavesHearsNoKeys) {
+  auto a = scene("a"), b = scene("b");
+  std::vector<std::string> heard;
+  for (auto& [node, name] : std::vector<std::pair<Node*, std::string>>{{a.get(), "a"}, {b.get(), "b"}}) {
+    auto k = std::make_shared<KeyListener>();
+    k->onReleased = [&heard, name](int) { heard.push_back(name); };
+    EventDispatcher::shared().addKeyListener(k, node);
+  }
+  director.runScene(a);
+  run(1);
+  EventDispatcher::shared().keyReleased(6);
+  director.replaceScene(b, 0.5f);
+  run(1);
+  EventDispatcher::shared().keyReleased(6);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace engine::testing
