@@ -79,16 +79,23 @@ GameEngine* GameEngine::instance() {
 }
 
 void GameEngine::destroyInstance() {
-  GameEngine* engine = gInstance;
+  // Forgotten only once deleted: destructors of scenes and contexts that run
+  // meanwhile reach the dying singleton (its events still live) rather than
+  // making a new one.
+  delete gInstance;
   gInstance = nullptr;
-  delete engine;
 }
 
 GameEngine::GameEngine() = default;
 
 GameEngine::~GameEngine() {
   deleteServices();
+  // Scenes first, while the rest of the data still answers their destructors.
+  data->nextScene.reset();
+  data->currentScene.reset();
+  data->sceneChangePending = false;
   delete data;
+  data = nullptr;
 }
 
 int GameEngine::run() {
@@ -206,7 +213,7 @@ void GameEngine::changeScene(std::shared_ptr<GameScene> scene) {
     rootNode->cancelScheduled();
     std::weak_ptr<engine::Node> weakRoot = rootNode->weak_from_this();
     rootNode->callAfter(0.0f, [weakRoot](float dt) {
-      if (!gInstance || !gInstance->data->sceneChangePending) return;
+      if (!gInstance || !gInstance->data || !gInstance->data->sceneChangePending) return;
       if (std::shared_ptr<engine::Node> root = weakRoot.lock()) root->update(dt);
     });
   }

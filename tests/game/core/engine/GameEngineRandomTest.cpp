@@ -3,7 +3,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
+#include "engine/render/TextureCache.h"
 #include "game/core/GameEngine.h"
 
 namespace {
@@ -136,6 +138,38 @@ TEST(GameEngineSingleton, InstanceIsCreatedOnceAndForgottenWhenDestroyed) {
   GameEngine::destroyInstance();  // a second call has nothing to delete
   EXPECT_EQ(GameEngine::instance()->getLanguage(), "");
   GameEngine::destroyInstance();
+}
+
+TEST(GameEngineSingleton, HandsTheWholeTextureKeyBeforeTheSheetLoads) {
+  GameEngine::destroyInstance();
+  engine::TextureCache::shared().clearKey();
+  GameEngine::instance();
+  EXPECT_TRUE(engine::TextureCache::shared().hasKey());
+  GameEngine::destroyInstance();
+}
+
+TEST(GameEngineSingleton, DestructorsRunningDuringDestructionReachTheDyingInstance) {
+  // A context or object whose destructor asks for the singleton must not
+  // make a second one while the first is being deleted.
+  struct AsksOnDestruction {
+    GameEngine** seen = nullptr;
+    ~AsksOnDestruction() {
+      if (seen) *seen = GameEngine::instance();
+    }
+  };
+  GameEngine* seen = nullptr;
+  GameEngine* game = GameEngine::instance();
+  auto guard = std::make_shared<AsksOnDestruction>();
+  guard->seen = &seen;
+  game->launchCallback = [guard] {};
+  guard.reset();                  // launchCallback holds the last share
+  GameEngine::destroyInstance();  // which goes with the singleton
+  EXPECT_EQ(seen, game);
+  GameEngine::destroyInstance();  // a second call has nothing to delete
+}
+
+TEST(GameEngineDeathTest, CrashShowsTheMessageAndAborts) {
+  EXPECT_DEATH(GameEngine::instance()->crash("the building has no floors"), "ERROR: the building has no floors");
 }
 
 }  // namespace
