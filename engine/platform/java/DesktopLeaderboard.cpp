@@ -82,9 +82,9 @@ std::optional<int> DesktopLeaderboard::best(const std::string& leaderboardId) co
 }
 
 std::string DesktopLeaderboard::describe() const {
-  if (scores_.empty()) return "Best scores\nNo scores yet.";
+  if (scores_.empty()) return "No scores yet.";
+  if (scores_.size() == 1) return "Best score: " + std::to_string(scores_.begin()->second);
   std::string text = "Best scores";
-  if (scores_.size() == 1) return text + "\n" + std::to_string(scores_.begin()->second);
   for (const auto& [id, score] : scores_) text += "\n" + id + ": " + std::to_string(score);
   return text;
 }

@@ -25,7 +25,8 @@ class DesktopLeaderboard {
   const std::map<std::string, int>& scores() const { return scores_; }
   const std::filesystem::path& path() const { return file_; }
 
-  // The text shown for the board: a title line, then one line per board.
+  // The text shown for the board: the best score, or one line per board
+  // when there are several.
   std::string describe() const;
 
  private:

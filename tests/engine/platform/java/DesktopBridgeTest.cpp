@@ -173,11 +173,11 @@ TEST_F(DesktopActivityTest, LeaderboardKeepsTheBestScoreAcrossLaunches) {
 TEST_F(DesktopActivityTest, ShowingAnEmptyBoardSaysSo) {
   bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")});
   ASSERT_EQ(windows_.size(), 1u);
-  EXPECT_EQ(windows_[0], "Leaderboard|Best scores\nNo scores yet.");
+  EXPECT_EQ(windows_[0], "Leaderboard|No scores yet.");
   bridge_.callStaticVoid(kClass, "sendScoreToGmsLeaderboard", "(Ljava/lang/String;I)V",
                          {std::string("kills"), 9});
   bridge_.callStaticVoid(kClass, "showGmsLeaderboard", "(Ljava/lang/String;)V", {std::string("kills")});
-  EXPECT_EQ(windows_.back(), "Leaderboard|Best scores\n9");
+  EXPECT_EQ(windows_.back(), "Leaderboard|Best score: 9");
 }
 
 TEST(DesktopLeaderboard, SkipsDamagedLinesAndKeepsACopyOfTheDamagedFile) {
