@@ -1,6 +1,7 @@
 // The social and ads services over a bridge that records every call: the
 // activity's methods and descriptors, the answers when a method is missing,
 // the login flags and the ad timer.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +167,19 @@ TEST_F(ServicesTest, TheNativeMethodsAreBoundByTheirNames) {
             &Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess);
   EXPECT_EQ(bridge.natives[prefix + "loginToFacebookFailure()V"],
             &Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure);
+}
+
+TEST_F(ServicesTest, TheNativeMethodsAreExportedUnderTheirJniNames) {
+  using Native = void (*)(void*, void*);
+  auto success = reinterpret_cast<Native>(dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess"));
+  auto failure = reinterpret_cast<Native>(dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure"));
+  ASSERT_NE(success, nullptr);
+  ASSERT_NE(failure, nullptr);
+  success(nullptr, nullptr);
+  EXPECT_TRUE(vexlo::loginToFacebookSuccess_trigger);
+  EXPECT_FALSE(vexlo::loginToFacebookFailure_trigger);
+  failure(nullptr, nullptr);
+  EXPECT_TRUE(vexlo::loginToFacebookFailure_trigger);
 }
 
 struct LoginObserver {
