@@ -15,7 +15,8 @@ void BM_EventDispatch(benchmark::State& state) {
   Event<void(float)> event;
   std::vector<std::shared_ptr<void>> tokens;
   float sum = 0;
-  for (int i = 0; i < state.range(0); ++i) tokens.push_back(event.registerObserver([&sum](float dt) { sum += dt; }));
+  for (int i = 0; i < state.range(0); ++i)
+    tokens.push_back(event.registerObserver([&sum](float dt) { sum += dt; }));
   for (auto _ : state) {
     event(0.016f);
     benchmark::DoNotOptimize(sum);

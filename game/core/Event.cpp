@@ -4,7 +4,9 @@ namespace EVENT_IMPLEMENTATION {
 
 namespace {
 // Never dereferenced; tokens and heartbeats only need a non-null address.
-void* dummyAddress() { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xdeadc0deu)); }
+void* dummyAddress() {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xdeadc0deu));
+}
 }  // namespace
 
 // The deleter of an observer token: runs once, when the last copy goes.
@@ -24,7 +26,9 @@ class Remover {
   EventBase* event_;
 };
 
-std::shared_ptr<void> createHeartBeat() { return std::shared_ptr<void>(dummyAddress(), [](void*) {}); }
+std::shared_ptr<void> createHeartBeat() {
+  return std::shared_ptr<void>(dummyAddress(), [](void*) {});
+}
 
 EventBase::EventBase() : heartBeat(createHeartBeat()) {}
 

@@ -84,7 +84,7 @@ class Event<void(Args...)> : public EventBase {
   void operator()(Args... args) {
     DispatchScope scope(*this);
     for (auto it = observers.begin(); it != observers.end(); ++it) {
-      if (!*it) continue;  // dropped during this dispatch
+      if (!*it) continue;                // dropped during this dispatch
       std::shared_ptr<void> keep = *it;  // the callback outlives its token inside the call
       (*static_cast<Function*>(keep.get()))(args...);
       if (scope.eventDestroyed()) return;

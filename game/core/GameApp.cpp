@@ -11,7 +11,9 @@ namespace {
 std::unique_ptr<GameApp> gCreated;  // made by run(), not yet taken by the platform
 }
 
-GameApp::GameApp() { setTitle("Morvalen"); }
+GameApp::GameApp() {
+  setTitle("Morvalen");
+}
 
 GameApp::~GameApp() {
   firstScene.reset();
@@ -20,11 +22,17 @@ GameApp::~GameApp() {
   if (engine::Application::current() == this) vexlo::GameEngine::destroyInstance();
 }
 
-void GameApp::createApplication() { gCreated = std::make_unique<GameApp>(); }
+void GameApp::createApplication() {
+  gCreated = std::make_unique<GameApp>();
+}
 
-std::unique_ptr<GameApp> GameApp::takeApplication() { return std::move(gCreated); }
+std::unique_ptr<GameApp> GameApp::takeApplication() {
+  return std::move(gCreated);
+}
 
-GameApp* GameApp::current() { return dynamic_cast<GameApp*>(engine::Application::current()); }
+GameApp* GameApp::current() {
+  return dynamic_cast<GameApp*>(engine::Application::current());
+}
 
 bool GameApp::onLaunch() {
   engine::Director& director = engine::Director::instance();
@@ -47,9 +55,13 @@ bool GameApp::onLaunch() {
   return true;
 }
 
-void GameApp::onEnterBackground() { engine::Director::instance().stopAnimation(); }
+void GameApp::onEnterBackground() {
+  engine::Director::instance().stopAnimation();
+}
 
-void GameApp::onEnterForeground() { engine::Director::instance().startAnimation(); }
+void GameApp::onEnterForeground() {
+  engine::Director::instance().startAnimation();
+}
 
 engine::SurfaceAttributes GameApp::surfaceAttributes() const {
   engine::SurfaceAttributes attributes;

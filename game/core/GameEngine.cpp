@@ -221,7 +221,9 @@ void GameEngine::changeScene(std::shared_ptr<GameScene> scene) {
   data->nextScene = std::move(scene);
 }
 
-std::shared_ptr<GameScene> GameEngine::getCurrentScene() { return data->currentScene; }
+std::shared_ptr<GameScene> GameEngine::getCurrentScene() {
+  return data->currentScene;
+}
 
 void GameEngine::setPlayerData(PlayerPersistentData* newData) {
   if (newData == playerData) return;  // deleting it would leave us holding a dead object
@@ -229,9 +231,13 @@ void GameEngine::setPlayerData(PlayerPersistentData* newData) {
   playerData = newData;
 }
 
-void GameEngine::setLanguage(const std::string& tag) { data->language = tag; }
+void GameEngine::setLanguage(const std::string& tag) {
+  data->language = tag;
+}
 
-const std::string& GameEngine::getLanguage() const { return data->language; }
+const std::string& GameEngine::getLanguage() const {
+  return data->language;
+}
 
 float GameEngine::getRandom_u_f(float a, float b) {
   const std::uint32_t x = data->rnd();
@@ -247,10 +253,16 @@ float GameEngine::getRandom_u_i(int a, int b) {
   return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + v));
 }
 
-RandomEngine& GameEngine::getRndEng() { return data->rnd; }
+RandomEngine& GameEngine::getRndEng() {
+  return data->rnd;
+}
 
-void GameEngine::log(const std::string& message) { engine::logInfo("vexlo", message); }
+void GameEngine::log(const std::string& message) {
+  engine::logInfo("vexlo", message);
+}
 
-void GameEngine::crash(const std::string& message) { engine::fatal("ERROR", message); }
+void GameEngine::crash(const std::string& message) {
+  engine::fatal("ERROR", message);
+}
 
 }  // namespace vexlo

@@ -27,13 +27,15 @@ std::shared_ptr<GameScene> GameScene::create() {
   scene->root->setName("SceneRoot");
   scene->data->scene->addChild(scene->root->getNode()->shared_from_this(), 0);
   const engine::Size stage = engine::Director::instance().visibleSize();
-  scene->data->gradient =
-      engine::GradientLayer::create(engine::Color4B{0, 0, 0, 255}, engine::Color4B{0, 0, 0, 255}, stage, {0, -1});
+  scene->data->gradient = engine::GradientLayer::create(engine::Color4B{0, 0, 0, 255},
+                                                        engine::Color4B{0, 0, 0, 255}, stage, {0, -1});
   scene->data->scene->addChild(scene->data->gradient, -10);
   return scene;
 }
 
-const std::shared_ptr<engine::Scene>& GameScene::getEngineScene() const { return data->scene; }
+const std::shared_ptr<engine::Scene>& GameScene::getEngineScene() const {
+  return data->scene;
+}
 
 void GameScene::init() {
   if (gameContext) gameContext->init();

@@ -38,8 +38,8 @@ class GameScene : public std::enable_shared_from_this<GameScene> {
   // The engine's visible size.
   Size getStageSize();
   // Top colour first, then the bottom colour; graded by the colour manager.
-  void setBackgroundGradient(std::uint8_t r1, std::uint8_t g1, std::uint8_t b1, std::uint8_t r2, std::uint8_t g2,
-                             std::uint8_t b2);
+  void setBackgroundGradient(std::uint8_t r1, std::uint8_t g1, std::uint8_t b1, std::uint8_t r2,
+                             std::uint8_t g2, std::uint8_t b2);
   // Kept alive by the scene and added under the root.
   void addChild(std::shared_ptr<GameObject> object, int order = 0);
   void removeChild(std::shared_ptr<GameObject> object);

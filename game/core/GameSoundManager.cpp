@@ -6,7 +6,9 @@
 namespace vexlo {
 
 namespace {
-std::string withExtension(const std::string& name) { return name + ".ogg"; }
+std::string withExtension(const std::string& name) {
+  return name + ".ogg";
+}
 }  // namespace
 
 GameSoundManager::GameSoundManager() : data(new GameSoundManagerData()) {}
@@ -15,7 +17,9 @@ GameSoundManager::GameSoundManager(engine::AudioEngine& audio) : data(new GameSo
   data->audio = &audio;
 }
 
-GameSoundManager::~GameSoundManager() { delete data; }
+GameSoundManager::~GameSoundManager() {
+  delete data;
+}
 
 engine::AudioEngine& GameSoundManager::audio() {
   if (!data->audio) data->audio = &engine::AudioEngine::shared();
@@ -92,12 +96,20 @@ void GameSoundManager::stopSfx(unsigned id) {
   if (id != 0) audio().stopEffect(id);
 }
 
-const std::string& GameSoundManager::getCurrentBGM() const { return data->currentBGM; }
+const std::string& GameSoundManager::getCurrentBGM() const {
+  return data->currentBGM;
+}
 
-float GameSoundManager::getCurrentBGM_volume() const { return data->currentVolume; }
+float GameSoundManager::getCurrentBGM_volume() const {
+  return data->currentVolume;
+}
 
-int GameSoundManager::getState() const { return data->state; }
+int GameSoundManager::getState() const {
+  return data->state;
+}
 
-void GameSoundManager::end() { audio().shutdown(); }
+void GameSoundManager::end() {
+  audio().shutdown();
+}
 
 }  // namespace vexlo

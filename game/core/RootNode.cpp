@@ -52,4 +52,6 @@ void RootNode::init() {
   engine::EventDispatcher::shared().addTouchListener(touches, this);
 }
 
-void RootNode::update(float dt) { vexlo::GameEngine::instance()->update(std::min(dt, kMaxFrameTime)); }
+void RootNode::update(float dt) {
+  vexlo::GameEngine::instance()->update(std::min(dt, kMaxFrameTime));
+}

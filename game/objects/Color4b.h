@@ -20,7 +20,10 @@ class Color4b {
   Color4b(const Color4f& c);
 
   void set(std::uint8_t pr, std::uint8_t pg, std::uint8_t pb, std::uint8_t pa) {
-    r = pr; g = pg; b = pb; a = pa;
+    r = pr;
+    g = pg;
+    b = pb;
+    a = pa;
   }
 
   bool operator==(const Color4b&) const = default;

@@ -16,7 +16,12 @@ class Color4f {
   // Each component divided by 255.
   constexpr Color4f(const Color4b& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
-  void set(float pr, float pg, float pb, float pa) { r = pr; g = pg; b = pb; a = pa; }
+  void set(float pr, float pg, float pb, float pa) {
+    r = pr;
+    g = pg;
+    b = pb;
+    a = pa;
+  }
 
   bool operator==(const Color4f&) const = default;
 };

@@ -55,7 +55,9 @@ std::shared_ptr<GameObject> GameObject::fromNode(const engine::Node* node) {
   return static_cast<std::weak_ptr<GameObject>*>(node->userData())->lock();
 }
 
-engine::Node* GameObject::getNode() const { return data->node.get(); }
+engine::Node* GameObject::getNode() const {
+  return data->node.get();
+}
 
 void GameObject::update(float dt) {
   {
@@ -88,9 +90,13 @@ void GameObject::removeChild(std::shared_ptr<GameObject> child) {
     data->node->removeChild(child->data->node.get(), true);
 }
 
-std::shared_ptr<GameObject> GameObject::getParent() { return parent.lock(); }
+std::shared_ptr<GameObject> GameObject::getParent() {
+  return parent.lock();
+}
 
-int GameObject::childCount() { return static_cast<int>(children.size()); }
+int GameObject::childCount() {
+  return static_cast<int>(children.size());
+}
 
 std::shared_ptr<GameObject> GameObject::getChild(int index) {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -102,26 +108,58 @@ int GameObject::getChildIndex(const std::shared_ptr<GameObject>& child) {
   return it == children.end() ? -1 : static_cast<int>(it - children.begin());
 }
 
-void GameObject::setOrder(int order) { data->node->setLocalOrder(order); }
-int GameObject::getOrder() { return data->node->localOrder(); }
-void GameObject::setScaleX(float s) { data->node->setScaleX(s); }
-float GameObject::getScaleX() { return data->node->scaleX(); }
-void GameObject::setScaleY(float s) { data->node->setScaleY(s); }
-float GameObject::getScaleY() { return data->node->scaleY(); }
-void GameObject::setScale(float s) { data->node->setScale(s); }
-float GameObject::getScale() { return data->node->scaleX(); }
-void GameObject::setPosition(const Vec2f& p) { data->node->setPosition(p.x, p.y); }
+void GameObject::setOrder(int order) {
+  data->node->setLocalOrder(order);
+}
+int GameObject::getOrder() {
+  return data->node->localOrder();
+}
+void GameObject::setScaleX(float s) {
+  data->node->setScaleX(s);
+}
+float GameObject::getScaleX() {
+  return data->node->scaleX();
+}
+void GameObject::setScaleY(float s) {
+  data->node->setScaleY(s);
+}
+float GameObject::getScaleY() {
+  return data->node->scaleY();
+}
+void GameObject::setScale(float s) {
+  data->node->setScale(s);
+}
+float GameObject::getScale() {
+  return data->node->scaleX();
+}
+void GameObject::setPosition(const Vec2f& p) {
+  data->node->setPosition(p.x, p.y);
+}
 Vec2f GameObject::getPosition() {
   const engine::Vec2 p = data->node->position();
   return {p.x, p.y};
 }
-void GameObject::setPosition(float x, float y) { data->node->setPosition(x, y); }
-void GameObject::setPositionX(float x) { data->node->setPosition(x, data->node->position().y); }
-float GameObject::getPositionX() { return data->node->position().x; }
-void GameObject::setPositionY(float y) { data->node->setPosition(data->node->position().x, y); }
-float GameObject::getPositionY() { return data->node->position().y; }
-void GameObject::setRotation(float degrees) { data->node->setRotation(degrees); }
-float GameObject::getRotation() { return data->node->rotation(); }
+void GameObject::setPosition(float x, float y) {
+  data->node->setPosition(x, y);
+}
+void GameObject::setPositionX(float x) {
+  data->node->setPosition(x, data->node->position().y);
+}
+float GameObject::getPositionX() {
+  return data->node->position().x;
+}
+void GameObject::setPositionY(float y) {
+  data->node->setPosition(data->node->position().x, y);
+}
+float GameObject::getPositionY() {
+  return data->node->position().y;
+}
+void GameObject::setRotation(float degrees) {
+  data->node->setRotation(degrees);
+}
+float GameObject::getRotation() {
+  return data->node->rotation();
+}
 
 Vec2f GameObject::convertToWorldCoordinates(Vec2f p) {
   const engine::Vec2 w = data->node->fromAnchorSpace(vv(p));
@@ -133,11 +171,19 @@ Vec2f GameObject::convertToObjectCoordinates(Vec2f p) {
   return {o.x, o.y};
 }
 
-void GameObject::setVisible(bool visible) { data->node->setVisible(visible); }
-bool GameObject::isVisible() { return data->node->isVisible(); }
+void GameObject::setVisible(bool visible) {
+  data->node->setVisible(visible);
+}
+bool GameObject::isVisible() {
+  return data->node->isVisible();
+}
 
-std::string GameObject::getName() { return data->node->name(); }
-void GameObject::setName(const std::string& name) { data->node->setName(name); }
+std::string GameObject::getName() {
+  return data->node->name();
+}
+void GameObject::setName(const std::string& name) {
+  data->node->setName(name);
+}
 
 void GameObject::bindCollisionShape(CollisionShape* shape) {
   if (shape == data->collisionShape) return;  // rebinding must not delete the shape kept
@@ -150,7 +196,9 @@ void GameObject::bindCollisionShape(CollisionShape* shape) {
   if (shape) shape->setOwner(this);
 }
 
-CollisionShape* GameObject::getCollisionShape() { return data->collisionShape; }
+CollisionShape* GameObject::getCollisionShape() {
+  return data->collisionShape;
+}
 
 void GameObject::drawDebugPointer(const Vec2f& p) {
   if (!data->debugDraw) return;
@@ -162,9 +210,8 @@ void GameObject::drawDebugPointer(const Vec2f& p) {
 void GameObject::drawDebugRect(const Rect& rect) {
   if (!data->debugDraw) return;
   data->debugDraw->setVisible(true);
-  data->debugDraw->drawRect({rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.origin.y + rect.size.height},
-                            kDebugColor);
+  data->debugDraw->drawRect({rect.getMinX(), rect.getMinY()},
+                            {rect.getMaxX(), rect.origin.y + rect.size.height}, kDebugColor);
 }
 
 }  // namespace vexlo
-

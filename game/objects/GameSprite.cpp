@@ -25,9 +25,13 @@ std::shared_ptr<GameSprite> GameSprite::create() {
   return sprite;
 }
 
-GameSpriteData* GameSprite::spriteData() { return static_cast<GameSpriteData*>(getData()); }
+GameSpriteData* GameSprite::spriteData() {
+  return static_cast<GameSpriteData*>(getData());
+}
 
-engine::Sprite* GameSprite::getSprite() { return spriteData()->sprite.get(); }
+engine::Sprite* GameSprite::getSprite() {
+  return spriteData()->sprite.get();
+}
 
 void GameSprite::stopAnimation() {
   GameSpriteData* data = spriteData();
@@ -69,7 +73,8 @@ void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec
   // effects go away); a loop without frames has nothing to run.
   std::weak_ptr<GameObject> weakSelf = self;
   auto flagEnd = engine::actions::call([weakSelf] {
-    if (auto object = weakSelf.lock()) static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
+    if (auto object = weakSelf.lock())
+      static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
   });
   engine::ActionPtr action;
   if (!frames.empty()) {
@@ -90,9 +95,13 @@ void GameSprite::setAnimationSpeed(float speed) {
   if (spriteData()->animation) spriteData()->animation->setRate(speed);
 }
 
-void GameSprite::setSpriteOffset(Vec2f offset) { setSpriteOffset(spriteData()->spriteAnchor, offset); }
+void GameSprite::setSpriteOffset(Vec2f offset) {
+  setSpriteOffset(spriteData()->spriteAnchor, offset);
+}
 
-void GameSprite::setSpriteOffset(SpriteAnchor anchor) { setSpriteOffset(anchor, spriteData()->spriteOffset); }
+void GameSprite::setSpriteOffset(SpriteAnchor anchor) {
+  setSpriteOffset(anchor, spriteData()->spriteOffset);
+}
 
 void GameSprite::setSpriteOffset(SpriteAnchor anchor, Vec2f offset) {
   spriteData()->spriteAnchor = anchor;
@@ -106,15 +115,42 @@ void GameSprite::placeSprite() {
   const float w = size.width, h = size.height;
   float a = 0, b = 0;
   switch (data->spriteAnchor) {
-    case TOP_LEFT: a = 0; b = h; break;
-    case TOP_CENTER: a = w / 2; b = h; break;
-    case TOP_RIGHT: a = w; b = h; break;
-    case BOTTOM_LEFT: a = 0; b = 0; break;
-    case BOTTOM_CENTER: a = w / 2; b = 0; break;
-    case BOTTOM_RIGHT: a = w; b = 0; break;
-    case CENTER_LEFT: a = 0; b = h / 2; break;
-    case CENTER_RIGHT: a = w; b = h / 2; break;
-    case CENTER: a = w / 2; b = h / 2; break;
+    case TOP_LEFT:
+      a = 0;
+      b = h;
+      break;
+    case TOP_CENTER:
+      a = w / 2;
+      b = h;
+      break;
+    case TOP_RIGHT:
+      a = w;
+      b = h;
+      break;
+    case BOTTOM_LEFT:
+      a = 0;
+      b = 0;
+      break;
+    case BOTTOM_CENTER:
+      a = w / 2;
+      b = 0;
+      break;
+    case BOTTOM_RIGHT:
+      a = w;
+      b = 0;
+      break;
+    case CENTER_LEFT:
+      a = 0;
+      b = h / 2;
+      break;
+    case CENTER_RIGHT:
+      a = w;
+      b = h / 2;
+      break;
+    case CENTER:
+      a = w / 2;
+      b = h / 2;
+      break;
   }
   const float sx = data->sprite->scaleX();
   const float sy = data->sprite->scaleY();
@@ -133,9 +169,13 @@ void GameSprite::update(float dt) {
   }
 }
 
-Vec2f GameSprite::getSpriteOffset() { return spriteData()->spriteOffset; }
+Vec2f GameSprite::getSpriteOffset() {
+  return spriteData()->spriteOffset;
+}
 
-GameSprite::SpriteAnchor GameSprite::getSpriteAnchor() { return spriteData()->spriteAnchor; }
+GameSprite::SpriteAnchor GameSprite::getSpriteAnchor() {
+  return spriteData()->spriteAnchor;
+}
 
 void GameSprite::setSpriteScale(float s) {
   spriteData()->sprite->setScale(s);
@@ -152,19 +192,29 @@ void GameSprite::setSpriteScaleY(float s) {
   placeSprite();
 }
 
-void GameSprite::setSpriteSkewX(float degrees) { spriteData()->sprite->setRotationSkewX(degrees); }
+void GameSprite::setSpriteSkewX(float degrees) {
+  spriteData()->sprite->setRotationSkewX(degrees);
+}
 
-void GameSprite::setSpriteSkewY(float degrees) { spriteData()->sprite->setRotationSkewY(degrees); }
+void GameSprite::setSpriteSkewY(float degrees) {
+  spriteData()->sprite->setRotationSkewY(degrees);
+}
 
-void GameSprite::setFlipX(bool flip) { spriteData()->sprite->setFlippedX(flip); }
+void GameSprite::setFlipX(bool flip) {
+  spriteData()->sprite->setFlippedX(flip);
+}
 
-void GameSprite::setFlipY(bool flip) { spriteData()->sprite->setFlippedY(flip); }
+void GameSprite::setFlipY(bool flip) {
+  spriteData()->sprite->setFlippedY(flip);
+}
 
 void GameSprite::setVertexColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   spriteData()->sprite->setColor({r, g, b});
 }
 
-void GameSprite::setOpacity(int opacity) { spriteData()->sprite->setOpacity(static_cast<std::uint8_t>(opacity & 0xff)); }
+void GameSprite::setOpacity(int opacity) {
+  spriteData()->sprite->setOpacity(static_cast<std::uint8_t>(opacity & 0xff));
+}
 
 Size GameSprite::getUntrasformedSize() {
   const engine::Size s = spriteData()->sprite->contentSize();

@@ -14,7 +14,9 @@ void linesIntersection(float x1, float y1, float x2, float y2, float x3, float y
   *py = (d12 * (y3 - y4) - (y1 - y2) * d34) / den;
 }
 
-bool inBounds(float v, float lo, float hi) { return lo <= v && v <= hi; }
+bool inBounds(float v, float lo, float hi) {
+  return lo <= v && v <= hi;
+}
 
 bool inBoundsAB(float v, float a, float b) {
   const double lo = std::min<double>(a, b) - 0.01;
@@ -42,7 +44,8 @@ float pointLineDist(float x1, float y1, float x2, float y2, float px, float py) 
 
 bool isCircleSegIntersection(float x1, float y1, float x2, float y2, float cx, float cy, float r) {
   return inBounds(cx, std::min(x1, x2) - r, std::max(x1, x2) + r) &&
-         inBounds(cy, std::min(y1, y2) - r, std::max(y1, y2) + r) && pointLineDist(x1, y1, x2, y2, cx, cy) <= r;
+         inBounds(cy, std::min(y1, y2) - r, std::max(y1, y2) + r) &&
+         pointLineDist(x1, y1, x2, y2, cx, cy) <= r;
 }
 
 bool circle_circle_intersection(float x0, float y0, float r0, float x1, float y1, float r1, float* xi,

@@ -9,7 +9,9 @@ void Rect::setRect(float x, float y, float width, float height) {
   size.setSize(width, height);
 }
 
-bool Rect::equals(const Rect& r) const { return origin == r.origin && size.equals(r.size); }
+bool Rect::equals(const Rect& r) const {
+  return origin == r.origin && size.equals(r.size);
+}
 
 bool Rect::containsPoint(const Vec2f& p) const {
   return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= origin.y + size.height;

@@ -15,9 +15,16 @@ class Size {
   // x becomes the width, y the height.
   constexpr Size(const Vec2f& v) : width(v.x), height(v.y) {}
   constexpr Size& operator=(const Size&) = default;
-  Size& operator=(const Vec2f& v) { width = v.x; height = v.y; return *this; }
+  Size& operator=(const Vec2f& v) {
+    width = v.x;
+    height = v.y;
+    return *this;
+  }
 
-  void setSize(float w, float h) { width = w; height = h; }
+  void setSize(float w, float h) {
+    width = w;
+    height = h;
+  }
 
   Size operator/(float s) const { return {width / s, height / s}; }
   Size operator*(float s) const { return {width * s, height * s}; }

@@ -20,9 +20,13 @@ Vec2f Vec2f::getNormalized() const {
   return v;
 }
 
-float Vec2f::length() const { return std::sqrt(x * x + y * y); }
+float Vec2f::length() const {
+  return std::sqrt(x * x + y * y);
+}
 
-float Vec2f::distance(const Vec2f& v) const { return std::sqrt(distanceSquared(v)); }
+float Vec2f::distance(const Vec2f& v) const {
+  return std::sqrt(distanceSquared(v));
+}
 
 float Vec2f::distanceSquared(const Vec2f& v) const {
   const float dx = v.x - x;

@@ -16,15 +16,36 @@ class Vec2f {
   constexpr Vec2f(const Vec2f&) = default;
   constexpr Vec2f& operator=(const Vec2f&) = default;
 
-  void set(float px, float py) { x = px; y = py; }
-  void set(const Vec2f& v) { x = v.x; y = v.y; }
-  void set(const Vec2f& p1, const Vec2f& p2) { x = p2.x - p1.x; y = p2.y - p1.y; }
+  void set(float px, float py) {
+    x = px;
+    y = py;
+  }
+  void set(const Vec2f& v) {
+    x = v.x;
+    y = v.y;
+  }
+  void set(const Vec2f& p1, const Vec2f& p2) {
+    x = p2.x - p1.x;
+    y = p2.y - p1.y;
+  }
 
-  void add(const Vec2f& v) { x += v.x; y += v.y; }
-  void subtract(const Vec2f& v) { x -= v.x; y -= v.y; }
+  void add(const Vec2f& v) {
+    x += v.x;
+    y += v.y;
+  }
+  void subtract(const Vec2f& v) {
+    x -= v.x;
+    y -= v.y;
+  }
   // Component-wise product.
-  void scale(const Vec2f& v) { x *= v.x; y *= v.y; }
-  void negate() { x = -x; y = -y; }
+  void scale(const Vec2f& v) {
+    x *= v.x;
+    y *= v.y;
+  }
+  void negate() {
+    x = -x;
+    y = -y;
+  }
   // Leaves unit vectors and vectors too short to scale safely unchanged.
   void normalize();
   Vec2f getNormalized() const;
@@ -49,9 +70,19 @@ class Vec2f {
   Vec2f operator-() const { return {-x, -y}; }
   Vec2f operator*(float s) const { return {x * s, y * s}; }
   Vec2f operator/(float s) const { return {x / s, y / s}; }
-  Vec2f& operator+=(const Vec2f& v) { add(v); return *this; }
-  Vec2f& operator-=(const Vec2f& v) { subtract(v); return *this; }
-  Vec2f& operator*=(float s) { x *= s; y *= s; return *this; }
+  Vec2f& operator+=(const Vec2f& v) {
+    add(v);
+    return *this;
+  }
+  Vec2f& operator-=(const Vec2f& v) {
+    subtract(v);
+    return *this;
+  }
+  Vec2f& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
 
   bool operator==(const Vec2f& v) const { return x == v.x && y == v.y; }
   bool operator!=(const Vec2f& v) const { return !(*this == v); }
@@ -59,9 +90,13 @@ class Vec2f {
   bool operator<(const Vec2f& v) const { return x < v.x || (x == v.x && y < v.y); }
 };
 
-inline Vec2f operator*(float s, const Vec2f& v) { return v * s; }
+inline Vec2f operator*(float s, const Vec2f& v) {
+  return v * s;
+}
 
 // The same point as the engine's type, for engine calls.
-inline engine::Vec2 vv(const Vec2f& v) { return {v.x, v.y}; }
+inline engine::Vec2 vv(const Vec2f& v) {
+  return {v.x, v.y};
+}
 
 }  // namespace vexlo

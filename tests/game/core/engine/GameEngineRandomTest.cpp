@@ -14,7 +14,9 @@ using vexlo::GameEngine;
 
 // The engine's states worked out by hand: x' = x * 16807 mod (2^31 - 1).
 constexpr std::uint64_t kModulus = 2147483647u;
-std::uint32_t nextState(std::uint32_t x) { return static_cast<std::uint32_t>(x * std::uint64_t{16807} % kModulus); }
+std::uint32_t nextState(std::uint32_t x) {
+  return static_cast<std::uint32_t>(x * std::uint64_t{16807} % kModulus);
+}
 
 class RandomTest : public ::testing::Test {
  protected:
@@ -169,7 +171,8 @@ TEST(GameEngineSingleton, DestructorsRunningDuringDestructionReachTheDyingInstan
 }
 
 TEST(GameEngineDeathTest, CrashShowsTheMessageAndAborts) {
-  EXPECT_DEATH(GameEngine::instance()->crash("the building has no floors"), "ERROR: the building has no floors");
+  EXPECT_DEATH(GameEngine::instance()->crash("the building has no floors"),
+               "ERROR: the building has no floors");
 }
 
 }  // namespace

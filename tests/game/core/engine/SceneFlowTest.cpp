@@ -116,8 +116,11 @@ TEST_F(SceneFlowTest, FrameTimeIsClampedForEveryConsumer) {
   auto t2 = first.scene->onUpdate.registerObserver([&](float dt) { sceneSeen.push_back(dt); });
   auto t3 = object->onUpdate.registerObserver([&](float dt) { objectSeen.push_back(dt); });
 
-  struct Case { float frame, seen; };
-  const Case cases[] = {{0.1f, 0.025f}, {0.016f, 0.016f}, {0.025f, 0.025f}, {0.0251f, 0.025f}, {5.0f, 0.025f}};
+  struct Case {
+    float frame, seen;
+  };
+  const Case cases[] = {
+      {0.1f, 0.025f}, {0.016f, 0.016f}, {0.025f, 0.025f}, {0.0251f, 0.025f}, {5.0f, 0.025f}};
   for (const Case& c : cases) frames(1, c.frame);
   ASSERT_EQ(first.context->updates.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -236,7 +239,9 @@ TEST_F(SceneFlowTest, OldSceneIsReleasedAtTheSwitch) {
   }
   GameEngine::instance()->launchCallback = nullptr;  // it held the first scene too
   frames(1);
-  firstContext.lock()->onUpdate = [&](RecordingContext&) { GameEngine::instance()->changeScene(second.scene); };
+  firstContext.lock()->onUpdate = [&](RecordingContext&) {
+    GameEngine::instance()->changeScene(second.scene);
+  };
   frames(1);
   EXPECT_TRUE(firstScene.expired());
   EXPECT_TRUE(firstContext.expired());
@@ -249,8 +254,10 @@ TEST_F(SceneFlowTest, BackKeyReleaseFiresKeyReleasedThenBackKey) {
   frames(1);
   GameEngine* game = GameEngine::instance();
   std::vector<std::string> log;
-  auto t1 = game->onKeyPressed.registerObserver([&](int code) { log.push_back("pressed " + std::to_string(code)); });
-  auto t2 = game->onKeyReleased.registerObserver([&](int code) { log.push_back("released " + std::to_string(code)); });
+  auto t1 = game->onKeyPressed.registerObserver(
+      [&](int code) { log.push_back("pressed " + std::to_string(code)); });
+  auto t2 = game->onKeyReleased.registerObserver(
+      [&](int code) { log.push_back("released " + std::to_string(code)); });
   auto t3 = game->onBackKey.registerObserver([&] { log.push_back("back"); });
   engine::EventDispatcher::shared().keyPressed(6);
   EXPECT_EQ(log, (std::vector<std::string>{"pressed 6"}));

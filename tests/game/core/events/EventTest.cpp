@@ -123,8 +123,8 @@ TEST(Event, ObserverRegisteredDuringDispatchIsReachedBySameDispatch) {
 // already called and one not reached yet.
 struct DropCase {
   const char* name;
-  int dropper;       // index of the observer that drops a token
-  int dropped;       // index of the token it drops
+  int dropper;  // index of the observer that drops a token
+  int dropped;  // index of the token it drops
   Log firstDispatch;
   Log secondDispatch;
 };
@@ -151,13 +151,12 @@ TEST_P(EventDropDuringDispatch, WalkStaysValid) {
   EXPECT_EQ(event.observerCount(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EventDropDuringDispatch,
-    ::testing::Values(DropCase{"self", 1, 1, {"0", "1", "2", "3"}, {"0", "2", "3"}},
-                      DropCase{"earlier", 2, 0, {"0", "1", "2", "3"}, {"1", "2", "3"}},
-                      DropCase{"next", 1, 2, {"0", "1", "3"}, {"0", "1", "3"}},
-                      DropCase{"last", 0, 3, {"0", "1", "2"}, {"0", "1", "2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EventDropDuringDispatch,
+                         ::testing::Values(DropCase{"self", 1, 1, {"0", "1", "2", "3"}, {"0", "2", "3"}},
+                                           DropCase{"earlier", 2, 0, {"0", "1", "2", "3"}, {"1", "2", "3"}},
+                                           DropCase{"next", 1, 2, {"0", "1", "3"}, {"0", "1", "3"}},
+                                           DropCase{"last", 0, 3, {"0", "1", "2"}, {"0", "1", "2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Event, EveryTokenDroppedInsideDispatch) {
   Event<void()> event;

@@ -33,9 +33,15 @@ TEST(Vec2f, AngleIsUnsigned) {
 }
 
 TEST(Vec2f, LessIsLexicographic) {
-  struct Case { Vec2f a, b; bool less; };
-  const Case cases[] = {{{1, 5}, {2, 0}, true}, {{1, 5}, {1, 6}, true}, {{1, 5}, {1, 5}, false},
-                        {{2, 0}, {1, 5}, false}, {{1, 6}, {1, 5}, false}};
+  struct Case {
+    Vec2f a, b;
+    bool less;
+  };
+  const Case cases[] = {{{1, 5}, {2, 0}, true},
+                        {{1, 5}, {1, 6}, true},
+                        {{1, 5}, {1, 5}, false},
+                        {{2, 0}, {1, 5}, false},
+                        {{1, 6}, {1, 5}, false}};
   for (const Case& c : cases) EXPECT_EQ(c.a < c.b, c.less) << c.a.x << "," << c.a.y;
 }
 
@@ -95,10 +101,14 @@ TEST(Rect, ContainsPointIncludesTheBorder) {
 }
 
 TEST(Rect, IntersectsWhenTouching) {
-  struct Case { Rect other; bool hit; };
-  const Case cases[] = {{Rect(10, 0, 5, 5), true},      // shared edge
-                        {Rect(10, 10, 5, 5), true},     // corner
-                        {Rect(10.01f, 0, 5, 5), false}, {Rect(0, -5, 5, 4.99f), false},
+  struct Case {
+    Rect other;
+    bool hit;
+  };
+  const Case cases[] = {{Rect(10, 0, 5, 5), true},   // shared edge
+                        {Rect(10, 10, 5, 5), true},  // corner
+                        {Rect(10.01f, 0, 5, 5), false},
+                        {Rect(0, -5, 5, 4.99f), false},
                         {Rect(2, 2, 1, 1), true}};
   for (const Case& c : cases) EXPECT_EQ(Rect(0, 0, 10, 10).intersectsRect(c.other), c.hit);
 }

@@ -27,7 +27,8 @@ constexpr float kDelay = 0.125f;
 void addFrame(const std::string& name, int w, int h) {
   auto frame = std::make_shared<engine::SpriteFrame>();
   frame->name = name;
-  frame->texture = engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
+  frame->texture =
+      engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
   frame->rect = engine::Rect(0, 0, float(w), float(h));
   frame->originalSize = engine::Size(float(w), float(h));
   engine::SpriteFrameCache::shared().add(name, frame);
@@ -86,7 +87,10 @@ class SpriteTest : public ::testing::Test {
 };
 
 TEST_F(SpriteTest, AnchorsPlaceThePictureOnWholePixels) {
-  struct Case { GameSprite::SpriteAnchor anchor; engine::Vec2 at; };
+  struct Case {
+    GameSprite::SpriteAnchor anchor;
+    engine::Vec2 at;
+  };
   // A 15 x 9 picture at scale 1: halves are truncated toward zero.
   const Case cases[] = {{GameSprite::TOP_LEFT, {0, -9}},      {GameSprite::TOP_CENTER, {-7, -9}},
                         {GameSprite::TOP_RIGHT, {-15, -9}},   {GameSprite::BOTTOM_LEFT, {0, 0}},

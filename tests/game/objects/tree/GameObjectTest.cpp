@@ -61,7 +61,7 @@ TEST_F(TreeTest, SelfRemovalSkipsTheNextSiblingAndDefersTheRelease) {
   q.reset();
   parent->update(0.1f);
   EXPECT_EQ(log, (Log{"parent", "P", "Q"}));  // R moved into Q's slot and was skipped
-  EXPECT_FALSE(weakQ.expired());               // kept until the parent's next update
+  EXPECT_FALSE(weakQ.expired());              // kept until the parent's next update
   EXPECT_EQ(parent->childCount(), 2);
   log.clear();
   parent->update(0.1f);
