@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/ColorLayer.h"
+#include "engine/render/GradientLayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -184,6 +186,8 @@ void BM_TypicalGameFrame(benchmark::State& state) {
     hud->addChild(l);
   }
   auto scene = std::make_shared<Node>();
+  // Every game scene has its background gradient behind everything.
+  if (state.range(0) == 1) scene->addChild(GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}), -10);
   scene->addChild(world);
   scene->addChild(hud, 10);
   for (auto _ : state) {
@@ -198,7 +202,27 @@ void BM_TypicalGameFrame(benchmark::State& state) {
   state.counters["blits"] = c.renderer->stats().blits;
   state.counters["geometry_calls"] = c.renderer->stats().geometryCalls;
 }
-BENCHMARK(BM_TypicalGameFrame)->Unit(benchmark::kMicrosecond);
+// Argument 1 adds the scene's background gradient.
+BENCHMARK(BM_TypicalGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One full-view layer: 0 gradient, 1 opaque colour, 2 translucent colour,
+// 3 a slanted gradient (per-vertex colour triangles).
+void BM_FullViewLayer(benchmark::State& state) {
+  Canvas c;
+  std::shared_ptr<Node> layer;
+  switch (state.range(0)) {
+    case 0: layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}); break;
+    case 1: layer = ColorLayer::create({40, 30, 90, 255}, {240, 350}); break;
+    case 2: layer = ColorLayer::create({40, 30, 90, 128}, {240, 350}); break;
+    default: layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}, {1, -1}); break;
+  }
+  for (auto _ : state) {
+    c.renderer->beginFrame({240, 350});
+    layer->visit(*c.renderer, Affine::identity(), 1.0f);
+    c.renderer->endFrame();
+  }
+}
+BENCHMARK(BM_FullViewLayer)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // Each end has its own opacity, multiplied by the node's.
 #include <memory>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -28,11 +29,18 @@ class GradientLayer : public Node {
   void draw(Renderer& renderer, const Affine& world, float opacity) override;
 
  private:
+  // Along an axis the gradient is a strip texture stretched over the layer,
+  // which the software renderer blits many times faster than it shades
+  // triangles with per-vertex colour.
+  void drawStrip(Renderer& renderer, const Affine& world, float opacity, bool vertical, bool startFirst);
+
   Color3B start_{0, 0, 0};
   Color3B end_{0, 0, 0};
   std::uint8_t startOpacity_ = 255;
   std::uint8_t endOpacity_ = 255;
   Vec2 direction_{0, -1};
+  std::shared_ptr<Texture> strip_;
+  std::uint32_t stripKey_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

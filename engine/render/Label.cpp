@@ -89,7 +89,7 @@ void stamp(SDL_Surface* text, std::vector<std::uint8_t>& mask, int maskW, int ma
       const int dx = x + col;
       if (dx < 0 || dx >= maskW) continue;
       const std::uint8_t a = src[row * rgba->pitch + col * 4 + 3];
-      std::uint8_t& d = mask[(static_cast<std::size_t>(dy) * maskW + dx) * 4 + 3];
+      std::uint8_t& d = mask[static_cast<std::size_t>(dy) * maskW + dx];
       d = std::max(d, a);
     }
   }
@@ -154,14 +154,14 @@ void Label::enableOutline(Color4B color, int width) {
 
 void Label::setSmooth(bool smooth) {
   smooth_ = smooth;
-  const TextureFilter f = smooth ? TextureFilter::Linear : TextureFilter::Nearest;
-  if (fill_) fill_->setFilter(f);
-  if (stroke_) stroke_->setFilter(f);
+  if (picture_) picture_->setFilter(smooth ? TextureFilter::Linear : TextureFilter::Nearest);
 }
 
 void Label::layout() {
-  fill_.reset();
-  stroke_.reset();
+  picture_.reset();
+  fillMask_.clear();
+  strokeMask_.clear();
+  width_ = height_ = 0;
   const int px = std::max(1, static_cast<int>(std::lround(size_)));
   TTF_Font* font = text_.empty() ? nullptr : FontLibrary::shared().font(family_, px, 0);
   TTF_Font* strokeFont = (font && outline_ > 0) ? FontLibrary::shared().font(family_, px, outline_) : nullptr;
@@ -190,10 +190,9 @@ void Label::layout() {
   int top = 0;
   if (vAlign_ == TextVAlign::Center) top = (H - blockH) / 2;
   if (vAlign_ == TextVAlign::Bottom) top = H - blockH;
-  const std::size_t bytes = static_cast<std::size_t>(W) * H * 4;
-  std::vector<std::uint8_t> fillMask(bytes, 255), strokeMask;
-  for (std::size_t i = 3; i < bytes; i += 4) fillMask[i] = 0;  // white, transparent
-  if (strokeFont) strokeMask = fillMask;
+  const std::size_t count = static_cast<std::size_t>(W) * H;
+  std::vector<std::uint8_t> fillMask(count, 0), strokeMask;
+  if (strokeFont) strokeMask.assign(count, 0);
   const SDL_Color white{255, 255, 255, 255};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
@@ -205,22 +204,47 @@ void Label::layout() {
     stamp(TTF_RenderUTF8_Blended(font, lines[i].c_str(), white), fillMask, W, H, x + o, y + o);
     if (strokeFont) stamp(TTF_RenderUTF8_Blended(strokeFont, lines[i].c_str(), white), strokeMask, W, H, x, y);
   }
-  fill_ = Texture::fromPixels(W, H, std::move(fillMask), "label");
-  if (strokeFont) stroke_ = Texture::fromPixels(W, H, std::move(strokeMask), "label outline");
+  fillMask_ = std::move(fillMask);
+  strokeMask_ = std::move(strokeMask);
+  width_ = W;
+  height_ = H;
+  compose(color());
+}
+
+void Label::compose(Color3B fill) {
+  // The glyphs over their outline, straight alpha.
+  const std::size_t count = fillMask_.size();
+  std::vector<std::uint8_t> px(count * 4);
+  const Color4B o = outlineColor_;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float fa = fillMask_[i] / 255.0f;
+    const float sa = strokeMask_.empty() ? 0.0f : strokeMask_[i] / 255.0f * (o.a / 255.0f);
+    const float a = fa + sa * (1.0f - fa);
+    std::uint8_t* p = &px[i * 4];
+    if (a <= 0.0f) continue;
+    const float under = sa * (1.0f - fa);
+    p[0] = static_cast<std::uint8_t>(std::lround((fill.r * fa + o.r * under) / a));
+    p[1] = static_cast<std::uint8_t>(std::lround((fill.g * fa + o.g * under) / a));
+    p[2] = static_cast<std::uint8_t>(std::lround((fill.b * fa + o.b * under) / a));
+    p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+  }
+  if (picture_ && picture_->width() == width_ && picture_->height() == height_) {
+    picture_->updatePixels(px);
+  } else {
+    picture_ = Texture::fromPixels(width_, height_, std::move(px), "label");
+  }
+  composedFill_ = fill;
+  composedOutline_ = outlineColor_;
   setSmooth(smooth_);
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, float opacity) {
-  if (!fill_) return;
-  const float o = std::clamp(opacity, 0.0f, 1.0f);
-  const Rect area{0, 0, static_cast<float>(fill_->width()), static_cast<float>(fill_->height())};
-  const TextureQuad quad{area};
-  if (stroke_) {
-    const auto a = static_cast<std::uint8_t>(std::lround(outlineColor_.a * o));
-    renderer.drawQuad(*stroke_, quad, area, world, {outlineColor_.r, outlineColor_.g, outlineColor_.b, a});
-  }
+  if (!picture_) return;
   const Color3B c = displayedColor();
-  renderer.drawQuad(*fill_, quad, area, world, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(255.0f * o))});
+  if (!(c == composedFill_) || !(outlineColor_ == composedOutline_)) compose(c);
+  const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
+  const Rect area{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  renderer.drawQuad(*picture_, {area}, area, world, {255, 255, 255, a});
 }
 
 }  // namespace engine

@@ -3,9 +3,11 @@
 // wraps at its width, aligned inside it), horizontal and vertical alignment,
 // an outline of a given width and colour. The node colour and opacity colour
 // the glyphs; the outline keeps its own colour. Glyphs are rendered once per
-// change of text, font or layout; colour changes cost nothing.
+// change of text, font or layout; a colour change only re-tints the kept
+// coverage, so the picture is drawn untinted (the blitter's fastest path).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -46,13 +48,14 @@ class Label : public Node {
   bool isSmooth() const { return smooth_; }
   void setSmooth(bool smooth);
 
-  // The rendered glyphs (white; null for empty text).
-  const TexturePtr& glyphTexture() const { return fill_; }
+  // The rendered text in its colours (null for empty text).
+  const TexturePtr& glyphTexture() const { return picture_; }
 
   void draw(Renderer& renderer, const Affine& world, float opacity) override;
 
  private:
   void layout();
+  void compose(Color3B fill);
 
   std::string text_;
   std::string family_ = "Arial Black";
@@ -63,8 +66,14 @@ class Label : public Node {
   int outline_ = 0;
   Color4B outlineColor_{0, 0, 0, 255};
   bool smooth_ = true;
-  TexturePtr fill_;
-  TexturePtr stroke_;
+  // Coverage of the glyphs and of their outline, one byte a pixel.
+  std::vector<std::uint8_t> fillMask_;
+  std::vector<std::uint8_t> strokeMask_;
+  int width_ = 0;
+  int height_ = 0;
+  TexturePtr picture_;
+  Color3B composedFill_;
+  Color4B composedOutline_;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct Renderer::Command {
-  enum class Kind : std::uint8_t { Copy, Geometry, Clip, Target, Clear, Custom };
+  enum class Kind : std::uint8_t { Copy, Fill, Geometry, Clip, Target, Clear, Custom };
   Kind kind = Kind::Copy;
   BlendMode blend = BlendMode::Normal;
   SDL_RendererFlip flip = SDL_FLIP_NONE;
@@ -51,7 +51,12 @@ std::uint64_t gNextSerial = 1;
 Renderer* gActive = nullptr;
 
 SDL_BlendMode toSdl(BlendMode blend) {
-  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  switch (blend) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal: break;
+  }
+  return SDL_BLENDMODE_BLEND;
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -280,6 +285,22 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
 }
 
 void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B color) {
+  if (!canDraw() || color.a == 0) return;
+  const Output& out = output();
+  const Affine m = out.device * world;
+  if (out.polygons.empty() && m.b == 0.0f && m.c == 0.0f) {
+    // Axis-aligned on the output: SDL fills it directly, far faster than
+    // shading two triangles in the software renderer.
+    const Vec2 p = m.apply(rect.origin);
+    const Vec2 q = m.apply({rect.maxX(), rect.maxY()});
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.blend = color.a == 255 ? BlendMode::Opaque : BlendMode::Normal;
+    c.dst = {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+    c.color = {color.r, color.g, color.b, color.a};
+    if (c.dst.w > 0.0f && c.dst.h > 0.0f) pushCommand(c);
+    return;
+  }
   const Vertex v[4] = {
       {{rect.minX(), rect.minY()}, color, {}},
       {{rect.maxX(), rect.minY()}, color, {}},
@@ -508,6 +529,12 @@ void Renderer::runCommand(std::size_t index) {
         SDL_RenderCopyExF(sdl_, c.texture, &c.rect, &c.dst, c.angle, nullptr, c.flip);
       }
       ++stats_.blits;
+      break;
+    case Command::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
+      SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(sdl_, &c.dst);
+      ++stats_.fills;
       break;
     case Command::Kind::Geometry:
       modTexture_ = nullptr;

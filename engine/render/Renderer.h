@@ -27,7 +27,9 @@
 
 namespace engine {
 
-enum class BlendMode { Normal, Additive };
+// Normal: alpha blending; Additive: colour times alpha added; Opaque: a
+// plain copy (for pictures known to be opaque: the blitter's fastest path).
+enum class BlendMode { Normal, Additive, Opaque };
 
 // Node-space vertex; texCoord is 0..1 across the whole texture.
 struct Vertex {
@@ -110,6 +112,7 @@ class Renderer {
   // What the last flushes sent to SDL (for tests and benchmarks).
   struct Stats {
     int blits = 0;
+    int fills = 0;
     int geometryCalls = 0;
     int triangles = 0;
   };

@@ -96,22 +96,28 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     const std::uint8_t* source = pixels_.data();
     std::vector<std::uint8_t> bordered;
     if (padded_) {
+      // Each row plus a copy of its last texel, then the last row again.
       bordered.resize(static_cast<std::size_t>(w) * h * 4);
-      for (int y = 0; y < h; ++y) {
-        const int sy = std::min(y, height_ - 1);
-        for (int x = 0; x < w; ++x) {
-          const int sx = std::min(x, width_ - 1);
-          std::memcpy(&bordered[(static_cast<std::size_t>(y) * w + x) * 4],
-                      &pixels_[(static_cast<std::size_t>(sy) * width_ + sx) * 4], 4);
-        }
+      const std::size_t row = static_cast<std::size_t>(width_) * 4, paddedRow = static_cast<std::size_t>(w) * 4;
+      for (int y = 0; y < height_; ++y) {
+        std::uint8_t* d = bordered.data() + y * paddedRow;
+        std::memcpy(d, pixels_.data() + y * row, row);
+        std::memcpy(d + row, d + row - 4, 4);
       }
+      std::memcpy(bordered.data() + height_ * paddedRow, bordered.data() + (height_ - 1) * paddedRow, paddedRow);
       source = bordered.data();
     }
-    std::vector<std::uint8_t> converted(static_cast<std::size_t>(w) * h * 4);
     const int pitch = w * 4;
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, pitch, renderer.textureFormat(), converted.data(),
-                          pitch) != 0 ||
-        SDL_UpdateTexture(sdl_, nullptr, converted.data(), pitch) != 0) {
+    std::vector<std::uint8_t> converted;
+    if (renderer.textureFormat() != SDL_PIXELFORMAT_RGBA32) {
+      converted.resize(static_cast<std::size_t>(w) * h * 4);
+      if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, pitch, renderer.textureFormat(), converted.data(),
+                            pitch) != 0) {
+        converted.clear();
+      }
+      source = converted.empty() ? nullptr : converted.data();
+    }
+    if (!source || SDL_UpdateTexture(sdl_, nullptr, source, pitch) != 0) {
       logError("render", "cannot upload texture '" + name_ + "': " + SDL_GetError());
     }
     stale_ = false;
