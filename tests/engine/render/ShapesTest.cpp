@@ -26,6 +26,8 @@ TEST_F(ShapesTest, GradientRunsFromStartColourToEndColour) {
       {"top to bottom", {0, -1}, {32, 63}, {32, 0}},
       {"left to right", {1, 0}, {0, 32}, {63, 32}},
       {"bottom to top", {0, 1}, {32, 0}, {32, 63}},
+      {"right to left", {-1, 0}, {63, 32}, {0, 32}},
+      {"diagonal, through triangles", {1, 1}, {0, 0}, {63, 63}},
   };
   for (const GradientCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -35,6 +37,17 @@ TEST_F(ShapesTest, GradientRunsFromStartColourToEndColour) {
     EXPECT_TRUE(near(at(static_cast<int>(c.endPoint.x), static_cast<int>(c.endPoint.y)), kBlue, 12));
     EXPECT_TRUE(near(at(32, 32), {128, 0, 128, 255}, 12));
   }
+}
+
+TEST_F(ShapesTest, GradientFollowsTheNodeTransformAndTint) {
+  auto layer = GradientLayer::create({255, 255, 255, 255}, {0, 0, 0, 255}, {32, 64}, {0, -1});
+  layer->setColor({255, 0, 0});  // the node colour tints both ends
+  layer->setPosition(0, 32);
+  layer->setRotation(90);  // clockwise: the layer lies on its side, its start edge on the right
+  paint(*layer);
+  EXPECT_TRUE(near(at(63, 16), {255, 0, 0, 255}, 12));
+  EXPECT_TRUE(near(at(0, 16), kBlack, 12));
+  EXPECT_TRUE(near(at(32, 48), kBlack));  // outside the turned layer
 }
 
 TEST_F(ShapesTest, GradientEndsHaveTheirOwnOpacity) {
