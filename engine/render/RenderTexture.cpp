@@ -63,7 +63,8 @@ std::vector<std::uint8_t> RenderTexture::readPixels(Renderer* renderer) {
   const bool clipped = SDL_RenderIsClipEnabled(sdl);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture_->width()) * texture_->height() * 4);
   SDL_SetRenderTarget(sdl, tex);
-  if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), texture_->width() * 4) != 0) {
+  const SDL_Rect area{0, 0, texture_->width(), texture_->height()};  // without the software renderer's border
+  if (SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), texture_->width() * 4) != 0) {
     logError("render", std::string("render target read-back failed: ") + SDL_GetError());
     pixels.clear();
   }

@@ -64,7 +64,8 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
   if (!sdl_) {
     SDL_Renderer* r = renderer.sdl();
     if (!r) return nullptr;
-    padded_ = renderer.isSoftware() && !target_;
+    // Targets get the border too (left transparent): it is never sampled.
+    padded_ = renderer.isSoftware();
     const int pad = padded_ ? 1 : 0;
     sdl_ = SDL_CreateTexture(r, renderer.textureFormat(), target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                              width_ + pad, height_ + pad);

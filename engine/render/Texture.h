@@ -52,8 +52,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // The SDL texture on this renderer, created or re-uploaded as needed; null
   // (with a log line) when SDL refuses.
   SDL_Texture* sdlTexture(Renderer& renderer);
-  // Uploaded with a one-texel border (a copy of the last column and row) for
-  // the software renderer's triangles; texel rectangles are unchanged.
+  // Uploaded with a one-texel border (a copy of the last column and row;
+  // transparent for targets) for the software renderer's triangles; texel
+  // rectangles are unchanged.
   bool isPaddedForSoftware() const { return padded_; }
 
  private:

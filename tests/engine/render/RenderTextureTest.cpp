@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/render/ClippingNode.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 
@@ -51,11 +53,47 @@ TEST_F(RenderTextureTest, BeginWithoutClearKeepsWhatWasThere) {
 TEST_F(RenderTextureTest, SpritesShowTheTargetUpright) {
   auto target = redOverGreen();
   target->texture()->setFilter(TextureFilter::Nearest);
-  auto sprite = Sprite::createWithTexture(target->texture());
-  sprite->setScale(8);
-  paint(*sprite);
-  EXPECT_TRUE(near(at(16, 28), kRed));
-  EXPECT_TRUE(near(at(16, 4), kGreen));
+  // The clip (covering everything) sends the sprite through triangles.
+  auto everything = DrawNode::create();
+  everything->drawSolidRect({0, 0}, {64, 64}, {1, 1, 1, 1});
+  for (bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "through triangles" : "through the blitter");
+    auto clip = ClippingNode::create(clipped ? everything : nullptr);
+    auto sprite = Sprite::createWithTexture(target->texture());
+    sprite->setScale(8);
+    clip->addChild(sprite);
+    paint(*clip);
+    EXPECT_TRUE(near(at(16, 28), kRed));
+    EXPECT_TRUE(near(at(16, 4), kGreen));
+    EXPECT_TRUE(near(at(33, 16), kBlack));
+  }
+}
+
+TEST_F(RenderTextureTest, LastColumnAndRowOfATargetShowWhole) {
+  // Red, with a blue last column and a white bottom row.
+  auto target = RenderTexture::create(4, 4);
+  auto column = ColorLayer::create({0, 0, 255, 255}, {1, 4});
+  column->setPosition(3, 0);
+  auto row = ColorLayer::create({255, 255, 255, 255}, {3, 1});
+  target->beginWithClear({255, 0, 0, 255});
+  target->drawNode(*column);
+  target->drawNode(*row);
+  target->end();
+  target->texture()->setFilter(TextureFilter::Nearest);
+  auto everything = DrawNode::create();
+  everything->drawSolidRect({0, 0}, {64, 64}, {1, 1, 1, 1});
+  for (bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "through triangles" : "through the blitter");
+    auto clip = ClippingNode::create(clipped ? everything : nullptr);
+    auto sprite = Sprite::createWithTexture(target->texture());
+    sprite->setScale(8);
+    clip->addChild(sprite);
+    paint(*clip);
+    for (int y : {2, 12, 20, 30}) EXPECT_TRUE(near(at(29, y), kBlue)) << y;
+    for (int x : {2, 12, 20}) EXPECT_TRUE(near(at(x, 2), kWhite)) << x;
+    EXPECT_TRUE(near(at(22, 12), kRed));
+    EXPECT_TRUE(near(at(2, 10), kRed));
+  }
 }
 
 TEST_F(RenderTextureTest, CustomCommandsRunInOrderInTheNextPass) {

@@ -117,6 +117,20 @@ TEST_F(RendererTest, DrawOrderIsLocalOrderThenInsertion) {
   EXPECT_TRUE(near(at(10, 10), kGreen));
 }
 
+TEST_F(RendererTest, OpacityCascadesFromParentsThatPassItOn) {
+  for (bool cascade : {true, false}) {
+    SCOPED_TRACE(cascade ? "cascading" : "not cascading");
+    auto parent = std::make_shared<Node>();
+    parent->setCascadeOpacity(cascade);
+    parent->setOpacity(128);
+    auto sprite = Sprite::createWithTexture(solidTexture(16, 16, kWhite));
+    sprite->setPosition(8, 8);
+    parent->addChild(sprite);
+    paint(*parent);
+    EXPECT_TRUE(near(at(16, 16), cascade ? SDL_Color{128, 128, 128, 255} : kWhite));
+  }
+}
+
 TEST_F(RendererTest, ClipRectanglesNestAndIntersect) {
   auto layer = ColorLayer::create({255, 255, 255, 255}, {64, 64});
   renderer_->beginFrame({64, 64});
