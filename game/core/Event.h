@@ -75,6 +75,7 @@ template <typename... Args>
 class Event<void(Args...)> : public EventBase {
  public:
   using Function = std::function<void(Args...)>;
+  using EventBase::registerObserver;
 
   std::shared_ptr<void> registerObserver(Function f) {
     return EventBase::registerObserver(std::make_shared<Function>(std::move(f)));
