@@ -20,10 +20,14 @@ std::array<Edge, 4> edges(const Box& b) {
   return {Edge{c[0], c[1]}, Edge{c[1], c[2]}, Edge{c[2], c[3]}, Edge{c[3], c[0]}};
 }
 
-Rect rectOf(const Box& b) { return Rect(b.p.x, b.p.y, b.v.x, b.v.y); }
+Rect rectOf(const Box& b) {
+  return Rect(b.p.x, b.p.y, b.v.x, b.v.y);
+}
 
 // Squared distances against r^2 include equality.
-bool within(const Vec2f& p, const Vec2f& m, float r) { return p.distanceSquared(m) <= r * r; }
+bool within(const Vec2f& p, const Vec2f& m, float r) {
+  return p.distanceSquared(m) <= r * r;
+}
 
 bool segmentsCross(const Vec2f& a1, const Vec2f& a2, const Vec2f& b1, const Vec2f& b2, Vec2f* at) {
   float px = 0.0f;
@@ -39,7 +43,9 @@ void appendSegmentCircle(const Vec2f& a, const Vec2f& b, const Vec2f& m, float r
   for (const engine::Vec2& p : points) out.emplace_back(p.x, p.y);
 }
 
-Box relative(const Box& b, const Vec2f& origin) { return Box{b.p - origin, b.v}; }
+Box relative(const Box& b, const Vec2f& origin) {
+  return Box{b.p - origin, b.v};
+}
 
 }  // namespace
 
@@ -77,7 +83,9 @@ bool touches(const Segment& s, const Box& b) {
   return r.containsPoint(s.s) || r.containsPoint(e);
 }
 
-bool touches(const Box& a, const Box& b) { return rectOf(a).intersectsRect(rectOf(b)); }
+bool touches(const Box& a, const Box& b) {
+  return rectOf(a).intersectsRect(rectOf(b));
+}
 
 std::vector<Vec2f> crossings(const Circle& self, const Circle& other) {
   std::vector<Vec2f> out;

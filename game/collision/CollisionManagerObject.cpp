@@ -58,8 +58,10 @@ void CollisionManagerObject::removeCollisionShape(CollisionShape* shape) {
   d->shapes.erase(std::remove(d->shapes.begin(), d->shapes.end(), shape), d->shapes.end());
   // A pair record must never outlive one of its shapes.
   for (auto it = d->contacts.begin(); it != d->contacts.end();) {
-    if (it->first.first == shape || it->first.second == shape) it = d->contacts.erase(it);
-    else ++it;
+    if (it->first.first == shape || it->first.second == shape)
+      it = d->contacts.erase(it);
+    else
+      ++it;
   }
   if (d->shapes.size() != before) ++d->removals;
   if (shape != nullptr && shape->manager == this) shape->manager = nullptr;

@@ -27,8 +27,8 @@ class CollisionShape {
   // Fired by CollisionManagerObject::checkCollisions, for pairs led by this shape.
   Event<void(CollisionInfo*)> onCollisionEnter;
   Event<void(CollisionInfo*)> onCollisionExit;
-  std::string tag;            // "player", "zombie", ... compared after a query
-  void* userData = nullptr;   // for the creator (the player, the zombie)
+  std::string tag;           // "player", "zombie", ... compared after a query
+  void* userData = nullptr;  // for the creator (the player, the zombie)
 
   // Whether the shapes touch; on success a given info gets this shape and
   // other. A null other, or a kind the test does not know, gives false.

@@ -11,7 +11,8 @@ namespace vexlo {
 engine::JavaBridge& appActivityBridge() {
   if (engine::JavaBridge* bridge = engine::JavaBridge::installed()) return *bridge;
   auto desktop = std::make_unique<engine::DesktopJavaBridge>();
-  engine::DesktopActivity::define(*desktop, AppActivityClassName, engine::paths::dataDir() / "leaderboard.txt");
+  engine::DesktopActivity::define(*desktop, AppActivityClassName,
+                                  engine::paths::dataDir() / "leaderboard.txt");
   engine::JavaBridge& bridge = *desktop;
   engine::JavaBridge::install(std::move(desktop));
   return bridge;

@@ -10,7 +10,9 @@ GameAdsManager::GameAdsManager() = default;
 
 GameAdsManager::GameAdsManager(engine::JavaBridge& bridge) : bridge_(&bridge) {}
 
-engine::JavaBridge& GameAdsManager::bridge() { return bridge_ != nullptr ? *bridge_ : appActivityBridge(); }
+engine::JavaBridge& GameAdsManager::bridge() {
+  return bridge_ != nullptr ? *bridge_ : appActivityBridge();
+}
 
 void GameAdsManager::initLate() {}
 

@@ -13,11 +13,17 @@ namespace {
 constexpr const char* kTag = "social";
 }
 
-GameSocialManager::GameSocialManager() { bindNativeMethods(); }
+GameSocialManager::GameSocialManager() {
+  bindNativeMethods();
+}
 
-GameSocialManager::GameSocialManager(engine::JavaBridge& bridge) : bridge_(&bridge) { bindNativeMethods(); }
+GameSocialManager::GameSocialManager(engine::JavaBridge& bridge) : bridge_(&bridge) {
+  bindNativeMethods();
+}
 
-engine::JavaBridge& GameSocialManager::bridge() { return bridge_ != nullptr ? *bridge_ : appActivityBridge(); }
+engine::JavaBridge& GameSocialManager::bridge() {
+  return bridge_ != nullptr ? *bridge_ : appActivityBridge();
+}
 
 // A JVM that loaded the native library finds these by name already; binding
 // them also serves a JVM embedded in this process and the desktop bridge.
@@ -45,7 +51,8 @@ bool GameSocialManager::canShowFacebookAppInvite() {
 
 void GameSocialManager::facebookAppInvite(std::string appLink, std::string previewImageUrl) {
   engine::logDebug(kTag, "showAppInviteDialog");
-  bridge().callStaticVoid(AppActivityClassName, "showAppInviteDialog", "(Ljava/lang/String;Ljava/lang/String;)V",
+  bridge().callStaticVoid(AppActivityClassName, "showAppInviteDialog",
+                          "(Ljava/lang/String;Ljava/lang/String;)V",
                           {std::move(appLink), std::move(previewImageUrl)});
 }
 

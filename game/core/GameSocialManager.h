@@ -52,7 +52,7 @@ class GameSocialManager {
 }  // namespace vexlo
 
 // The activity's native methods, by the JNI naming rule: (JNIEnv*, jclass).
-extern "C" __attribute__((visibility("default"))) void Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess(
-    void* env, void* cls);
-extern "C" __attribute__((visibility("default"))) void Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure(
-    void* env, void* cls);
+extern "C" __attribute__((visibility("default"))) void
+Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess(void* env, void* cls);
+extern "C" __attribute__((visibility("default"))) void
+Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure(void* env, void* cls);

@@ -11,7 +11,8 @@ namespace {
 std::vector<std::string> readList(const tinyxml2::XMLElement* list) {
   std::vector<std::string> names;
   if (list == nullptr) return names;
-  for (const tinyxml2::XMLElement* e = list->FirstChildElement("Item"); e != nullptr; e = e->NextSiblingElement()) {
+  for (const tinyxml2::XMLElement* e = list->FirstChildElement("Item"); e != nullptr;
+       e = e->NextSiblingElement()) {
     const char* text = e->GetText();
     names.emplace_back(text != nullptr ? text : "");
   }

@@ -24,6 +24,8 @@ std::string PlayerPersistentData::getData(const std::string& name) {
   return fromStoredForm(stored, key_);
 }
 
-bool PlayerPersistentData::flush() { return store_->flush(); }
+bool PlayerPersistentData::flush() {
+  return store_->flush();
+}
 
 }  // namespace vexlo

@@ -17,7 +17,8 @@ std::vector<std::uint32_t> toWords(std::string_view bytes) {
 
 std::string toBytes(const std::vector<std::uint32_t>& words) {
   std::string bytes(words.size() * 4, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
   return bytes;
 }
 

@@ -251,7 +251,8 @@ TEST(CollisionManager, DrawDebugRedrawsEveryShapeAtItsManagerPosition) {
   CollisionShapeCircle circle(Vec2f(10, 10), 4);
   CollisionShapeRectangle rect(Vec2f(20, 30), Vec2f(6, 8));
   CollisionShapeLineSegment line(Vec2f(0, 0), Vec2f(5, 5));
-  for (CollisionShape* s : std::initializer_list<CollisionShape*>{&circle, &rect, &line}) manager->addCollisionShape(s);
+  for (CollisionShape* s : std::initializer_list<CollisionShape*>{&circle, &rect, &line})
+    manager->addCollisionShape(s);
   engine::DrawNode* draw = manager->getData()->debugDraw.get();
   ASSERT_NE(draw, nullptr);
   EXPECT_FALSE(draw->isVisible());

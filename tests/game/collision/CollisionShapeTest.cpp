@@ -48,7 +48,8 @@ struct PairCase {
 
 std::vector<PairCase> pairCases() {
   std::vector<PairCase> cases;
-  auto add = [&](const char* name, std::unique_ptr<CollisionShape> a, std::unique_ptr<CollisionShape> b, bool t) {
+  auto add = [&](const char* name, std::unique_ptr<CollisionShape> a, std::unique_ptr<CollisionShape> b,
+                 bool t) {
     cases.push_back(PairCase{name, std::move(a), std::move(b), t});
   };
   add("circles exactly 10 apart", circle(0, 0, 5), circle(10, 0, 5), true);
@@ -143,8 +144,8 @@ TEST(CollisionShape, RectangleCrossingsComeInEdgeOrderRelativeToTheCorner) {
 TEST(CollisionShape, SegmentAndCircleCrossings) {
   auto s = segment(0, 0, 10, 0);
   auto c = circle(5, 0, 2);
-  expectPoints(s->getCollisionPoints(c.get()), {{3, 0}, {7, 0}});    // from the segment's start
-  expectPoints(c->getCollisionPoints(s.get()), {{-2, 0}, {2, 0}});   // from the centre
+  expectPoints(s->getCollisionPoints(c.get()), {{3, 0}, {7, 0}});   // from the segment's start
+  expectPoints(c->getCollisionPoints(s.get()), {{-2, 0}, {2, 0}});  // from the centre
   auto inside = segment(-1, 0, 1, 1);
   auto big = circle(0, 0, 5);
   EXPECT_TRUE(inside->checkCollision(big.get(), nullptr));

@@ -15,7 +15,8 @@ using vexlo::XxteaKey;
 
 std::vector<std::uint8_t> fromHex(const std::string& hex) {
   std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -100,8 +101,13 @@ TEST(Xxtea, WrongKeyDoesNotDecipher) {
 // RFC 4648, section 10.
 TEST(Base64, MatchesRfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(vexlo::base64Encode(plain), encoded);
@@ -116,13 +122,12 @@ TEST(Base64, UsesThePlusAndSlashAlphabet) {
 
 TEST(Base64, DecodingStopsAtPaddingOrForeignCharacter) {
   const std::pair<const char*, std::string> cases[] = {
-      {"Zm9v=Zm9v", "foo"},   // stops at the first "="
-      {"Zm9v!Zm9v", "foo"},   // stops at a character outside the alphabet
-      {"Zm9v Zm9v", "foo"},   // whitespace is outside it too
-      {"Zm9-vYmFy", "fo"},    // URL-safe "-" is foreign: the group "Zm9" gives two bytes
-      {"Zm8", "fo"},          // missing padding still yields the bytes
-      {"Zg", "f"},
-      {"Z", ""},              // a lone character yields nothing
+      {"Zm9v=Zm9v", "foo"},             // stops at the first "="
+      {"Zm9v!Zm9v", "foo"},             // stops at a character outside the alphabet
+      {"Zm9v Zm9v", "foo"},             // whitespace is outside it too
+      {"Zm9-vYmFy", "fo"},              // URL-safe "-" is foreign: the group "Zm9" gives two bytes
+      {"Zm8", "fo"},                    // missing padding still yields the bytes
+      {"Zg", "f"},          {"Z", ""},  // a lone character yields nothing
       {"=Zm9v", ""},
   };
   for (const auto& [text, plain] : cases) EXPECT_EQ(vexlo::base64Decode(text), plain) << text;

@@ -70,7 +70,8 @@ class PersistentDataTest : public ::testing::Test {
   void SetUp() override {
     engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
     dir_ = fs::temp_directory_path() /
-           ("morvalen-persistence-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("morvalen-persistence-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     reopen();
@@ -140,9 +141,19 @@ TEST_F(PersistentDataTest, GoldOf250IsStoredPlainAndOf1000Enciphered) {
 
 TEST_F(PersistentDataTest, NumbersAreReadStrictly) {
   const std::pair<const char*, int> disks[] = {
-      {"dd", 0},       {"ddx7", 0},  {"dd7", 7},          {"dd-3", -3},         {"dd+4", 4},
-      {"dd 5", 0},     {"dd5 ", 0},  {"dd1e3", 0},        {"dd0x10", 0},        {"dd2147483648", 0},
-      {"dd-2147483648", -2147483648}, {"d", 0},   {"XY12", 12},  // the prefix is skipped, not compared
+      {"dd", 0},
+      {"ddx7", 0},
+      {"dd7", 7},
+      {"dd-3", -3},
+      {"dd+4", 4},
+      {"dd 5", 0},
+      {"dd5 ", 0},
+      {"dd1e3", 0},
+      {"dd0x10", 0},
+      {"dd2147483648", 0},
+      {"dd-2147483648", -2147483648},
+      {"d", 0},
+      {"XY12", 12},  // the prefix is skipped, not compared
   };
   for (const auto& [plain, expected] : disks) {
     storePlain("3", plain);
@@ -184,9 +195,10 @@ TEST_F(PersistentDataTest, InventoryIsStoredAsACompactDocument) {
   inventory.bag.emplace_back(TestItem::create(TestItem::MedKit));
   inventory.locker.emplace_back(TestItem::create(TestItem::SchoolBurger));
   data_->savePlayerInventory(inventory);
-  EXPECT_EQ(data_->getData("inventory"),
-            "<Inventory><Items><Item>MedKit</Item></Items><ItemsLocker><Item>School Burger</Item></ItemsLocker>"
-            "</Inventory>");
+  EXPECT_EQ(
+      data_->getData("inventory"),
+      "<Inventory><Items><Item>MedKit</Item></Items><ItemsLocker><Item>School Burger</Item></ItemsLocker>"
+      "</Inventory>");
   TestInventory empty;
   data_->savePlayerInventory(empty);
   EXPECT_EQ(data_->getData("inventory"), "<Inventory><Items/><ItemsLocker/></Inventory>");
@@ -209,8 +221,9 @@ TEST_F(PersistentDataTest, InventoryRoundTripsInOrder) {
 }
 
 TEST_F(PersistentDataTest, InventoryFactoriesMayHandOutUniquePointers) {
-  storePlain("4", "<Inventory><Items><Item>MedKit</Item><Item>School Burger</Item></Items>"
-                  "<ItemsLocker><Item>MedKit</Item></ItemsLocker></Inventory>");
+  storePlain("4",
+             "<Inventory><Items><Item>MedKit</Item><Item>School Burger</Item></Items>"
+             "<ItemsLocker><Item>MedKit</Item></ItemsLocker></Inventory>");
   OwnedInventory inventory;
   data_->fillPlayerInventory(inventory);
   ASSERT_EQ(inventory.bag.size(), 1u);

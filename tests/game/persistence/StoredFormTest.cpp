@@ -42,7 +42,7 @@ TEST(StoredForm, ReadsBackUpToTheFirstZeroByte) {
 TEST(StoredForm, DamagedTextDecodesToSomethingWithoutFailing) {
   const std::string good = vexlo::toStoredForm("g1000", kKey);
   for (const std::string& bad : {std::string("!!!!"), std::string("===="), good.substr(0, 5), good + "QUJD",
-                                std::string("\xff\x00\x01", 3), std::string(1000, 'A')}) {
+                                 std::string("\xff\x00\x01", 3), std::string(1000, 'A')}) {
     const std::string plain = vexlo::fromStoredForm(bad, kKey);
     EXPECT_EQ(plain.find('\0'), std::string::npos);
   }

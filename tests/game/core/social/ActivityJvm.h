@@ -14,17 +14,21 @@
 #include "game/core/AppActivity.h"
 
 // The JVM handles SIGSEGV itself and keeps its memory until exit.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
 
 namespace activity_jvm {
 
 inline JavaVM* vm() {
   static std::unique_ptr<engine::EmbeddedJvm> jvm = [] {
     std::string error;
-    auto started = engine::EmbeddedJvm::start({"-Djava.class.path=" MORVALEN_TEST_CLASSPATH, "-Xcheck:jni", "-Xrs"},
-                                              &error);
-    if (!started) ADD_FAILURE() << error;
-    else engine::JavaBridge::install(std::make_unique<engine::JniJavaBridge>(started->vm()));
+    auto started = engine::EmbeddedJvm::start(
+        {"-Djava.class.path=" MORVALEN_TEST_CLASSPATH, "-Xcheck:jni", "-Xrs"}, &error);
+    if (!started)
+      ADD_FAILURE() << error;
+    else
+      engine::JavaBridge::install(std::make_unique<engine::JniJavaBridge>(started->vm()));
     return started;
   }();
   return jvm ? jvm->vm() : nullptr;
@@ -32,11 +36,14 @@ inline JavaVM* vm() {
 
 inline JNIEnv* env() {
   JNIEnv* e = nullptr;
-  if (vm() == nullptr || vm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) return nullptr;
+  if (vm() == nullptr || vm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK)
+    return nullptr;
   return e;
 }
 
-inline jclass activity(JNIEnv* e) { return e->FindClass(vexlo::AppActivityClassName); }
+inline jclass activity(JNIEnv* e) {
+  return e->FindClass(vexlo::AppActivityClassName);
+}
 
 // The lines the activity recorded since the last call.
 inline std::string takeCalls() {

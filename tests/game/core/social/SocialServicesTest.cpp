@@ -28,8 +28,10 @@ std::string describe(const std::vector<JavaArgument>& args) {
   std::string out;
   for (const auto& a : args) {
     out += " ";
-    if (const auto* s = std::get_if<std::string>(&a)) out += *s;
-    else out += std::to_string(std::get<std::int32_t>(a));
+    if (const auto* s = std::get_if<std::string>(&a))
+      out += *s;
+    else
+      out += std::to_string(std::get<std::int32_t>(a));
   }
   return out;
 }
@@ -89,8 +91,8 @@ class ServicesTest : public ::testing::Test {
 TEST_F(ServicesTest, EveryOperationCallsItsMethodWithItsDescriptor) {
   vexlo::GameSocialManager social(bridge);
   vexlo::GameAdsManager ads(bridge);
-  for (const char* name : {"isLoggedInToFacebook", "isAppInviteDialogCanShow", "isConnectedToGms", "showImageAd",
-                           "showVideoAd"})
+  for (const char* name :
+       {"isLoggedInToFacebook", "isAppInviteDialogCanShow", "isConnectedToGms", "showImageAd", "showVideoAd"})
     bridge.answers[name] = false;
   social.loginToFacebook();
   EXPECT_FALSE(social.isLoggedInToFacebook());
@@ -120,8 +122,8 @@ TEST_F(ServicesTest, EveryOperationCallsItsMethodWithItsDescriptor) {
 TEST_F(ServicesTest, QueriesReturnTheJavaAnswer) {
   vexlo::GameSocialManager social(bridge);
   vexlo::GameAdsManager ads(bridge);
-  for (const char* name : {"isLoggedInToFacebook", "isAppInviteDialogCanShow", "isConnectedToGms", "showImageAd",
-                           "showVideoAd"})
+  for (const char* name :
+       {"isLoggedInToFacebook", "isAppInviteDialogCanShow", "isConnectedToGms", "showImageAd", "showVideoAd"})
     bridge.answers[name] = true;
   EXPECT_TRUE(social.isLoggedInToFacebook());
   EXPECT_TRUE(social.canShowFacebookAppInvite());
@@ -133,9 +135,17 @@ TEST_F(ServicesTest, QueriesReturnTheJavaAnswer) {
 TEST_F(ServicesTest, MissingMethodsGiveTheStatedAnswers) {
   vexlo::GameSocialManager social(bridge);
   vexlo::GameAdsManager ads(bridge);
-  bridge.missing = {"loginToFacebook", "isLoggedInToFacebook", "isAppInviteDialogCanShow", "showAppInviteDialog",
-                    "isConnectedToGms", "connectToGms", "showGmsLeaderboard", "sendScoreToGmsLeaderboard",
-                    "requestLoadAds", "showImageAd", "showVideoAd"};
+  bridge.missing = {"loginToFacebook",
+                    "isLoggedInToFacebook",
+                    "isAppInviteDialogCanShow",
+                    "showAppInviteDialog",
+                    "isConnectedToGms",
+                    "connectToGms",
+                    "showGmsLeaderboard",
+                    "sendScoreToGmsLeaderboard",
+                    "requestLoadAds",
+                    "showImageAd",
+                    "showVideoAd"};
   social.loginToFacebook();
   EXPECT_TRUE(social.isLoggedInToFacebook());
   EXPECT_TRUE(social.canShowFacebookAppInvite());
@@ -171,8 +181,10 @@ TEST_F(ServicesTest, TheNativeMethodsAreBoundByTheirNames) {
 
 TEST_F(ServicesTest, TheNativeMethodsAreExportedUnderTheirJniNames) {
   using Native = void (*)(void*, void*);
-  auto success = reinterpret_cast<Native>(dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess"));
-  auto failure = reinterpret_cast<Native>(dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure"));
+  auto success = reinterpret_cast<Native>(
+      dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookSuccess"));
+  auto failure = reinterpret_cast<Native>(
+      dlsym(RTLD_DEFAULT, "Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure"));
   ASSERT_NE(success, nullptr);
   ASSERT_NE(failure, nullptr);
   success(nullptr, nullptr);
@@ -184,8 +196,10 @@ TEST_F(ServicesTest, TheNativeMethodsAreExportedUnderTheirJniNames) {
 
 struct LoginObserver {
   explicit LoginObserver(vexlo::GameSocialManager& social) {
-    tokens.push_back(social.onLoginToFacebookSuccess.registerObserver([this] { fired.push_back("success"); }));
-    tokens.push_back(social.onLoginToFacebookFailure.registerObserver([this] { fired.push_back("failure"); }));
+    tokens.push_back(
+        social.onLoginToFacebookSuccess.registerObserver([this] { fired.push_back("success"); }));
+    tokens.push_back(
+        social.onLoginToFacebookFailure.registerObserver([this] { fired.push_back("failure"); }));
   }
   std::vector<std::string> fired;
   std::vector<std::shared_ptr<void>> tokens;
@@ -215,7 +229,8 @@ TEST_F(ServicesTest, SuccessFiresBeforeFailureInTheSameFrame) {
 }
 
 TEST_F(ServicesTest, AReportBeforeTheServiceExistsWaitsForItsFirstUpdate) {
-  std::thread javaThread([] { Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure(nullptr, nullptr); });
+  std::thread javaThread(
+      [] { Java_com_vexlo_Morvalen_cpp_AppActivity_loginToFacebookFailure(nullptr, nullptr); });
   javaThread.join();
   vexlo::GameSocialManager social(bridge);
   LoginObserver observer(social);
