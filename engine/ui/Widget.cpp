@@ -62,8 +62,9 @@ void Widget::setTouchEnabled(bool on) {
       touchId_ = -1;
       onTouchCancelled(t);
     };
-    EventDispatcher::shared().addTouchListener(listener_, this);
   }
+  // A dispatcher that was cleared (a director reset) forgot the listener.
+  if (!listener_->isRegistered()) EventDispatcher::shared().addTouchListener(listener_, this);
   listener_->setEnabled(true);
 }
 
@@ -143,6 +144,11 @@ void Widget::cancelPress() {
   pressed_ = false;
   setHighlighted(false);
   if (touch_) touch_(*this, TouchPhase::Cancelled, lastTouch_);
+}
+
+void Widget::onStageEnter() {
+  Node::onStageEnter();
+  if (touchEnabled_ && listener_ && !listener_->isRegistered()) EventDispatcher::shared().addTouchListener(listener_, this);
 }
 
 void Widget::onStageExit() {

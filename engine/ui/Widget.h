@@ -62,6 +62,7 @@ class Widget : public Node {
   // Cancelled and nothing more of that touch.
   void cancelPress();
 
+  void onStageEnter() override;
   void onStageExit() override;
 
   // Containers: whether this widget cuts its children to its own rectangle.

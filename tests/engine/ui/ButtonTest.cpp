@@ -182,4 +182,19 @@ TEST(Button, TitleSitsInTheMiddleAndFollowsTheButtonsSize) {
   EXPECT_EQ(Button::create("test/box.png")->contentSize(), (engine::Size{12, 12}));
 }
 
+TEST(Button, TakesTouchesAgainInANewStageAfterTheDispatcherWasCleared) {
+  auto button = boxButton({120, 175}, {80, 40});
+  int clicks = 0;
+  button->setClickCallback([&](Widget&) { ++clicks; });
+  {
+    UiHarness first;
+    first.scene->addChild(button);
+    first.tap(120, 175);
+  }
+  UiHarness second;  // a director reset in between clears every listener
+  second.scene->addChild(button);
+  second.tap(120, 175);
+  EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
