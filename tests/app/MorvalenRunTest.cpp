@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -65,6 +68,33 @@ TEST(MorvalenRunTest, ABadInputScriptNamesItsLine) {
   const Result r = run("--headless --input " MORVALEN_FIXTURES "/app/bad-line.input");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+TEST(MorvalenRunTest, WritesTheLastHeadlessFrameAsAPngOfTheDesignSize) {
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("morvalen-shot-" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(shot);
+  const Result r = run("--headless --frames 3 --scene blank --screenshot " + shot.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(shot, std::ios::binary);
+  std::string head(24, '\0');
+  ASSERT_TRUE(in.read(head.data(), head.size()));
+  EXPECT_EQ(head.substr(1, 3), "PNG");
+  auto be32 = [&](std::size_t at) {
+    return (unsigned(static_cast<unsigned char>(head[at])) << 24) |
+           (unsigned(static_cast<unsigned char>(head[at + 1])) << 16) |
+           (unsigned(static_cast<unsigned char>(head[at + 2])) << 8) |
+           unsigned(static_cast<unsigned char>(head[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 240u);
+  EXPECT_EQ(be32(20), 350u);
+  std::filesystem::remove(shot);
+}
+
+TEST(MorvalenRunTest, AScreenshotThatCannotBeWrittenIsAFailure) {
+  const Result r = run("--headless --frames 1 --scene blank --screenshot /nonexistent/folder/shot.png");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
 }
 
 }  // namespace
