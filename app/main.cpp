@@ -73,10 +73,9 @@ int main(int argc, char** argv) {
     ran = app->run(*backend, frames);
     if (!ran && app->launchFailed()) return fail("the game could not start", 1);
     if (!ran) {
+      // The window did not open, so nothing was launched yet.
       engine::logWarning("main", "no window; running headless instead");
       headless = true;
-      engine::Director::instance().reset();
-      app = makeApplication(scene);
     }
   }
   engine::HeadlessBackend* offscreen = nullptr;
