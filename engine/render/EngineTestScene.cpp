@@ -12,6 +12,9 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "morvalen/BuildSettings.h"
 
 namespace engine {
 namespace {
@@ -222,6 +225,41 @@ void EngineTestScene::build() {
   fountain->setPositionType(ParticleSystemQuad::PositionType::Relative);
   fountain->setPosition(60, 40);
   addChild(fountain);
+
+  addSheetSamples();
+}
+
+void EngineTestScene::addSheetSamples() {
+  // The game hands the key over at start; shown on its own, the scene uses
+  // the compiled-in one.
+  TextureCache& cache = TextureCache::shared();
+  if (!cache.hasKey()) {
+    for (int i = 0; i < 4; ++i) cache.setKeyPart(i, morvalen::settings::kTextureKey[i]);
+  }
+  TexturePtr sheet = cache.load("sprites/sprites.pvr.ccz");
+  if (!sheet) {
+    addChild(caption("no sheet", 117, 174));
+    return;
+  }
+  SpriteFrameCache frames;
+  if (frames.addFramesFromFile("sprites/sprites.plist", sheet) <= 0) return;
+  // Every seventh frame of the sheet, fitted into 20 x 28 boxes.
+  std::vector<SpriteFramePtr> picked;
+  int i = 0;
+  for (const auto& name : frames.names()) {
+    if (i++ % 7 == 3) picked.push_back(frames.find(name));
+    if (picked.size() == 4) break;
+  }
+  for (std::size_t k = 0; k < picked.size(); ++k) {
+    auto s = Sprite::createWithFrame(picked[k]);
+    const Size size = s->contentSize();
+    const float fit = std::fmin(1.0f, std::fmin(20.0f / size.width, 28.0f / size.height));
+    s->setAnchorPoint({0.5f, 0.0f});
+    s->setScale(fit);
+    s->setPosition(162.0f + static_cast<float>(k) * 22.0f, 168);
+    addChild(s);
+  }
+  addChild(caption("sheet", 117, 174));
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // at (`morvalen --scene engine-test`): sprites (tinted, flipped, rotated,
 // scaled), labels with outline and wrapping, colour and gradient layers, a
 // draw node, a clipping node, a radial progress display, a render target and
-// particles. It needs no asset pack: its pictures are made in memory.
+// particles. Its pictures are made in memory; when the asset pack is there,
+// a few frames of the enciphered sprite sheet are shown as well.
 #include <memory>
 
 #include "engine/scene/Scene.h"
@@ -17,6 +18,7 @@ class EngineTestScene : public Scene {
 
  private:
   void build();
+  void addSheetSamples();
 };
 
 }  // namespace engine

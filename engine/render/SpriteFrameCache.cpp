@@ -157,6 +157,13 @@ SpriteFramePtr SpriteFrameCache::find(const std::string& name) const {
   return it == frames_.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> SpriteFrameCache::names() const {
+  std::vector<std::string> out;
+  out.reserve(frames_.size());
+  for (const auto& [name, frame] : frames_) out.push_back(name);
+  return out;
+}
+
 void SpriteFrameCache::remove(const std::string& name) { frames_.erase(name); }
 
 void SpriteFrameCache::clear() { frames_.clear(); }

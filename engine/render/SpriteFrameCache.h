@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/SpriteFrame.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class SpriteFrameCache {
  public:
+  // The game's frames; other caches (tools, tests) may be made freely.
   static SpriteFrameCache& shared();
 
   // Reads the plist file (relative names are under the asset pack) and
@@ -26,6 +28,8 @@ class SpriteFrameCache {
   SpriteFramePtr find(const std::string& name) const;
   bool contains(const std::string& name) const { return frames_.count(name) != 0; }
   std::size_t size() const { return frames_.size(); }
+  // Every name, in order.
+  std::vector<std::string> names() const;
   void remove(const std::string& name);
   void clear();
 

@@ -5,7 +5,7 @@
 namespace engine::test {
 
 void RenderFixture::open(int width, int height) {
-  TearDown();
+  close();
   width_ = width;
   height_ = height;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -16,7 +16,7 @@ void RenderFixture::open(int width, int height) {
   Renderer::setActive(renderer_.get());
 }
 
-void RenderFixture::TearDown() {
+void RenderFixture::close() {
   if (renderer_ && Renderer::active() == renderer_.get()) Renderer::setActive(nullptr);
   renderer_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);

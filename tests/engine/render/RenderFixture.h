@@ -17,8 +17,10 @@ namespace engine::test {
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override { open(64, 64); }
-  void TearDown() override;
+  void TearDown() override { close(); }
+  // A fresh output of this size (the fixture starts with 64 x 64).
   void open(int width, int height);
+  void close();
 
   // Draws `root` as the whole frame (cleared black first).
   void paint(Node& root);

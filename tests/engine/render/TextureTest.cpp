@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "morvalen/BuildSettings.h"
 
 namespace engine::test {
 namespace {
@@ -224,6 +225,35 @@ TEST_F(TextureTest, MalformedPlistIsRefused) {
   EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(outside, texture), 1);
   EXPECT_NE(SpriteFrameCache::shared().find("ok.png"), nullptr);
   EXPECT_EQ(SpriteFrameCache::shared().find("big.png"), nullptr);
+}
+
+TEST_F(TextureTest, GeneratedSheetLoadsWithTheBuildKeyAndItsFramesDraw) {
+  const fs::path pack = fs::path(MORVALEN_BUILD_DIR) / "assets" / "sprites";
+  if (!fs::exists(pack / "sprites.pvr.ccz")) GTEST_SKIP() << "no asset pack in " << pack;
+  open(240, 350);
+  // The order the game hands the parts over in.
+  for (int part : {1, 0, 3, 2}) TextureCache::shared().setKeyPart(part, morvalen::settings::kTextureKey[part]);
+  auto sheet = TextureCache::shared().load((pack / "sprites.pvr.ccz").string());
+  ASSERT_NE(sheet, nullptr);
+  sheet->setFilter(TextureFilter::Nearest);
+  SpriteFrameCache frames;
+  ASSERT_GT(frames.addFramesFromFile((pack / "sprites.plist").string(), sheet), 10);
+  // Some frame with an opaque pixel at its bottom-left corner shows that pixel there.
+  for (const auto& name : frames.names()) {
+    auto frame = frames.find(name);
+    if (frame->rotated || frame->rect.size.width < 2 || frame->rect.size.height < 2) continue;
+    const int tx = static_cast<int>(frame->rect.origin.x);
+    const int ty = static_cast<int>(frame->rect.maxY()) - 1;  // bottom row of the picture
+    const std::uint8_t* texel = &sheet->pixels()[(static_cast<std::size_t>(ty) * sheet->width() + tx) * 4];
+    if (texel[3] != 255) continue;
+    auto sprite = Sprite::createWithFrame(frame);
+    const Rect trimmed = frame->trimmedRectInOriginal();
+    sprite->setPosition(100 - trimmed.minX(), 100 - trimmed.minY());
+    paint(*sprite);
+    EXPECT_TRUE(near(at(100, 100), {texel[0], texel[1], texel[2], 255}, 1)) << name;
+    return;
+  }
+  FAIL() << "no frame with an opaque corner";
 }
 
 }  // namespace
