@@ -9,6 +9,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Viewport.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,26 @@ TEST_F(SdlBackendTest, TheMouseButtonIsTouchZeroInDesignCoordinates) {
   }
   EXPECT_NEAR(seen[1].location.x, 90, 1e-3f);
   EXPECT_NEAR(seen[2].location.y, 10, 1e-3f);
+}
+
+TEST_F(SdlBackendTest, AResizedWindowLetterboxesTheDesignAndTouchesFollow) {
+  SDL_SetWindowSize(backend.window(), 1000, 1050);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 1000;
+  resized.window.data2 = 1050;
+  push(resized);
+  const Viewport& view = Director::instance().viewport();
+  if (view.window() != Size{1000, 1050}) GTEST_SKIP() << "this video driver keeps its window size";
+  EXPECT_EQ(view.area(), (Rect{140, 0, 720, 1050}));  // scale 3, bars left and right
+  push(mouse(SDL_MOUSEBUTTONDOWN, 140 + 3 * 200, 3 * 50));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NEAR(seen[0].start.x, 200, 1e-3f);
+  EXPECT_NEAR(seen[0].start.y, 300, 1e-3f);
+  // A click on the bar lands outside the design area.
+  push(mouse(SDL_MOUSEBUTTONUP, 70, 0));
+  EXPECT_LT(seen.back().location.x, 0);
 }
 
 TEST_F(SdlBackendTest, FingersGetTheirOwnIdsFromOne) {
