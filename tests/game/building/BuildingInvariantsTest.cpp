@@ -322,4 +322,32 @@ TEST(BuildingInvariants, HoldForEdgeSeeds) {
   }
 }
 
+// The TV shapes the checks above must have met: a few doors then the
+// stairs, five doors with no end in sight, one door into the target room.
+TEST(BuildingInvariants, TvTextsTakeEveryShape) {
+  bool stairsAfterDoors = false;
+  bool fiveDoors = false;
+  bool oneDoorToTarget = false;
+  const int buildings = kSanitizedBuild ? 40 : 200;
+  for (int k = 0; k < buildings; ++k) {
+    const int seed = static_cast<int>(7u + static_cast<std::uint32_t>(k) * 15485863u);
+    vexlo::GameEngine::instance()->getRndEng().seed(static_cast<std::uint32_t>(k) + 1u);
+    Building building;
+    building.generate(seed, 6 + k % 4);
+    const Room* target = building.targetCell->room;
+    for (const auto& floor : building.floors) {
+      for (const auto& room : floor->rooms) {
+        if (!room->hasTV) continue;
+        const std::vector<std::string> text = lines(room->tvText);
+        if (text.size() >= 2 && text.back().rfind("Take the stairs ", 0) == 0) stairsAfterDoors = true;
+        if (text.size() == 5 && text.back().rfind("Take a door ", 0) == 0) fiveDoors = true;
+        if (text.size() == 1 && room->hasDoorTo(target)) oneDoorToTarget = true;
+      }
+    }
+  }
+  EXPECT_TRUE(stairsAfterDoors);
+  EXPECT_TRUE(fiveDoors);
+  EXPECT_TRUE(oneDoorToTarget);
+}
+
 }  // namespace
