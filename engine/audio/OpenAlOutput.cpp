@@ -147,6 +147,9 @@ AudioOutput::Handle OpenAlOutput::startVoice(Handle sound, const VoiceParams& pa
   setupPlainSource(s);
   const float pan = std::clamp(params.pan, -1.0f, 1.0f);
   alSource3f(s, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
+  // OpenAL places only mono sounds; a panned stereo effect is folded to mono
+  // and placed too, where the extension allows. Centred ones keep their width.
+  if (pan != 0.0f && alIsExtensionPresent("AL_SOFT_source_spatialize")) alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
   alSourcei(s, AL_BUFFER, static_cast<ALint>(sound));
   alSourcei(s, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
   alSourcef(s, AL_PITCH, params.pitch);

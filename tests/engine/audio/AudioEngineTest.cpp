@@ -150,7 +150,7 @@ TEST_P(Effects, PauseAllHoldsEffectsAndMusicInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, Effects, ::testing::Values(Kind::Loopback, Kind::Silent), audio_test::kindName);
 
-TEST(EffectsLoopback, PanMovesAMonoEffectBetweenTheChannels) {
+TEST(EffectsLoopback, PanMovesAnEffectBetweenTheChannels) {
   Rig rig(Kind::Loopback);
   REQUIRE_RIG(rig);
   const auto file = tone("second", 1.0);
@@ -158,12 +158,14 @@ TEST(EffectsLoopback, PanMovesAMonoEffectBetweenTheChannels) {
     float pan;
     int louder, softer;
   };
-  for (const Case c : {Case{-1.0f, 0, 1}, Case{1.0f, 1, 0}}) {
-    SCOPED_TRACE(c.pan);
-    const std::uint32_t id = rig.engine.playEffect(file, false, 1.0f, c.pan, 1.0f);
-    rig.run(0.2);
-    EXPECT_GT(rig.rms(0.1, c.louder), 3 * rig.rms(0.1, c.softer));
-    rig.engine.stopEffect(id);
+  for (const auto& effect : {file, tone("second-stereo", 1.0, 2)}) {
+    for (const Case c : {Case{-1.0f, 0, 1}, Case{1.0f, 1, 0}}) {
+      SCOPED_TRACE(::testing::Message() << effect << " pan " << c.pan);
+      const std::uint32_t id = rig.engine.playEffect(effect, false, 1.0f, c.pan, 1.0f);
+      rig.run(0.2);
+      EXPECT_GT(rig.rms(0.1, c.louder), 3 * rig.rms(0.1, c.softer));
+      rig.engine.stopEffect(id);
+    }
   }
   // Centred: both sides alike; gain scales it.
   rig.engine.playEffect(file, false, 1.0f, 0.0f, 1.0f);
