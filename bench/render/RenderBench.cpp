@@ -100,7 +100,9 @@ void directFrame(Canvas& c, SDL_Texture* tex, int texW, int texH, const std::vec
     const float u0 = static_cast<float>(p.src.x) / texW, u1 = static_cast<float>(p.src.x + 20) / texW;
     const float v0 = static_cast<float>(p.src.y) / texH, v1 = static_cast<float>(p.src.y + 30) / texH;
     const SDL_Color w{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{at(0, 0), w, {u0, v1}}, {at(20, 0), w, {u1, v1}}, {at(0, 30), w, {u0, v0}},
+    const SDL_Vertex v[4] = {{at(0, 0), w, {u0, v1}},
+                             {at(20, 0), w, {u1, v1}},
+                             {at(0, 30), w, {u0, v0}},
                              {at(20, 30), w, {u1, v0}}};
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(c.sdl, tex, v, 4, idx, 6);
@@ -143,8 +145,12 @@ void spriteFrames(benchmark::State& state, int turnEvery) {
   SDL_DestroyTexture(tex);
 }
 
-void BM_PlainSprites(benchmark::State& state) { spriteFrames(state, 0); }
-void BM_MixedSprites(benchmark::State& state) { spriteFrames(state, 10); }
+void BM_PlainSprites(benchmark::State& state) {
+  spriteFrames(state, 0);
+}
+void BM_MixedSprites(benchmark::State& state) {
+  spriteFrames(state, 10);
+}
 BENCHMARK(BM_PlainSprites)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixedSprites)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -163,8 +169,11 @@ void BM_TypicalGameFrame(benchmark::State& state) {
     parent.addChild(s);
     return s;
   };
-  for (int i = 0; i < 100; ++i) add(*world, 0, 0, 30, 30, static_cast<float>((i % 10) * 30 - 30), static_cast<float>((i / 10) * 30 + 20));
-  for (int i = 0; i < 40; ++i) add(*world, 30, 0, 30, 45, static_cast<float>((i % 10) * 30 - 30), static_cast<float>((i / 10) * 90 + 30));
+  for (int i = 0; i < 100; ++i)
+    add(*world, 0, 0, 30, 30, static_cast<float>((i % 10) * 30 - 30), static_cast<float>((i / 10) * 30 + 20));
+  for (int i = 0; i < 40; ++i)
+    add(*world, 30, 0, 30, 45, static_cast<float>((i % 10) * 30 - 30),
+        static_cast<float>((i / 10) * 90 + 30));
   for (int i = 0; i < 30; ++i) {
     const float w = 20.0f + static_cast<float>(rng() % 20), h = 20.0f + static_cast<float>(rng() % 20);
     add(*world, 60, 0, w, h, static_cast<float>(rng() % 220), static_cast<float>(rng() % 300));
@@ -187,7 +196,8 @@ void BM_TypicalGameFrame(benchmark::State& state) {
   }
   auto scene = std::make_shared<Node>();
   // Every game scene has its background gradient behind everything.
-  if (state.range(0) == 1) scene->addChild(GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}), -10);
+  if (state.range(0) == 1)
+    scene->addChild(GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}), -10);
   scene->addChild(world);
   scene->addChild(hud, 10);
   for (auto _ : state) {
@@ -211,10 +221,18 @@ void BM_FullViewLayer(benchmark::State& state) {
   Canvas c;
   std::shared_ptr<Node> layer;
   switch (state.range(0)) {
-    case 0: layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}); break;
-    case 1: layer = ColorLayer::create({40, 30, 90, 255}, {240, 350}); break;
-    case 2: layer = ColorLayer::create({40, 30, 90, 128}, {240, 350}); break;
-    default: layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}, {1, -1}); break;
+    case 0:
+      layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350});
+      break;
+    case 1:
+      layer = ColorLayer::create({40, 30, 90, 255}, {240, 350});
+      break;
+    case 2:
+      layer = ColorLayer::create({40, 30, 90, 128}, {240, 350});
+      break;
+    default:
+      layer = GradientLayer::create({40, 30, 90, 255}, {10, 10, 20, 255}, {240, 350}, {1, -1});
+      break;
   }
   for (auto _ : state) {
     c.renderer->beginFrame({240, 350});

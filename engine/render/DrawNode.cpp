@@ -23,7 +23,9 @@ Vec2 catmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
 
 DrawNode::DrawNode() = default;
 
-std::shared_ptr<DrawNode> DrawNode::create() { return std::make_shared<DrawNode>(); }
+std::shared_ptr<DrawNode> DrawNode::create() {
+  return std::make_shared<DrawNode>();
+}
 
 void DrawNode::addTriangle(Vec2 a, Vec2 b, Vec2 c, Color4B color) {
   const int base = static_cast<int>(vertices_.size());
@@ -96,7 +98,8 @@ void DrawNode::drawCatmullRom(std::span<const Vec2> points, int segments, Color4
     curve.push_back(catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t - static_cast<float>(i)));
   }
   const Color4B c = toBytes(color);
-  for (std::size_t i = 0; i + 1 < curve.size(); ++i) addThickLine(curve[i], curve[i + 1], lineWidth_, c, true);
+  for (std::size_t i = 0; i + 1 < curve.size(); ++i)
+    addThickLine(curve[i], curve[i + 1], lineWidth_, c, true);
 }
 
 void DrawNode::drawPolygon(std::span<const Vec2> points, Color4F fill, float borderWidth, Color4F border) {
@@ -137,7 +140,8 @@ void DrawNode::drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color) {
 void DrawNode::drawCircle(Vec2 center, float radius, int segments, Color4F color) {
   const auto pts = circlePoints(center, radius, segments);
   const Color4B c = toBytes(color);
-  for (std::size_t i = 0; i < pts.size(); ++i) addThickLine(pts[i], pts[(i + 1) % pts.size()], lineWidth_, c, false);
+  for (std::size_t i = 0; i < pts.size(); ++i)
+    addThickLine(pts[i], pts[(i + 1) % pts.size()], lineWidth_, c, false);
 }
 
 void DrawNode::drawSolidCircle(Vec2 center, float radius, int segments, Color4F color) {

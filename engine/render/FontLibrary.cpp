@@ -13,11 +13,14 @@ namespace engine {
 namespace {
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
-bool contains(const std::string& haystack, const char* needle) { return lower(haystack).find(needle) != std::string::npos; }
+bool contains(const std::string& haystack, const char* needle) {
+  return lower(haystack).find(needle) != std::string::npos;
+}
 
 // Fonts every Debian desktop is likely to have, for a machine where
 // fontconfig finds nothing.
@@ -66,8 +69,10 @@ std::string FontLibrary::lookUp(const std::string& family) {
     if (match) {
       FcChar8* file = nullptr;
       FcChar8* fam = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) found = reinterpret_cast<char*>(file);
-      if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam) foundFamily = reinterpret_cast<char*>(fam);
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        found = reinterpret_cast<char*>(file);
+      if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+        foundFamily = reinterpret_cast<char*>(fam);
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);

@@ -29,7 +29,8 @@ void GradientLayer::drawStrip(Renderer& renderer, const Affine& world, float opa
                               bool startFirst) {
   constexpr int kSteps = 256;  // as many as a channel has levels
   const Color3B first = startFirst ? start_ : end_, last = startFirst ? end_ : start_;
-  const std::uint8_t firstA = startFirst ? startOpacity_ : endOpacity_, lastA = startFirst ? endOpacity_ : startOpacity_;
+  const std::uint8_t firstA = startFirst ? startOpacity_ : endOpacity_,
+                     lastA = startFirst ? endOpacity_ : startOpacity_;
   const std::uint32_t key[3] = {static_cast<std::uint32_t>(first.r << 16 | first.g << 8 | first.b),
                                 static_cast<std::uint32_t>(last.r << 16 | last.g << 8 | last.b),
                                 static_cast<std::uint32_t>(firstA << 9 | lastA << 1 | (vertical ? 1 : 0))};
@@ -88,7 +89,8 @@ void GradientLayer::draw(Renderer& renderer, const Affine& world, float opacity)
     const float t = (p.dot(u) - lo) / span;
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
-    return Color4B{byte(mix(start_.r, end_.r) * tint.r / 255.0f), byte(mix(start_.g, end_.g) * tint.g / 255.0f),
+    return Color4B{byte(mix(start_.r, end_.r) * tint.r / 255.0f),
+                   byte(mix(start_.g, end_.g) * tint.g / 255.0f),
                    byte(mix(start_.b, end_.b) * tint.b / 255.0f), byte(mix(startOpacity_, endOpacity_) * o)};
   };
   Vertex v[4];

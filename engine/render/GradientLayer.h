@@ -12,7 +12,8 @@ namespace engine {
 class GradientLayer : public Node {
  public:
   GradientLayer();
-  static std::shared_ptr<GradientLayer> create(Color4B start, Color4B end, Size size, Vec2 direction = {0, -1});
+  static std::shared_ptr<GradientLayer> create(Color4B start, Color4B end, Size size,
+                                               Vec2 direction = {0, -1});
 
   Color3B startColor() const { return start_; }
   Color3B endColor() const { return end_; }

@@ -34,7 +34,8 @@ std::vector<std::string> wrapLines(TTF_Font* font, const std::string& text, int 
   std::size_t start = 0;
   while (true) {
     const std::size_t nl = text.find('\n', start);
-    const std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    const std::string paragraph =
+        text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (width <= 0) {
       lines.push_back(paragraph);
     } else {
@@ -100,8 +101,8 @@ void stamp(SDL_Surface* text, std::vector<std::uint8_t>& mask, int maskW, int ma
 
 Label::Label() = default;
 
-std::shared_ptr<Label> Label::create(std::string text, std::string fontFamily, float fontSize, Size dimensions,
-                                     TextHAlign h, TextVAlign v) {
+std::shared_ptr<Label> Label::create(std::string text, std::string fontFamily, float fontSize,
+                                     Size dimensions, TextHAlign h, TextVAlign v) {
   auto label = std::make_shared<Label>();
   label->text_ = std::move(text);
   label->family_ = std::move(fontFamily);
@@ -202,7 +203,8 @@ void Label::layout() {
     if (hAlign_ == TextHAlign::Right) x = W - lineW;
     const int y = top + static_cast<int>(i) * skip;
     stamp(TTF_RenderUTF8_Blended(font, lines[i].c_str(), white), fillMask, W, H, x + o, y + o);
-    if (strokeFont) stamp(TTF_RenderUTF8_Blended(strokeFont, lines[i].c_str(), white), strokeMask, W, H, x, y);
+    if (strokeFont)
+      stamp(TTF_RenderUTF8_Blended(strokeFont, lines[i].c_str(), white), strokeMask, W, H, x, y);
   }
   fillMask_ = std::move(fillMask);
   strokeMask_ = std::move(strokeMask);

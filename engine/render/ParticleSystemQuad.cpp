@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ bool ParticleSystemQuad::addParticle() {
   if (positionType_ == PositionType::Free) p.origin = worldTransform().apply({0, 0});
 
   auto vary = [this](Color4F c, Color4F v) {
-    return Color4F{clamp01(c.r + v.r * random11()), clamp01(c.g + v.g * random11()), clamp01(c.b + v.b * random11()),
-                   clamp01(c.a + v.a * random11())};
+    return Color4F{clamp01(c.r + v.r * random11()), clamp01(c.g + v.g * random11()),
+                   clamp01(c.b + v.b * random11()), clamp01(c.a + v.a * random11())};
   };
   const Color4F start = vary(startColor_, startColorVar_);
   const Color4F end = vary(endColor_, endColorVar_);
@@ -123,8 +125,8 @@ void ParticleSystemQuad::step(float dt) {
     radial *= p.radialAccel;
     p.direction += (radial + tangential + gravity_) * dt;
     p.position += p.direction * dt;
-    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-               p.color.a + p.deltaColor.a * dt};
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
     p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     p.rotation += p.deltaRotation * dt;
     ++i;
@@ -147,7 +149,9 @@ void ParticleSystemQuad::draw(Renderer& renderer, const Affine& world, float opa
     const Color4B c{byte(p.color.r), byte(p.color.g), byte(p.color.b), byte(p.color.a * opacity)};
     const float r = -p.rotation * kDegToRad;  // clockwise
     const float cr = std::cos(r), sr = std::sin(r);
-    auto corner = [&](float x, float y) { return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr}; };
+    auto corner = [&](float x, float y) {
+      return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
+    };
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({corner(-half, -half), c, {0, 1}});
     vertices_.push_back({corner(half, -half), c, {1, 1}});

@@ -22,9 +22,9 @@
 namespace engine {
 
 struct Particle {
-  Vec2 position;       // relative to origin
-  Vec2 origin;         // the system's place at birth (Free), else (0, 0)
-  Vec2 direction;      // velocity, units per second
+  Vec2 position;   // relative to origin
+  Vec2 origin;     // the system's place at birth (Free), else (0, 0)
+  Vec2 direction;  // velocity, units per second
   Color4F color;
   Color4F deltaColor;  // per second
   float size = 0.0f;

@@ -18,7 +18,8 @@ class PolygonClipper {
 
   // Appends the triangles of `triangle` cut to the union of `levels[0]`,
   // intersected with the union of `levels[1]`, and so on, as a triangle list.
-  static void clipTriangle(const SDL_Vertex (&triangle)[3], std::span<const std::vector<std::vector<Vec2>>> levels,
+  static void clipTriangle(const SDL_Vertex (&triangle)[3],
+                           std::span<const std::vector<std::vector<Vec2>>> levels,
                            std::vector<SDL_Vertex>& outVertices);
 };
 

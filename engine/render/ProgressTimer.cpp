@@ -33,7 +33,9 @@ void ProgressTimer::setSprite(std::shared_ptr<Sprite> sprite) {
   setContentSize(sprite_ ? sprite_->contentSize() : Size{});
 }
 
-void ProgressTimer::setPercentage(float percent) { percentage_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percent) {
+  percentage_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
 void ProgressTimer::draw(Renderer& renderer, const Affine& world, float opacity) {
   if (!sprite_ || percentage_ <= 0.0f) return;
@@ -76,29 +78,34 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& world, float opacity)
     float fy = (p.y - dest.minY()) / dest.size.height;
     if (sprite_->isFlippedX()) fx = 1.0f - fx;
     if (sprite_->isFlippedY()) fy = 1.0f - fy;
-    if (!frame->rotated) return Vec2{(r.minX() + fx * r.size.width) / tw, (r.minY() + (1.0f - fy) * r.size.height) / th};
+    if (!frame->rotated)
+      return Vec2{(r.minX() + fx * r.size.width) / tw, (r.minY() + (1.0f - fy) * r.size.height) / th};
     return Vec2{(r.minX() + fy * r.size.height) / tw, (r.minY() + fx * r.size.width) / th};
   };
 
   const Color3B tint = displayedColor();
   const Color3B own = sprite_->color();
-  const Color4B color{static_cast<std::uint8_t>(tint.r * own.r / 255), static_cast<std::uint8_t>(tint.g * own.g / 255),
+  const Color4B color{static_cast<std::uint8_t>(tint.r * own.r / 255),
+                      static_cast<std::uint8_t>(tint.g * own.g / 255),
                       static_cast<std::uint8_t>(tint.b * own.b / 255),
                       static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f))};
-  const Vec2 box[4] = {{dest.minX(), dest.minY()}, {dest.maxX(), dest.minY()}, {dest.maxX(), dest.maxY()},
+  const Vec2 box[4] = {{dest.minX(), dest.minY()},
+                       {dest.maxX(), dest.minY()},
+                       {dest.maxX(), dest.maxY()},
                        {dest.minX(), dest.maxY()}};
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
-    const SDL_Vertex tri[3] = {{{mid.x, mid.y}, {}, {}}, {{rim[i].x, rim[i].y}, {}, {}},
-                               {{rim[i + 1].x, rim[i + 1].y}, {}, {}}};
+    const SDL_Vertex tri[3] = {
+        {{mid.x, mid.y}, {}, {}}, {{rim[i].x, rim[i].y}, {}, {}}, {{rim[i + 1].x, rim[i + 1].y}, {}, {}}};
     const auto piece = PolygonClipper::clip(tri, box);
     const int base = static_cast<int>(vertices.size());
     for (const SDL_Vertex& v : piece) {
       const Vec2 p{v.position.x, v.position.y};
       vertices.push_back({p, color, uvOf(p)});
     }
-    for (int k = 1; k + 1 < static_cast<int>(piece.size()); ++k) indices.insert(indices.end(), {base, base + k, base + k + 1});
+    for (int k = 1; k + 1 < static_cast<int>(piece.size()); ++k)
+      indices.insert(indices.end(), {base, base + k, base + k + 1});
   }
   renderer.drawTriangles(frame->texture.get(), vertices, indices, world, sprite_->blendMode());
 }

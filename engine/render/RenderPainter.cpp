@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RenderPainter::RenderPainter(SDL_Renderer* sdl) : renderer_(sdl) { Renderer::setActive(&renderer_); }
+RenderPainter::RenderPainter(SDL_Renderer* sdl) : renderer_(sdl) {
+  Renderer::setActive(&renderer_);
+}
 
 RenderPainter::~RenderPainter() {
   if (Renderer::active() == &renderer_) Renderer::setActive(nullptr);
@@ -29,8 +31,8 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_.sdl(), &w, &h);
   const Viewport& view = director.viewport();
-  const bool matches = static_cast<int>(view.window().width) == w && static_cast<int>(view.window().height) == h &&
-                       view.design() == frame.designSize;
+  const bool matches = static_cast<int>(view.window().width) == w &&
+                       static_cast<int>(view.window().height) == h && view.design() == frame.designSize;
   const Rect area = view.area();
   renderer_.beginFrame(frame.designSize, matches ? &area : nullptr);
   const Size d = frame.designSize;

@@ -19,9 +19,13 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
   return rt;
 }
 
-void RenderTexture::begin(Renderer* renderer) { start(renderer, std::nullopt); }
+void RenderTexture::begin(Renderer* renderer) {
+  start(renderer, std::nullopt);
+}
 
-void RenderTexture::beginWithClear(Color4B clear, Renderer* renderer) { start(renderer, clear); }
+void RenderTexture::beginWithClear(Color4B clear, Renderer* renderer) {
+  start(renderer, clear);
+}
 
 void RenderTexture::start(Renderer* renderer, std::optional<Color4B> clear) {
   if (drawing_) {
@@ -77,7 +81,8 @@ void RenderTexture::draw(Renderer& renderer, const Affine& world, float opacity)
   const Color3B c = displayedColor();
   const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
   const Size s = texture_->size();
-  renderer.drawQuad(*texture_, {{0, 0, s.width, s.height}}, {0, 0, s.width, s.height}, world, {c.r, c.g, c.b, a});
+  renderer.drawQuad(*texture_, {{0, 0, s.width, s.height}}, {0, 0, s.width, s.height}, world,
+                    {c.r, c.g, c.b, a});
 }
 
 void RenderTexture::visitContent(Renderer& renderer, const Affine& world, float opacity) {

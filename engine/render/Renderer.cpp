@@ -18,21 +18,21 @@ struct Renderer::Command {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   bool clipOn = false;
   SDL_Texture* texture = nullptr;
-  SDL_Rect rect{};   // copy: source texels; clip: the rectangle
-  SDL_FRect dst{};   // copy: output pixels, before the turn
+  SDL_Rect rect{};     // copy: source texels; clip: the rectangle
+  SDL_FRect dst{};     // copy: output pixels, before the turn
   double angle = 0.0;  // copy: degrees clockwise around the middle of dst
-  SDL_Color color{};  // copy: tint and opacity; clear: colour
-  int first = 0;      // geometry: first vertex; custom: index
-  int count = 0;      // geometry: vertex count
+  SDL_Color color{};   // copy: tint and opacity; clear: colour
+  int first = 0;       // geometry: first vertex; custom: index
+  int count = 0;       // geometry: vertex count
   int firstIndex = 0;
   int indexCount = 0;
 };
 
 struct Renderer::Output {
   bool valid = false;
-  SDL_Texture* target = nullptr;  // null = the screen
-  Affine device;                  // design space -> output pixels
-  std::vector<SDL_Rect> clips;    // effective rectangles, innermost last
+  SDL_Texture* target = nullptr;                         // null = the screen
+  Affine device;                                         // design space -> output pixels
+  std::vector<SDL_Rect> clips;                           // effective rectangles, innermost last
   std::vector<std::vector<std::vector<Vec2>>> polygons;  // output-pixel levels
 };
 
@@ -52,9 +52,12 @@ Renderer* gActive = nullptr;
 
 SDL_BlendMode toSdl(BlendMode blend) {
   switch (blend) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-    case BlendMode::Normal: break;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal:
+      break;
   }
   return SDL_BLENDMODE_BLEND;
 }
@@ -74,7 +77,8 @@ std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
     // The software blitter is fastest when texture and output formats agree:
     // the window's format, or RGBA for a surface in memory (headless).
     SDL_Window* window = SDL_RenderGetWindow(sdl);
-    const Uint32 out = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    const Uint32 out =
+        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
     if (out == SDL_PIXELFORMAT_BGR888 || out == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_ABGR8888;
   }
@@ -112,12 +116,20 @@ bool Renderer::isAlive(std::uint64_t serial) {
   return liveRenderers().count(serial) != 0;
 }
 
-Renderer* Renderer::active() { return gActive; }
-void Renderer::setActive(Renderer* renderer) { gActive = renderer; }
+Renderer* Renderer::active() {
+  return gActive;
+}
+void Renderer::setActive(Renderer* renderer) {
+  gActive = renderer;
+}
 
-Renderer::Output& Renderer::output() { return outputs_.back(); }
+Renderer::Output& Renderer::output() {
+  return outputs_.back();
+}
 
-bool Renderer::canDraw() { return output().valid && sdl_ != nullptr; }
+bool Renderer::canDraw() {
+  return output().valid && sdl_ != nullptr;
+}
 
 void Renderer::retain(Texture& texture) {
   // Inside a frame the nodes keep their textures alive until the flush; work
@@ -126,7 +138,9 @@ void Renderer::retain(Texture& texture) {
   if (auto held = texture.weak_from_this().lock()) retained_.push_back(std::move(held));
 }
 
-void Renderer::pushCommand(const Command& command) { commands_.push_back(command); }
+void Renderer::pushCommand(const Command& command) {
+  commands_.push_back(command);
+}
 
 void Renderer::emitClip() {
   Output& out = output();
@@ -156,13 +170,15 @@ void Renderer::beginFrame(Size designSize, const Rect* area) {
     scale = area->size.width / designSize.width;
     vw = static_cast<int>(std::lround(area->size.width));
     vh = static_cast<int>(std::lround(area->size.height));
-    viewport_ = {static_cast<int>(std::lround(area->origin.x)), static_cast<int>(std::lround(area->origin.y)), vw, vh};
+    viewport_ = {static_cast<int>(std::lround(area->origin.x)), static_cast<int>(std::lround(area->origin.y)),
+                 vw, vh};
   }
 
   outputs_.clear();
   Output screen;
   screen.valid = true;
-  screen.device = {scale, 0, 0, -scale, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + vh)};
+  screen.device = {
+      scale, 0, 0, -scale, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + vh)};
   screen.clips.push_back(viewport_);
   outputs_.push_back(std::move(screen));
   inFrame_ = true;
@@ -273,8 +289,9 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
   c.texture = sdlTexture;
   const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
   const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
-  c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)), static_cast<int>(std::lround(quad.rect.origin.y)),
-            static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+  c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)),
+            static_cast<int>(std::lround(quad.rect.origin.y)), static_cast<int>(std::lround(sw)),
+            static_cast<int>(std::lround(sh))};
   c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   c.angle = angle;
   c.flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
@@ -326,7 +343,8 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
   scratch_.reserve(vertices.size());
   for (const Vertex& v : vertices) {
     const Vec2 p = m.apply(v.position);
-    scratch_.push_back(SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
+    scratch_.push_back(
+        SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
   }
   const std::size_t usable = indices.size() - indices.size() % 3;
   const int n = static_cast<int>(scratch_.size());
@@ -443,7 +461,9 @@ void Renderer::popClipPolygons() {
   if (!out.polygons.empty()) out.polygons.pop_back();
 }
 
-bool Renderer::clipsToPolygons() const { return !outputs_.back().polygons.empty(); }
+bool Renderer::clipsToPolygons() const {
+  return !outputs_.back().polygons.empty();
+}
 
 // --- Targets and custom commands -------------------------------------------------
 
@@ -515,7 +535,8 @@ void Renderer::runCommand(std::size_t index) {
   switch (c.kind) {
     case Command::Kind::Copy:
       // Runs of one texture with one tint (tiles, walls) set the state once.
-      if (c.texture != modTexture_ || c.blend != modBlend_ || std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+      if (c.texture != modTexture_ || c.blend != modBlend_ ||
+          std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));

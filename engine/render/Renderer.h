@@ -81,8 +81,8 @@ class Renderer {
 
   // --- Drawing ----------------------------------------------------------------
   // A textured quad covering `dest` (node space) under `world`.
-  void drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world, Color4B color,
-                BlendMode blend = BlendMode::Normal);
+  void drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world,
+                Color4B color, BlendMode blend = BlendMode::Normal);
   // Triangles (three indices each); texture may be null for flat colour.
   void drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                      const Affine& world, BlendMode blend = BlendMode::Normal);

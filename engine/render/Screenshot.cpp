@@ -34,7 +34,8 @@ bool Screenshot::capture(Renderer& renderer, bool designView, Image& out, std::s
     return fail(error, SDL_GetError());
   }
   SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
-  const bool read = whole && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, whole->pixels, whole->pitch) == 0;
+  const bool read =
+      whole && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, whole->pixels, whole->pitch) == 0;
   SDL_SetRenderTarget(sdl, previous);
   if (!read) return fail(error, SDL_GetError());
 
@@ -56,14 +57,16 @@ bool Screenshot::capture(Renderer& renderer, bool designView, Image& out, std::s
   out.height = result->h;
   out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
   for (int y = 0; y < out.height; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4,
-                static_cast<const std::uint8_t*>(result->pixels) + static_cast<std::size_t>(y) * result->pitch,
-                static_cast<std::size_t>(out.width) * 4);
+    std::memcpy(
+        out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4,
+        static_cast<const std::uint8_t*>(result->pixels) + static_cast<std::size_t>(y) * result->pitch,
+        static_cast<std::size_t>(out.width) * 4);
   }
   return true;
 }
 
-bool Screenshot::save(Renderer& renderer, const std::filesystem::path& file, bool designView, std::string* error) {
+bool Screenshot::save(Renderer& renderer, const std::filesystem::path& file, bool designView,
+                      std::string* error) {
   Image image;
   if (!capture(renderer, designView, image, error)) return false;
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,

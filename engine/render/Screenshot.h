@@ -21,7 +21,8 @@ class Screenshot {
 
   // Reads the output now (call it after drawing and before presenting).
   static bool capture(Renderer& renderer, bool designView, Image& out, std::string* error);
-  static bool save(Renderer& renderer, const std::filesystem::path& file, bool designView, std::string* error);
+  static bool save(Renderer& renderer, const std::filesystem::path& file, bool designView,
+                   std::string* error);
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 Sprite::Sprite() = default;
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+  return std::make_shared<Sprite>();
+}
 
 std::shared_ptr<Sprite> Sprite::createWithFrame(SpriteFramePtr frame) {
   auto s = create();
@@ -77,15 +79,18 @@ void Sprite::setTexture(TexturePtr texture, const Rect& rect) {
 
 std::shared_ptr<FrameAnimation> Sprite::makeAnimation(std::vector<SpriteFramePtr> frames, float delay) {
   const std::size_t count = frames.size();
-  return std::make_shared<FrameAnimation>(count, delay, [frames = std::move(frames)](Node& target, std::size_t i) {
-    if (auto* sprite = dynamic_cast<Sprite*>(&target); sprite && i < frames.size()) sprite->setFrame(frames[i]);
-  });
+  return std::make_shared<FrameAnimation>(
+      count, delay, [frames = std::move(frames)](Node& target, std::size_t i) {
+        if (auto* sprite = dynamic_cast<Sprite*>(&target); sprite && i < frames.size())
+          sprite->setFrame(frames[i]);
+      });
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& world, float opacity) {
   if (!frame_ || !frame_->texture) return;
   const Color3B c = displayedColor();
-  const auto alpha = static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
+  const auto alpha =
+      static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
   if (alpha == 0) return;
   Rect dest = frame_->trimmedRectInOriginal();
   // Mirroring flips the trimmed picture's place inside the untrimmed one too.

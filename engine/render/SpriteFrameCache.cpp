@@ -63,7 +63,8 @@ bool boolOf(XMLElement* dict, const char* name) {
 
 bool parseFrame(XMLElement* entry, int format, SpriteFrame& f) {
   if (format == 0) {
-    f.rect = {numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"), numberOf(entry, "height")};
+    f.rect = {numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"),
+              numberOf(entry, "height")};
     f.offset = {numberOf(entry, "offsetX"), numberOf(entry, "offsetY")};
     f.originalSize = {numberOf(entry, "originalWidth"), numberOf(entry, "originalHeight")};
     if (f.originalSize.width <= 0 || f.originalSize.height <= 0) f.originalSize = f.rect.size;
@@ -77,7 +78,8 @@ bool parseFrame(XMLElement* entry, int format, SpriteFrame& f) {
   f.rect = {rect[0], rect[1], rect[2], rect[3]};
   f.rotated = boolOf(entry, v3 ? "textureRotated" : "rotated");
   if (offset.size() == 2) f.offset = {offset[0], offset[1]};
-  f.originalSize = source.size() == 2 && source[0] > 0 && source[1] > 0 ? Size{source[0], source[1]} : f.rect.size;
+  f.originalSize =
+      source.size() == 2 && source[0] > 0 && source[1] > 0 ? Size{source[0], source[1]} : f.rect.size;
   return true;
 }
 
@@ -99,14 +101,16 @@ int SpriteFrameCache::addFramesFromFile(const std::string& plistPath, const Text
   return addFramesFromXml(*text, texture, plistPath);
 }
 
-int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& texture, const std::string& sourceName) {
+int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& texture,
+                                       const std::string& sourceName) {
   if (!texture) {
     logError("render", "sprite frames '" + sourceName + "': no texture to register them against");
     return -1;
   }
   tinyxml2::XMLDocument doc;
   if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    logError("render", "sprite frames '" + sourceName + "': " + (doc.ErrorStr() ? doc.ErrorStr() : "bad XML"));
+    logError("render",
+             "sprite frames '" + sourceName + "': " + (doc.ErrorStr() ? doc.ErrorStr() : "bad XML"));
     return -1;
   }
   XMLElement* plist = doc.FirstChildElement("plist");
@@ -132,14 +136,16 @@ int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& t
     // Format 0 without a version key is rare; a "frame" key means format 2.
     const int entryFormat = (format == 0 && valueOf(entry, "frame")) ? 2 : format;
     if (!parseFrame(entry, entryFormat, *frame)) {
-      logWarning("render", "sprite frames '" + sourceName + "': skipping malformed frame '" + frame->name + "'");
+      logWarning("render",
+                 "sprite frames '" + sourceName + "': skipping malformed frame '" + frame->name + "'");
       continue;
     }
     const float w = frame->rotated ? frame->rect.size.height : frame->rect.size.width;
     const float h = frame->rotated ? frame->rect.size.width : frame->rect.size.height;
     if (frame->rect.origin.x < 0 || frame->rect.origin.y < 0 || frame->rect.origin.x + w > texture->width() ||
         frame->rect.origin.y + h > texture->height()) {
-      logWarning("render", "sprite frames '" + sourceName + "': frame '" + frame->name + "' lies outside the texture");
+      logWarning("render",
+                 "sprite frames '" + sourceName + "': frame '" + frame->name + "' lies outside the texture");
       continue;
     }
     frames_[frame->name] = frame;
@@ -164,8 +170,12 @@ std::vector<std::string> SpriteFrameCache::names() const {
   return out;
 }
 
-void SpriteFrameCache::remove(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::remove(const std::string& name) {
+  frames_.erase(name);
+}
 
-void SpriteFrameCache::clear() { frames_.clear(); }
+void SpriteFrameCache::clear() {
+  frames_.clear();
+}
 
 }  // namespace engine

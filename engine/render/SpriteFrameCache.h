@@ -21,7 +21,8 @@ class SpriteFrameCache {
   // -1 (with a log line) when the file is missing or not a frame description.
   // A name registered before is replaced.
   int addFramesFromFile(const std::string& plistPath, const TexturePtr& texture);
-  int addFramesFromXml(std::string_view xml, const TexturePtr& texture, const std::string& sourceName = "plist");
+  int addFramesFromXml(std::string_view xml, const TexturePtr& texture,
+                       const std::string& sourceName = "plist");
 
   void add(const std::string& name, SpriteFramePtr frame);
   // Null for an unknown name.

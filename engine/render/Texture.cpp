@@ -10,7 +10,8 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             std::string name) {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     logError("render", "texture '" + name + "': pixel buffer does not match its size");
@@ -37,7 +38,9 @@ std::shared_ptr<Texture> Texture::makeTarget(int width, int height, std::string 
   return t;
 }
 
-Texture::~Texture() { release(); }
+Texture::~Texture() {
+  release();
+}
 
 void Texture::release() {
   // A renderer that is gone took its textures with it.
@@ -67,8 +70,9 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     // Targets get the border too (left transparent): it is never sampled.
     padded_ = renderer.isSoftware();
     const int pad = padded_ ? 1 : 0;
-    sdl_ = SDL_CreateTexture(r, renderer.textureFormat(), target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                             width_ + pad, height_ + pad);
+    sdl_ = SDL_CreateTexture(r, renderer.textureFormat(),
+                             target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width_ + pad,
+                             height_ + pad);
     if (!sdl_) {
       logError("render", "cannot create texture '" + name_ + "': " + SDL_GetError());
       return nullptr;
@@ -99,21 +103,23 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     if (padded_) {
       // Each row plus a copy of its last texel, then the last row again.
       bordered.resize(static_cast<std::size_t>(w) * h * 4);
-      const std::size_t row = static_cast<std::size_t>(width_) * 4, paddedRow = static_cast<std::size_t>(w) * 4;
+      const std::size_t row = static_cast<std::size_t>(width_) * 4,
+                        paddedRow = static_cast<std::size_t>(w) * 4;
       for (int y = 0; y < height_; ++y) {
         std::uint8_t* d = bordered.data() + y * paddedRow;
         std::memcpy(d, pixels_.data() + y * row, row);
         std::memcpy(d + row, d + row - 4, 4);
       }
-      std::memcpy(bordered.data() + height_ * paddedRow, bordered.data() + (height_ - 1) * paddedRow, paddedRow);
+      std::memcpy(bordered.data() + height_ * paddedRow, bordered.data() + (height_ - 1) * paddedRow,
+                  paddedRow);
       source = bordered.data();
     }
     const int pitch = w * 4;
     std::vector<std::uint8_t> converted;
     if (renderer.textureFormat() != SDL_PIXELFORMAT_RGBA32) {
       converted.resize(static_cast<std::size_t>(w) * h * 4);
-      if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, pitch, renderer.textureFormat(), converted.data(),
-                            pitch) != 0) {
+      if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, pitch, renderer.textureFormat(),
+                            converted.data(), pitch) != 0) {
         converted.clear();
       }
       source = converted.empty() ? nullptr : converted.data();
@@ -124,7 +130,8 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     stale_ = false;
   }
   if (filterStale_) {
-    SDL_SetTextureScaleMode(sdl_, filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(sdl_,
+                            filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     filterStale_ = false;
   }
   return sdl_;

@@ -36,7 +36,9 @@ void TextureCache::setKeyPart(int index, std::uint32_t value) {
   keySet_[static_cast<std::size_t>(index)] = true;
 }
 
-bool TextureCache::hasKey() const { return keySet_[0] && keySet_[1] && keySet_[2] && keySet_[3]; }
+bool TextureCache::hasKey() const {
+  return keySet_[0] && keySet_[1] && keySet_[2] && keySet_[3];
+}
 
 void TextureCache::clearKey() {
   key_ = {};
@@ -78,8 +80,8 @@ std::optional<TexturePtr> TextureCache::decode(std::span<const std::uint8_t> byt
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4, src + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                src + static_cast<std::size_t>(y) * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
   }
   const int w = rgba->w, h = rgba->h;
   SDL_FreeSurface(rgba);
@@ -97,7 +99,8 @@ TexturePtr TextureCache::load(const std::string& path) {
     return nullptr;
   }
   std::string error;
-  auto texture = decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path, &error);
+  auto texture =
+      decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path, &error);
   if (!texture) {
     logError("render", "texture '" + path + "': " + error);
     return nullptr;
@@ -115,8 +118,12 @@ void TextureCache::add(const std::string& key, TexturePtr texture) {
   if (texture) textures_[key] = std::move(texture);
 }
 
-void TextureCache::remove(const std::string& key) { textures_.erase(key); }
+void TextureCache::remove(const std::string& key) {
+  textures_.erase(key);
+}
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::clear() {
+  textures_.clear();
+}
 
 }  // namespace engine

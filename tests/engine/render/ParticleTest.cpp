@@ -25,7 +25,7 @@ TEST_F(ParticleTest, CountFollowsRateLifeAndDuration) {
     int low, high;
     bool active;
   };
-  const Mark marks[] = {{0.5f, 4, 5, true},  {1.0f, 9, 10, true}, {1.9f, 9, 10, true},
+  const Mark marks[] = {{0.5f, 4, 5, true},   {1.0f, 9, 10, true}, {1.9f, 9, 10, true},
                         {2.1f, 9, 10, false}, {2.6f, 3, 6, false}, {3.2f, 0, 0, false}};
   float t = 0.0f;
   const float dt = 1.0f / 60.0f;

@@ -47,16 +47,16 @@ TexturePtr textureFromRows(const std::vector<std::vector<SDL_Color>>& rows) {
   std::vector<std::uint8_t> px;
   for (const auto& row : rows)
     for (const SDL_Color& c : row) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-  return Texture::fromPixels(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), std::move(px),
-                             "rows");
+  return Texture::fromPixels(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()),
+                             std::move(px), "rows");
 }
 
 ::testing::AssertionResult near(SDL_Color got, SDL_Color want, int tolerance) {
   auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
   if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                         << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ") want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
   }
   return ::testing::AssertionSuccess();
 }

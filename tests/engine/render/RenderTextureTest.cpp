@@ -32,7 +32,8 @@ TEST_F(RenderTextureTest, ReadBackGivesTheTopRowFirst) {
   auto target = redOverGreen();
   const auto px = target->readPixels();
   ASSERT_EQ(px.size(), 4u * 4u * 4u);
-  EXPECT_EQ((std::vector<std::uint8_t>(px.begin(), px.begin() + 4)), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ((std::vector<std::uint8_t>(px.begin(), px.begin() + 4)),
+            (std::vector<std::uint8_t>{255, 0, 0, 255}));
   EXPECT_EQ((std::vector<std::uint8_t>(px.end() - 4, px.end())), (std::vector<std::uint8_t>{0, 255, 0, 255}));
 }
 
@@ -47,7 +48,7 @@ TEST_F(RenderTextureTest, BeginWithoutClearKeepsWhatWasThere) {
   const std::size_t bottomLeft = 3 * 16;  // row 3, column 0
   EXPECT_EQ(px[bottomLeft + 2], 255);     // now blue
   EXPECT_EQ(px[bottomLeft + 1], 0);
-  EXPECT_EQ(px[4 + 1], 0);                // top row, second pixel: untouched red
+  EXPECT_EQ(px[4 + 1], 0);  // top row, second pixel: untouched red
 }
 
 TEST_F(RenderTextureTest, SpritesShowTheTargetUpright) {

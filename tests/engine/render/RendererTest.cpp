@@ -205,9 +205,9 @@ TEST_F(RendererTest, ScreenshotOfTheDesignViewOrTheWholeOutput) {
   EXPECT_EQ(window.width, 160);
   EXPECT_EQ(window.height, 100);
   auto px = [](const Screenshot::Image& im, int x, int y) { return im.rgba[(y * im.width + x) * 4]; };
-  EXPECT_EQ(px(design, 0, 49), 255);   // bottom-left red
-  EXPECT_EQ(px(design, 0, 0), 0);      // top black
-  EXPECT_EQ(px(window, 0, 99), 0);     // a bar
+  EXPECT_EQ(px(design, 0, 49), 255);  // bottom-left red
+  EXPECT_EQ(px(design, 0, 0), 0);     // top black
+  EXPECT_EQ(px(window, 0, 99), 0);    // a bar
   EXPECT_EQ(px(window, 60, 99), 255);
 
   const auto file = std::filesystem::temp_directory_path() / "morvalen-render-shot.png";

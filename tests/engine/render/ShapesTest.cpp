@@ -55,8 +55,8 @@ TEST_F(ShapesTest, GradientEndsHaveTheirOwnOpacity) {
   auto layer = GradientLayer::create({0, 0, 0, 255}, {0, 0, 0, 0}, {64, 64}, {0, -1});
   root->addChild(layer);
   paint(*root);
-  EXPECT_TRUE(near(at(32, 63), {4, 4, 4, 255}, 8));        // opaque black at the top
-  EXPECT_TRUE(near(at(32, 0), {251, 251, 251, 255}, 8));   // see-through at the bottom
+  EXPECT_TRUE(near(at(32, 63), {4, 4, 4, 255}, 8));       // opaque black at the top
+  EXPECT_TRUE(near(at(32, 0), {251, 251, 251, 255}, 8));  // see-through at the bottom
 }
 
 TEST_F(ShapesTest, ColourLayerTakesNodeColourAndOpacity) {
@@ -157,9 +157,9 @@ TEST_F(ShapesTest, RadialProgressSweepsClockwiseFromTwelve) {
     bool topRight, bottomRight, bottomLeft, topLeft;
   };
   const Case cases[] = {
-      {0, false, false, false, false, false},   {25, false, true, false, false, false},
-      {50, false, true, true, false, false},    {75, false, true, true, true, false},
-      {100, false, true, true, true, true},     {25, true, false, false, false, true},
+      {0, false, false, false, false, false}, {25, false, true, false, false, false},
+      {50, false, true, true, false, false},  {75, false, true, true, true, false},
+      {100, false, true, true, true, true},   {25, true, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.percent) + (c.reversed ? " reversed" : ""));

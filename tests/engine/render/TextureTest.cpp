@@ -96,12 +96,13 @@ class TextureTest : public RenderFixture {
   }
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p.string();
   }
   void giveKey(const std::array<std::uint32_t, 4>& key) {
-    for (int part : {1, 0, 3, 2}) TextureCache::shared().setKeyPart(part, key[static_cast<std::size_t>(part)]);
+    for (int part : {1, 0, 3, 2})
+      TextureCache::shared().setKeyPart(part, key[static_cast<std::size_t>(part)]);
   }
 
   fs::path dir_;
@@ -115,7 +116,7 @@ TEST_F(TextureTest, ContainerLoadsWithTheKeyGivenInAnyOrderAndIsCached) {
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), 8);
   EXPECT_EQ(texture->height(), 8);
-  EXPECT_EQ(texture->pixels()[0], 255);  // red at the top-left
+  EXPECT_EQ(texture->pixels()[0], 255);                   // red at the top-left
   EXPECT_EQ(TextureCache::shared().load(path), texture);  // the second load reuses it
 }
 
@@ -127,7 +128,8 @@ TEST_F(TextureTest, BadContainersGiveNullAndOneLogLine) {
     std::array<std::uint32_t, 4> key;
     bool giveKey;
   };
-  std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  std::vector<std::uint8_t> truncated(bytes.begin(),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
   const Case cases[] = {
       {"wrong key", bytes, {1, 2, 3, 4}, true},
       {"truncated", truncated, kKey, true},
@@ -232,7 +234,8 @@ TEST_F(TextureTest, GeneratedSheetLoadsWithTheBuildKeyAndItsFramesDraw) {
   if (!fs::exists(pack / "sprites.pvr.ccz")) GTEST_SKIP() << "no asset pack in " << pack;
   open(240, 350);
   // The order the game hands the parts over in.
-  for (int part : {1, 0, 3, 2}) TextureCache::shared().setKeyPart(part, morvalen::settings::kTextureKey[part]);
+  for (int part : {1, 0, 3, 2})
+    TextureCache::shared().setKeyPart(part, morvalen::settings::kTextureKey[part]);
   auto sheet = TextureCache::shared().load((pack / "sprites.pvr.ccz").string());
   ASSERT_NE(sheet, nullptr);
   sheet->setFilter(TextureFilter::Nearest);
