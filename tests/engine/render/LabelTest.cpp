@@ -27,6 +27,11 @@ TEST_F(LabelTest, ArialBlackResolvesToAnInstalledFont) {
   const std::string file = FontLibrary::shared().resolve("Arial Black");
   EXPECT_FALSE(file.empty());
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  // A heavy face, not the regular one.
+  const bool heavy = file.find("Bold") != std::string::npos || file.find("Black") != std::string::npos ||
+                     file.find("Heavy") != std::string::npos;
+  EXPECT_TRUE(heavy) << file;
+  EXPECT_NE(FontLibrary::shared().resolve("DejaVu Sans"), file);
   EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 0), nullptr);
 }
 
