@@ -25,7 +25,7 @@ void Widget::setTouchEnabled(bool on) {
   if (!on) {
     if (listener_) listener_->setEnabled(false);
     cancelPress();
-    touchId_ = -1;  // a disabled listener hears nothing more of the touch
+    tracking_ = false;  // a disabled listener hears nothing more of the touch
     return;
   }
   if (!listener_) {
@@ -34,32 +34,33 @@ void Widget::setTouchEnabled(bool on) {
     // The handlers keep the widget alive while they run: a click may remove
     // the window the widget belongs to.
     listener_->onBegan = [this](const Touch& t) {
-      if (!touchEnabled_ || !enabled_ || touchId_ >= 0 || !isShownOnScreen()) return false;
+      if (!touchEnabled_ || !enabled_ || tracking_ || !isShownOnScreen()) return false;
       auto keep = weak_from_this().lock();
       layoutAncestors();
       if (!hitTest(t.location)) return false;
+      tracking_ = true;
       touchId_ = t.id;
       lastTouch_ = t;
       if (onTouchBegan(t)) return true;
-      touchId_ = -1;
+      tracking_ = false;
       return false;
     };
     listener_->onMoved = [this](const Touch& t) {
-      if (t.id != touchId_) return;
+      if (!tracking_ || t.id != touchId_) return;
       auto keep = weak_from_this().lock();
       lastTouch_ = t;
       onTouchMoved(t);
     };
     listener_->onEnded = [this](const Touch& t) {
-      if (t.id != touchId_) return;
+      if (!tracking_ || t.id != touchId_) return;
       auto keep = weak_from_this().lock();
-      touchId_ = -1;
+      tracking_ = false;
       onTouchEnded(t);
     };
     listener_->onCancelled = [this](const Touch& t) {
-      if (t.id != touchId_) return;
+      if (!tracking_ || t.id != touchId_) return;
       auto keep = weak_from_this().lock();
-      touchId_ = -1;
+      tracking_ = false;
       onTouchCancelled(t);
     };
   }
@@ -155,7 +156,7 @@ void Widget::onStageExit() {
   Node::onStageExit();
   // Off stage the dispatcher stops telling us about the touch we follow.
   cancelPress();
-  touchId_ = -1;
+  tracking_ = false;
 }
 
 void Widget::interceptTouch(TouchPhase, Widget&, const Touch&) {}

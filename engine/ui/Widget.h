@@ -100,7 +100,8 @@ class Widget : public Node {
   bool propagate_ = true;
   bool pressed_ = false;      // following a touch that began on us
   bool highlighted_ = false;  // ... and the finger is inside
-  int touchId_ = -1;
+  bool tracking_ = false;     // a touch began on us and has not ended
+  int touchId_ = 0;           // ... this one
   Touch lastTouch_;
   ClickCallback click_;
   TouchCallback touch_;

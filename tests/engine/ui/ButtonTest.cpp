@@ -47,6 +47,8 @@ TEST(Button, ClickFiresOncePerTapInsideAndNotForAPressReleasedOutside) {
       {"cancelled by the system", "0 down 0 120 175\n1 cancel 0 120 175\n", 0, "cancelled"},
       {"on the corner", "0 down 0 80 155\n1 up 0 80 155\n", 1, "ended"},
       {"just outside", "0 down 0 79 175\n1 up 0 79 175\n", 0, ""},
+      {"any finger id", "0 down -1 120 175\n1 up -1 120 175\n2 down 70000 120 175\n3 up 70000 120 175\n", 2,
+       "ended"},
       {"two fingers, one releases outside", "0 down 0 120 175\n1 down 1 130 175\n2 up 1 130 175\n3 up 0 300 175\n", 0,
        "cancelled"},
   };
