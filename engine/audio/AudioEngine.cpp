@@ -133,7 +133,8 @@ struct AudioEngine::State {
 
 AudioEngine::Options AudioEngine::defaultOptions() {
   Options o;
-  if (const char* v = std::getenv("MORVALEN_AUDIO"); v && (!std::strcmp(v, "off") || !std::strcmp(v, "silent")))
+  if (const char* v = std::getenv("MORVALEN_AUDIO");
+      v && (!std::strcmp(v, "off") || !std::strcmp(v, "silent")))
     o.output = Output::Silent;
   if (const char* v = std::getenv("MORVALEN_AUDIO_DEVICE")) o.deviceName = v;
   return o;
@@ -252,7 +253,8 @@ std::uint32_t AudioEngine::playEffect(const fs::path& file, bool loop, float pit
   if (!sound) return 0;
   st.reap();
   while (static_cast<int>(st.voices.size()) >= st.options.maxVoices) {
-    auto oldest = std::find_if(st.voices.begin(), st.voices.end(), [](const State::Voice& v) { return !v.loop; });
+    auto oldest =
+        std::find_if(st.voices.begin(), st.voices.end(), [](const State::Voice& v) { return !v.loop; });
     if (oldest == st.voices.end()) {
       logDebug(kTag, "every voice holds a looping effect; " + file.string() + " is not played");
       return 0;

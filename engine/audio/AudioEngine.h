@@ -32,9 +32,9 @@ class AudioEngine {
   struct Options {
     Output output = Output::Automatic;
     bool pumpThread = true;
-    int maxVoices = 24;         // effects at once
-    int loopbackRate = 44100;   // Output::Loopback only
-    std::string deviceName;     // Output::Automatic: empty = the system's default
+    int maxVoices = 24;        // effects at once
+    int loopbackRate = 44100;  // Output::Loopback only
+    std::string deviceName;    // Output::Automatic: empty = the system's default
   };
 
   // Options from the environment: MORVALEN_AUDIO=off (or "silent") keeps the

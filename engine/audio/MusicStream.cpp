@@ -4,7 +4,9 @@
 
 namespace engine {
 
-MusicStream::~MusicStream() { releaseSource(); }
+MusicStream::~MusicStream() {
+  releaseSource();
+}
 
 void MusicStream::releaseSource() {
   if (source_) output_.destroySource(source_);

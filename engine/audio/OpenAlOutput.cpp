@@ -10,9 +10,13 @@
 namespace engine {
 namespace {
 
-ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCdevice* dev(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
 
-ALenum formatFor(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+ALenum formatFor(int channels) {
+  return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
 
 // Plain sources: no distance model, no Doppler; mono sounds are panned by
 // placing them on a half circle in front of the listener.
@@ -27,7 +31,9 @@ void setupPlainSource(ALuint s) {
 std::unique_ptr<OpenAlOutput> OpenAlOutput::openDevice(const std::string& deviceName, std::string* error) {
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) {
-    if (error) *error = deviceName.empty() ? "no audio device could be opened" : "audio device '" + deviceName + "' could not be opened";
+    if (error)
+      *error = deviceName.empty() ? "no audio device could be opened"
+                                  : "audio device '" + deviceName + "' could not be opened";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
@@ -53,7 +59,8 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int sampleRate, std::st
     if (error) *error = "OpenAL has no loopback device";
     return nullptr;
   }
-  auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto openLoop =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto isFormat = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -71,8 +78,13 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::openLoopback(int sampleRate, std::st
     alcCloseDevice(device);
     return nullptr;
   }
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          0};
   ALCcontext* context = alcCreateContext(device, attrs);
   if (!context) {
     if (error) *error = "the loopback device refused a context";
@@ -109,7 +121,9 @@ OpenAlOutput::~OpenAlOutput() {
   if (device_) alcCloseDevice(dev(device_));
 }
 
-bool OpenAlOutput::makeCurrent() { return alcMakeContextCurrent(static_cast<ALCcontext*>(context_)) == ALC_TRUE; }
+bool OpenAlOutput::makeCurrent() {
+  return alcMakeContextCurrent(static_cast<ALCcontext*>(context_)) == ALC_TRUE;
+}
 
 // The current context is process-wide; several outputs (a test's loopback
 // beside the game's device) each make theirs current before use.
@@ -149,7 +163,8 @@ AudioOutput::Handle OpenAlOutput::startVoice(Handle sound, const VoiceParams& pa
   alSource3f(s, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
   // OpenAL places only mono sounds; a panned stereo effect is folded to mono
   // and placed too, where the extension allows. Centred ones keep their width.
-  if (pan != 0.0f && alIsExtensionPresent("AL_SOFT_source_spatialize")) alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
+  if (pan != 0.0f && alIsExtensionPresent("AL_SOFT_source_spatialize"))
+    alSourcei(s, AL_SOURCE_SPATIALIZE_SOFT, AL_TRUE);
   alSourcei(s, AL_BUFFER, static_cast<ALint>(sound));
   alSourcei(s, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
   alSourcef(s, AL_PITCH, params.pitch);

@@ -11,7 +11,9 @@ AudioOutput::Handle SilentOutput::createSound(const PcmBuffer& pcm) {
   return h;
 }
 
-void SilentOutput::destroySound(Handle sound) { sounds_.erase(sound); }
+void SilentOutput::destroySound(Handle sound) {
+  sounds_.erase(sound);
+}
 
 AudioOutput::Handle SilentOutput::startVoice(Handle sound, const VoiceParams& params) {
   auto it = sounds_.find(sound);
@@ -89,7 +91,9 @@ void SilentOutput::setGain(Handle source, float gain) {
   if (Source* s = find(source)) s->gain = gain;
 }
 
-void SilentOutput::destroySource(Handle source) { sources_.erase(source); }
+void SilentOutput::destroySource(Handle source) {
+  sources_.erase(source);
+}
 
 void SilentOutput::advance(double seconds) {
   if (seconds <= 0) return;

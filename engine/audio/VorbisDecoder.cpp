@@ -46,7 +46,9 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(std::string bytes, std::strin
   const ov_callbacks callbacks{&Source::read, &Source::seek, nullptr, &Source::tell};
   const int rc = ov_open_callbacks(d->source_.get(), &d->source_->file, nullptr, 0, callbacks);
   if (rc != 0) {
-    if (error) *error = rc == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "damaged Ogg Vorbis data (" + std::to_string(rc) + ")";
+    if (error)
+      *error = rc == OV_ENOTVORBIS ? "not an Ogg Vorbis file"
+                                   : "damaged Ogg Vorbis data (" + std::to_string(rc) + ")";
     return nullptr;
   }
   d->source_->opened = true;
@@ -67,10 +69,12 @@ std::optional<PcmBuffer> VorbisDecoder::decodeAll(std::string bytes, std::string
   pcm.channels = d->channels();
   pcm.sampleRate = d->sampleRate();
   const ogg_int64_t total = ov_pcm_total(&d->source_->file, -1);
-  if (total > 0) pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
+  if (total > 0)
+    pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
   std::int16_t chunk[8192];
   const std::size_t chunkFrames = std::size(chunk) / static_cast<std::size_t>(pcm.channels);
-  while (std::size_t n = d->read(chunk, chunkFrames)) pcm.samples.insert(pcm.samples.end(), chunk, chunk + n * pcm.channels);
+  while (std::size_t n = d->read(chunk, chunkFrames))
+    pcm.samples.insert(pcm.samples.end(), chunk, chunk + n * pcm.channels);
   if (pcm.samples.empty()) {
     if (error) *error = "no samples";
     return std::nullopt;
@@ -84,8 +88,8 @@ std::size_t VorbisDecoder::read(std::int16_t* out, std::size_t frames) {
   std::size_t want = frames * frameBytes, got = 0;
   while (got < want) {
     int section = 0;
-    const long n = ov_read(&source_->file, dst + got, static_cast<int>(std::min<std::size_t>(want - got, 1 << 16)), 0, 2, 1,
-                           &section);
+    const long n = ov_read(&source_->file, dst + got,
+                           static_cast<int>(std::min<std::size_t>(want - got, 1 << 16)), 0, 2, 1, &section);
     if (n == OV_HOLE) continue;  // a gap in the data: skip it, as players do
     if (n <= 0) break;
     // A chained stream that changes format mid-way is cut off there.
@@ -96,6 +100,8 @@ std::size_t VorbisDecoder::read(std::int16_t* out, std::size_t frames) {
   return got / frameBytes;
 }
 
-bool VorbisDecoder::rewind() { return ov_pcm_seek(&source_->file, 0) == 0; }
+bool VorbisDecoder::rewind() {
+  return ov_pcm_seek(&source_->file, 0) == 0;
+}
 
 }  // namespace engine

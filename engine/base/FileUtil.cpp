@@ -18,7 +18,9 @@ void setError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
+std::string errnoText(int err) {
+  return std::strerror(err);
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();

@@ -52,7 +52,9 @@ void setError(std::string* error, std::string message) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) { load(); }
+KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {
+  load();
+}
 
 KeyValueStore& KeyValueStore::shared() {
   static KeyValueStore store(paths::dataDir() / "store.dat");
@@ -70,7 +72,9 @@ std::string KeyValueStore::get(const std::string& key) const {
   return it == entries_.end() ? std::string() : it->second;
 }
 
-const fs::path& KeyValueStore::path() const { return file_; }
+const fs::path& KeyValueStore::path() const {
+  return file_;
+}
 
 std::string KeyValueStore::encode(const std::map<std::string, std::string>& entries) {
   std::string payload;
@@ -94,7 +98,8 @@ std::string KeyValueStore::encode(const std::map<std::string, std::string>& entr
   return out;
 }
 
-bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::string>& entries, std::string* error) {
+bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::string>& entries,
+                           std::string* error) {
   entries.clear();
   if (bytes.size() < kHeaderSize) {
     setError(error, "shorter than its header (" + std::to_string(bytes.size()) + " bytes)");
@@ -113,8 +118,8 @@ bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::
   const std::uint64_t payloadSize = getLE(bytes, 12, 8);
   const auto expectedCrc = static_cast<std::uint32_t>(getLE(bytes, 20, 4));
   if (payloadSize != bytes.size() - kHeaderSize) {
-    setError(error, "size mismatch (header says " + std::to_string(payloadSize) + " payload bytes, file has " +
-                        std::to_string(bytes.size() - kHeaderSize) + ")");
+    setError(error, "size mismatch (header says " + std::to_string(payloadSize) +
+                        " payload bytes, file has " + std::to_string(bytes.size() - kHeaderSize) + ")");
     return false;
   }
   if (crc(bytes.data() + kHeaderSize, bytes.size() - kHeaderSize) != expectedCrc) {
@@ -163,7 +168,8 @@ void KeyValueStore::load() {
   }
   std::string error;
   if (!decode(*bytes, entries_, &error)) {
-    logWarning(kTag, file_.string() + " is damaged (" + error + "); starting empty, the file stays until the next flush");
+    logWarning(kTag, file_.string() + " is damaged (" + error +
+                         "); starting empty, the file stays until the next flush");
     keepDamagedCopy_ = true;
     return;
   }
@@ -185,8 +191,10 @@ bool KeyValueStore::flush() {
     } else if (fs::is_regular_file(file_, ec)) {
       // Unreadable to us: moved aside whole rather than replaced.
       fs::rename(file_, copy, ec);
-      if (ec) logWarning(kTag, "could not keep the unreadable store: " + ec.message());
-      else logWarning(kTag, "moved the unreadable store to " + copy.string());
+      if (ec)
+        logWarning(kTag, "could not keep the unreadable store: " + ec.message());
+      else
+        logWarning(kTag, "moved the unreadable store to " + copy.string());
     }
     keepDamagedCopy_ = false;
   }

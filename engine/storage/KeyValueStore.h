@@ -41,7 +41,8 @@ class KeyValueStore {
   // The file format, public for tools and tests.
   static std::string encode(const std::map<std::string, std::string>& entries);
   // False, with the reason in `error`, when the bytes are not a whole store.
-  static bool decode(const std::string& bytes, std::map<std::string, std::string>& entries, std::string* error);
+  static bool decode(const std::string& bytes, std::map<std::string, std::string>& entries,
+                     std::string* error);
 
  private:
   void load();

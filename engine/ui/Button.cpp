@@ -17,7 +17,9 @@ SpriteFramePtr frameNamed(const std::string& name) {
 
 }  // namespace
 
-Button::Button() { setTouchEnabled(true); }
+Button::Button() {
+  setTouchEnabled(true);
+}
 
 std::shared_ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
                                        const std::string& disabled) {
@@ -77,12 +79,24 @@ void Button::placeTitle() {
   title_->setPosition(s.width * 0.5f, s.height * 0.5f);
 }
 
-void Button::setTitleText(const std::string& text) { title().setText(text); }
-std::string Button::titleText() const { return title_ ? title_->text() : std::string(); }
-void Button::setTitleFont(const std::string& family) { title().setFontFamily(family); }
-void Button::setTitleFontSize(float size) { title().setFontSize(size); }
-void Button::setTitleColor(Color3B color) { title().setColor(color); }
-void Button::setTitleOutline(Color4B color, int width) { title().enableOutline(color, width); }
+void Button::setTitleText(const std::string& text) {
+  title().setText(text);
+}
+std::string Button::titleText() const {
+  return title_ ? title_->text() : std::string();
+}
+void Button::setTitleFont(const std::string& family) {
+  title().setFontFamily(family);
+}
+void Button::setTitleFontSize(float size) {
+  title().setFontSize(size);
+}
+void Button::setTitleColor(Color3B color) {
+  title().setColor(color);
+}
+void Button::setTitleOutline(Color4B color, int width) {
+  title().enableOutline(color, width);
+}
 
 const NineSlice& Button::current() const {
   if (!isEnabled() && hasDisabled_) return disabled_;
@@ -92,7 +106,8 @@ const NineSlice& Button::current() const {
 
 void Button::draw(Renderer& renderer, const Affine& world, float opacity) {
   const Color3B c = displayedColor();
-  const auto alpha = static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
+  const auto alpha =
+      static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
   const Size s = contentSize();
   current().draw(renderer, Rect(0, 0, s.width, s.height), world, {c.r, c.g, c.b, alpha});
 }

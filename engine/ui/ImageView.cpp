@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ImageView::ImageView() { image_.setEnabled(false); }
+ImageView::ImageView() {
+  image_.setEnabled(false);
+}
 
 std::shared_ptr<ImageView> ImageView::create(const std::string& frameName) {
   auto v = std::make_shared<ImageView>();
@@ -43,7 +45,8 @@ void ImageView::setContentSize(Size size) {
 
 void ImageView::draw(Renderer& renderer, const Affine& world, float opacity) {
   const Color3B c = displayedColor();
-  const auto alpha = static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
+  const auto alpha =
+      static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
   const Size s = contentSize();
   image_.draw(renderer, Rect(0, 0, s.width, s.height), world, {c.r, c.g, c.b, alpha});
 }

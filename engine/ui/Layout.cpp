@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Layout::Layout() { setAnchorPoint({0, 0}); }
+Layout::Layout() {
+  setAnchorPoint({0, 0});
+}
 
 std::shared_ptr<Layout> Layout::create(Type type) {
   auto l = std::make_shared<Layout>();
@@ -43,27 +45,38 @@ void Layout::arrange(Node& container, Size area, Type type) {
   for (const auto& child : container.children()) {
     auto* w = dynamic_cast<Widget*>(child.get());
     if (!w) continue;
-    const Size cs{w->contentSize().width * std::fabs(w->scaleX()), w->contentSize().height * std::fabs(w->scaleY())};
+    const Size cs{w->contentSize().width * std::fabs(w->scaleX()),
+                  w->contentSize().height * std::fabs(w->scaleY())};
     const Vec2 ap = w->anchorPoint();
     const Margin& m = w->layoutParameter().margin;
     const Gravity g = w->layoutParameter().gravity;
     Vec2 p;
     if (type == Type::Vertical) {
       switch (g) {
-        case Gravity::Right: p.x = area.width - m.right - (1 - ap.x) * cs.width; break;
-        case Gravity::CenterHorizontal: p.x = (area.width - cs.width) * 0.5f + ap.x * cs.width + m.left - m.right; break;
-        default: p.x = m.left + ap.x * cs.width; break;
+        case Gravity::Right:
+          p.x = area.width - m.right - (1 - ap.x) * cs.width;
+          break;
+        case Gravity::CenterHorizontal:
+          p.x = (area.width - cs.width) * 0.5f + ap.x * cs.width + m.left - m.right;
+          break;
+        default:
+          p.x = m.left + ap.x * cs.width;
+          break;
       }
       p.y = top - m.top - (1 - ap.y) * cs.height;
       top = p.y - ap.y * cs.height - m.bottom;
     } else {
       p.x = left + m.left + ap.x * cs.width;
       switch (g) {
-        case Gravity::Bottom: p.y = m.bottom + ap.y * cs.height; break;
+        case Gravity::Bottom:
+          p.y = m.bottom + ap.y * cs.height;
+          break;
         case Gravity::CenterVertical:
           p.y = (area.height - cs.height) * 0.5f + ap.y * cs.height + m.bottom - m.top;
           break;
-        default: p.y = area.height - m.top - (1 - ap.y) * cs.height; break;
+        default:
+          p.y = area.height - m.top - (1 - ap.y) * cs.height;
+          break;
       }
       left = p.x + (1 - ap.x) * cs.width + m.right;
     }

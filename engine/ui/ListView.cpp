@@ -12,7 +12,9 @@ std::shared_ptr<ListView> ListView::create(Direction direction) {
   return l;
 }
 
-void ListView::pushBackItem(std::shared_ptr<Widget> item) { insertItem(std::move(item), items_.size()); }
+void ListView::pushBackItem(std::shared_ptr<Widget> item) {
+  insertItem(std::move(item), items_.size());
+}
 
 void ListView::insertItem(std::shared_ptr<Widget> item, std::size_t index) {
   if (!item) return;
@@ -27,8 +29,10 @@ void ListView::removeItem(std::size_t index) {
   if (index >= items_.size()) return;
   items_[index]->removeFromParent();
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (selected_ == static_cast<int>(index)) selected_ = -1;
-  else if (selected_ > static_cast<int>(index)) --selected_;
+  if (selected_ == static_cast<int>(index))
+    selected_ = -1;
+  else if (selected_ > static_cast<int>(index))
+    --selected_;
   doLayout();
 }
 
@@ -62,7 +66,8 @@ void ListView::doLayout() {
   float length = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Widget& w = *items_[i];
-    length += vertical ? w.contentSize().height * std::fabs(w.scaleY()) : w.contentSize().width * std::fabs(w.scaleX());
+    length += vertical ? w.contentSize().height * std::fabs(w.scaleY())
+                       : w.contentSize().width * std::fabs(w.scaleX());
     if (i > 0) length += gap_;
   }
   setInnerContainerSize(vertical ? Size(view.width, length) : Size(length, view.height));
@@ -70,23 +75,36 @@ void ListView::doLayout() {
   float cursor = vertical ? area.height : 0.0f;
   for (const auto& item : items_) {
     Widget& w = *item;
-    const Size cs{w.contentSize().width * std::fabs(w.scaleX()), w.contentSize().height * std::fabs(w.scaleY())};
+    const Size cs{w.contentSize().width * std::fabs(w.scaleX()),
+                  w.contentSize().height * std::fabs(w.scaleY())};
     const Vec2 ap = w.anchorPoint();
     Vec2 p;
     if (vertical) {
       switch (gravity_) {
-        case Gravity::Right: p.x = area.width - (1 - ap.x) * cs.width; break;
-        case Gravity::CenterHorizontal: p.x = (area.width - cs.width) * 0.5f + ap.x * cs.width; break;
-        default: p.x = ap.x * cs.width; break;
+        case Gravity::Right:
+          p.x = area.width - (1 - ap.x) * cs.width;
+          break;
+        case Gravity::CenterHorizontal:
+          p.x = (area.width - cs.width) * 0.5f + ap.x * cs.width;
+          break;
+        default:
+          p.x = ap.x * cs.width;
+          break;
       }
       p.y = cursor - (1 - ap.y) * cs.height;
       cursor -= cs.height + gap_;
     } else {
       p.x = cursor + ap.x * cs.width;
       switch (gravity_) {
-        case Gravity::Bottom: p.y = ap.y * cs.height; break;
-        case Gravity::CenterVertical: p.y = (area.height - cs.height) * 0.5f + ap.y * cs.height; break;
-        default: p.y = area.height - (1 - ap.y) * cs.height; break;
+        case Gravity::Bottom:
+          p.y = ap.y * cs.height;
+          break;
+        case Gravity::CenterVertical:
+          p.y = (area.height - cs.height) * 0.5f + ap.y * cs.height;
+          break;
+        default:
+          p.y = area.height - (1 - ap.y) * cs.height;
+          break;
       }
       cursor += cs.width + gap_;
     }
@@ -99,7 +117,31 @@ void ListView::interceptTouch(TouchPhase phase, Widget& sender, const Touch& tou
   if (phase == TouchPhase::Began) dragged_ = false;
   if (phase == TouchPhase::Moved && isDragging()) dragged_ = true;
   if (phase != TouchPhase::Ended || dragged_ || !sender.hitTest(touch.location)) return;
-  const int index = indexOf(&sender);
+  select(indexOf(&sender));
+}
+
+bool ListView::onTouchBegan(const Touch& touch) {
+  dragged_ = false;
+  return ScrollView::onTouchBegan(touch);
+}
+
+void ListView::onTouchMoved(const Touch& touch) {
+  ScrollView::onTouchMoved(touch);
+  if (isDragging()) dragged_ = true;
+}
+
+void ListView::onTouchEnded(const Touch& touch) {
+  ScrollView::onTouchEnded(touch);
+  if (dragged_ || !hitTest(touch.location)) return;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i]->isShownOnScreen() && items_[i]->hitTest(touch.location)) {
+      select(static_cast<int>(i));
+      return;
+    }
+  }
+}
+
+void ListView::select(int index) {
   if (index < 0) return;
   selected_ = index;
   if (onSelect_) onSelect_(*this, index);

@@ -34,15 +34,23 @@ class ListView : public ScrollView {
   Gravity itemGravity() const { return gravity_; }
 
   int selectedIndex() const { return selected_; }
-  void setSelectCallback(std::function<void(ListView&, int index)> callback) { onSelect_ = std::move(callback); }
+  void setSelectCallback(std::function<void(ListView&, int index)> callback) {
+    onSelect_ = std::move(callback);
+  }
 
   void doLayout() override;
 
  protected:
   void adopt(std::shared_ptr<Node> node, int localOrder) override;
   void interceptTouch(TouchPhase phase, Widget& sender, const Touch& touch) override;
+  // Items that take no touches themselves are selected through the list's own.
+  bool onTouchBegan(const Touch& touch) override;
+  void onTouchMoved(const Touch& touch) override;
+  void onTouchEnded(const Touch& touch) override;
 
  private:
+  void select(int index);
+
   std::vector<std::shared_ptr<Widget>> items_;
   float gap_ = 0.0f;
   Gravity gravity_ = Gravity::None;

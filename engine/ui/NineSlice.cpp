@@ -16,7 +16,9 @@ TextureQuad subQuad(const SpriteFrame& frame, float sx, float sy, float sw, floa
 
 }  // namespace
 
-Size NineSlice::naturalSize() const { return frame_ ? frame_->originalSize : Size(); }
+Size NineSlice::naturalSize() const {
+  return frame_ ? frame_->originalSize : Size();
+}
 
 void NineSlice::draw(Renderer& renderer, const Rect& dest, const Affine& world, Color4B color) const {
   if (!frame_ || !frame_->texture || color.a == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;

@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 
-constexpr float kBounceSeconds = 0.3f;     // springing back after a pull past an end
-constexpr float kCoastDecay = 4.0f;        // 1/s: a flick loses ~98% of its speed per second
-constexpr float kMinCoastSpeed = 15.0f;    // units/s below which coasting stops
+constexpr float kBounceSeconds = 0.3f;   // springing back after a pull past an end
+constexpr float kCoastDecay = 4.0f;      // 1/s: a flick loses ~98% of its speed per second
+constexpr float kMinCoastSpeed = 15.0f;  // units/s below which coasting stops
 constexpr float kOverscrollResistance = 0.5f;
 
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t); }
+float easeOut(float t) {
+  return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+}
 
 }  // namespace
 
@@ -33,9 +35,13 @@ void ScrollView::onStageEnter() {
   startUpdates();
 }
 
-void ScrollView::addContent(std::shared_ptr<Node> node, int localOrder) { inner_->addChild(std::move(node), localOrder); }
+void ScrollView::addContent(std::shared_ptr<Node> node, int localOrder) {
+  inner_->addChild(std::move(node), localOrder);
+}
 
-void ScrollView::adopt(std::shared_ptr<Node> node, int localOrder) { addContent(std::move(node), localOrder); }
+void ScrollView::adopt(std::shared_ptr<Node> node, int localOrder) {
+  addContent(std::move(node), localOrder);
+}
 
 void ScrollView::adoptStrays() {
   if (children().size() <= 1) return;
@@ -101,10 +107,18 @@ void ScrollView::setInnerContainerPosition(Vec2 position) {
   moveTo(clamp(position));
 }
 
-void ScrollView::jumpToTop() { setInnerContainerPosition({inner_->position().x, minPosition().y}); }
-void ScrollView::jumpToBottom() { setInnerContainerPosition({inner_->position().x, 0.0f}); }
-void ScrollView::jumpToLeft() { setInnerContainerPosition({0.0f, inner_->position().y}); }
-void ScrollView::jumpToRight() { setInnerContainerPosition({minPosition().x, inner_->position().y}); }
+void ScrollView::jumpToTop() {
+  setInnerContainerPosition({inner_->position().x, minPosition().y});
+}
+void ScrollView::jumpToBottom() {
+  setInnerContainerPosition({inner_->position().x, 0.0f});
+}
+void ScrollView::jumpToLeft() {
+  setInnerContainerPosition({0.0f, inner_->position().y});
+}
+void ScrollView::jumpToRight() {
+  setInnerContainerPosition({minPosition().x, inner_->position().y});
+}
 
 void ScrollView::scrollTo(Vec2 position, float seconds) {
   if (seconds <= 0) {
@@ -143,8 +157,10 @@ bool ScrollView::dragMoved(const Touch& touch) {
   if (bounce_) {
     // Past an end the content follows the finger at half speed.
     const Vec2 inside = clamp(next);
-    if (inside.x != next.x && clamp(current).x != current.x) next.x = current.x + delta.x * kOverscrollResistance;
-    if (inside.y != next.y && clamp(current).y != current.y) next.y = current.y + delta.y * kOverscrollResistance;
+    if (inside.x != next.x && clamp(current).x != current.x)
+      next.x = current.x + delta.x * kOverscrollResistance;
+    if (inside.y != next.y && clamp(current).y != current.y)
+      next.y = current.y + delta.y * kOverscrollResistance;
     const Size view = contentSize();
     const Vec2 lo = minPosition();
     next.x = std::clamp(next.x, lo.x - view.width * 0.5f, view.width * 0.5f);
@@ -166,7 +182,8 @@ void ScrollView::dragEnded() {
     return;
   }
   // A finger that rested before lifting leaves no flick.
-  if (wasDragging && inertia_ && sinceMove_ < 0.1f && velocity_.length() > kMinCoastSpeed) autoScroll_ = AutoScroll::Coast;
+  if (wasDragging && inertia_ && sinceMove_ < 0.1f && velocity_.length() > kMinCoastSpeed)
+    autoScroll_ = AutoScroll::Coast;
 }
 
 bool ScrollView::onTouchBegan(const Touch& touch) {
@@ -191,13 +208,19 @@ void ScrollView::onTouchCancelled(const Touch& touch) {
 }
 
 void ScrollView::interceptTouch(TouchPhase phase, Widget& sender, const Touch& touch) {
+  if ((!isTouchEnabled() || !isEnabled()) && !tracking_)
+    return;  // a view that takes no touches does not scroll
   switch (phase) {
-    case TouchPhase::Began: dragBegan(touch); break;
+    case TouchPhase::Began:
+      dragBegan(touch);
+      break;
     case TouchPhase::Moved:
       if (dragMoved(touch)) sender.cancelPress();
       break;
     case TouchPhase::Ended:
-    case TouchPhase::Cancelled: dragEnded(); break;
+    case TouchPhase::Cancelled:
+      dragEnded();
+      break;
   }
 }
 
@@ -217,7 +240,8 @@ void ScrollView::update(float dt) {
     return;
   }
   switch (autoScroll_) {
-    case AutoScroll::None: return;
+    case AutoScroll::None:
+      return;
     case AutoScroll::Glide: {
       glideTime_ += dt;
       const float t = std::min(1.0f, glideTime_ / glideDuration_);

@@ -98,8 +98,8 @@ class ScrollView : public Layout {
   bool tracking_ = false;  // a touch on the view or on something in it
   bool dragging_ = false;
   Vec2 dragStart_;
-  Vec2 frameMove_;   // finger travel since the last update
-  Vec2 velocity_;    // units per second, smoothed
+  Vec2 frameMove_;  // finger travel since the last update
+  Vec2 velocity_;   // units per second, smoothed
   float sinceMove_ = 0.0f;
 
   AutoScroll autoScroll_ = AutoScroll::None;

@@ -17,7 +17,9 @@ std::shared_ptr<Text> Text::create(const std::string& text, const std::string& f
 }
 
 // The widget is exactly as large as its label, which sits at its origin.
-void Text::fit() { Widget::setContentSize(label_->contentSize()); }
+void Text::fit() {
+  Widget::setContentSize(label_->contentSize());
+}
 
 void Text::setText(const std::string& text) {
   label_->setText(text);

@@ -12,8 +12,8 @@ namespace engine {
 class Text : public Widget {
  public:
   Text();
-  static std::shared_ptr<Text> create(const std::string& text = {}, const std::string& fontFamily = "Arial Black",
-                                      float fontSize = 12);
+  static std::shared_ptr<Text> create(const std::string& text = {},
+                                      const std::string& fontFamily = "Arial Black", float fontSize = 12);
 
   void setText(const std::string& text);
   const std::string& text() const { return label_->text(); }

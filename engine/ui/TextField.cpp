@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kBlinkSeconds = 0.5f;
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 std::size_t countCodePoints(std::string_view s) {
   std::size_t n = 0;
@@ -30,11 +32,16 @@ int watchKeyboard(void*, SDL_Event* event) {
     field->insertText(event->text.text);
   } else if (event->type == SDL_KEYDOWN) {
     switch (event->key.keysym.sym) {
-      case SDLK_BACKSPACE: field->deleteBackward(); break;
+      case SDLK_BACKSPACE:
+        field->deleteBackward();
+        break;
       case SDLK_RETURN:
       case SDLK_KP_ENTER:
-      case SDLK_ESCAPE: field->detach(); break;
-      default: break;
+      case SDLK_ESCAPE:
+        field->detach();
+        break;
+      default:
+        break;
     }
   }
   return 1;
@@ -44,7 +51,8 @@ int watchKeyboard(void*, SDL_Event* event) {
 
 TextField* TextField::focused_ = nullptr;
 
-TextField::TextField() : label_(Label::create("", "Arial Black", 12, {}, TextHAlign::Left, TextVAlign::Center)) {
+TextField::TextField()
+    : label_(Label::create("", "Arial Black", 12, {}, TextHAlign::Left, TextVAlign::Center)) {
   setTouchEnabled(true);
   label_->setAnchorPoint({0, 0.5f});
   addChild(label_, -1);  // below the caret, which draw() paints
@@ -229,8 +237,9 @@ void TextField::draw(Renderer& renderer, const Affine& world, float opacity) {
   const float x = text_.empty() ? 1.0f : label_->position().x + label_->contentSize().width + 1.0f;
   const float h = std::min(s.height - 2.0f, label_->fontSize() * 1.2f);
   const Color3B c = textColor_;
-  renderer.drawSolidRect(Rect(x, (s.height - h) * 0.5f, 1.0f, h), world,
-                         {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(std::fmin(1.0f, opacity) * 255))});
+  renderer.drawSolidRect(
+      Rect(x, (s.height - h) * 0.5f, 1.0f, h), world,
+      {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(std::fmin(1.0f, opacity) * 255))});
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ class TextField : public Widget {
   TextField();
   ~TextField() override;
   static std::shared_ptr<TextField> create(const std::string& placeholder = {},
-                                           const std::string& fontFamily = "Arial Black", float fontSize = 12);
+                                           const std::string& fontFamily = "Arial Black",
+                                           float fontSize = 12);
 
   void setText(const std::string& text);  // trimmed to one line and the maximum length
   const std::string& text() const { return text_; }

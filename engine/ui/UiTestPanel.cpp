@@ -55,7 +55,9 @@ std::shared_ptr<Button> boxButton(const std::string& title, Size size, float fon
   return b;
 }
 
-LayoutParameter centred(float top) { return {{0, top, 0, 0}, Gravity::CenterHorizontal}; }
+LayoutParameter centred(float top) {
+  return {{0, top, 0, 0}, Gravity::CenterHorizontal};
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ std::shared_ptr<Button> UiTestPanel::createLauncher(PlaySound playSound) {
   return launcher;
 }
 
-void UiTestPanel::say(const std::string& text) { status_->setText(text); }
+void UiTestPanel::say(const std::string& text) {
+  status_->setText(text);
+}
 
 void UiTestPanel::build() {
   setContentSize({220, 334});

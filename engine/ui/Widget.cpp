@@ -18,7 +18,9 @@ Widget::~Widget() {
   if (listener_) EventDispatcher::shared().removeListener(listener_.get());
 }
 
-std::shared_ptr<Widget> Widget::create() { return std::make_shared<Widget>(); }
+std::shared_ptr<Widget> Widget::create() {
+  return std::make_shared<Widget>();
+}
 
 void Widget::setTouchEnabled(bool on) {
   touchEnabled_ = on;
@@ -149,7 +151,8 @@ void Widget::cancelPress() {
 
 void Widget::onStageEnter() {
   Node::onStageEnter();
-  if (touchEnabled_ && listener_ && !listener_->isRegistered()) EventDispatcher::shared().addTouchListener(listener_, this);
+  if (touchEnabled_ && listener_ && !listener_->isRegistered())
+    EventDispatcher::shared().addTouchListener(listener_, this);
 }
 
 void Widget::onStageExit() {

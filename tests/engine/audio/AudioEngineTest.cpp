@@ -148,7 +148,8 @@ TEST_P(Effects, PauseAllHoldsEffectsAndMusicInPlace) {
   EXPECT_NEAR(rig.timeUntilEnd(id), 0.3, 0.03);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, Effects, ::testing::Values(Kind::Loopback, Kind::Silent), audio_test::kindName);
+INSTANTIATE_TEST_SUITE_P(Outputs, Effects, ::testing::Values(Kind::Loopback, Kind::Silent),
+                         audio_test::kindName);
 
 TEST(EffectsLoopback, PanMovesAnEffectBetweenTheChannels) {
   Rig rig(Kind::Loopback);

@@ -57,7 +57,8 @@ struct Rig {
 
   static engine::AudioEngine::Options options(Kind kind, int maxVoices) {
     engine::AudioEngine::Options o;
-    o.output = kind == Kind::Loopback ? engine::AudioEngine::Output::Loopback : engine::AudioEngine::Output::Silent;
+    o.output =
+        kind == Kind::Loopback ? engine::AudioEngine::Output::Loopback : engine::AudioEngine::Output::Silent;
     o.pumpThread = false;
     o.maxVoices = maxVoices;
     o.loopbackRate = kRate;

@@ -2,8 +2,8 @@
 // same ids and states.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -23,7 +23,8 @@ TEST(AudioFallback, NoDeviceMeansSilentOutputWithTheSameIdsAndStates) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("no such audio device"), std::string::npos) << log.lines[0];
   const std::uint32_t first = audio.playEffect(audio_test::tone("half-second", 0.5), false, 2.0f, 0.0f, 1.0f);
-  const std::uint32_t second = audio.playEffect(audio_test::tone("half-second", 0.5), false, 1.0f, 0.0f, 1.0f);
+  const std::uint32_t second =
+      audio.playEffect(audio_test::tone("half-second", 0.5), false, 1.0f, 0.0f, 1.0f);
   EXPECT_EQ(first, 1u);
   EXPECT_EQ(second, 2u);
   EXPECT_TRUE(audio.playMusic(audio_test::tone("music", 1.0, 2), false));
@@ -42,7 +43,8 @@ TEST(AudioFallback, ThePumpThreadRunsTheSilentClock) {
   const std::uint32_t id = audio.playEffect(audio_test::tone("tenth", 0.1), false, 1.0f, 0.0f, 1.0f);
   ASSERT_NE(id, 0u);
   // Waits for an event, not a duration: the voice must end on its own.
-  for (int i = 0; i < 500 && audio.isEffectPlaying(id); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && audio.isEffectPlaying(id); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(audio.isEffectPlaying(id));
 }
 

@@ -19,8 +19,8 @@ TEST_P(Music, VolumeFollowsTheSetValue) {
     float set, expected;
   };
   double full = 0;
-  for (const Case c : {Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.2f, 0.2f}, Case{0.0f, 0.0f}, Case{1.7f, 1.0f},
-                       Case{-0.3f, 0.0f}, Case{0.75f, 0.75f}}) {
+  for (const Case c : {Case{1.0f, 1.0f}, Case{0.5f, 0.5f}, Case{0.2f, 0.2f}, Case{0.0f, 0.0f},
+                       Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{0.75f, 0.75f}}) {
     SCOPED_TRACE(c.set);
     rig.engine.setMusicVolume(c.set);
     EXPECT_FLOAT_EQ(rig.engine.musicVolume(), c.expected);
@@ -99,6 +99,7 @@ TEST_P(Music, AMissingTrackLogsItsNameAndStopsWhatPlayed) {
   EXPECT_TRUE(rig.engine.playMusic(tone("music", 1.0, 2), true));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, Music, ::testing::Values(Kind::Loopback, Kind::Silent), audio_test::kindName);
+INSTANTIATE_TEST_SUITE_P(Outputs, Music, ::testing::Values(Kind::Loopback, Kind::Silent),
+                         audio_test::kindName);
 
 }  // namespace

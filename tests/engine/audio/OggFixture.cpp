@@ -9,8 +9,8 @@
 
 namespace audio_test {
 
-bool writeTone(const std::filesystem::path& file, double seconds, int channels, int sampleRate, double frequency,
-               double amplitude) {
+bool writeTone(const std::filesystem::path& file, double seconds, int channels, int sampleRate,
+               double frequency, double amplitude) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   vorbis_info vi;
@@ -47,7 +47,8 @@ bool writeTone(const std::filesystem::path& file, double seconds, int channels, 
     if (n > 0) {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (long i = 0; i < n; ++i) {
-        const float v = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * (done + i) / sampleRate));
+        const float v = static_cast<float>(
+            amplitude * std::sin(2 * std::numbers::pi * frequency * (done + i) / sampleRate));
         for (int c = 0; c < channels; ++c) buf[c][i] = v;
       }
       done += n;

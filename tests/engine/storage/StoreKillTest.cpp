@@ -22,7 +22,8 @@ constexpr int kKeys = 64;
 // Every value of generation g names g, so a mix of two flushes shows.
 std::string valueFor(int generation, int key) {
   return "gen" + std::to_string(generation) + "/key" + std::to_string(key) + "/" +
-         std::string(static_cast<std::size_t>(2000 + key * 50), static_cast<char>('A' + (generation + key) % 26));
+         std::string(static_cast<std::size_t>(2000 + key * 50),
+                     static_cast<char>('A' + (generation + key) % 26));
 }
 
 void fillGeneration(KeyValueStore& store, int generation) {
@@ -100,7 +101,8 @@ TEST(KeyValueStoreKill, KilledFlushLeavesTheOldOrTheNewContents) {
   // often caught between creating its temp file and renaming it.
   EXPECT_GT(advanced, kRounds / 4);
   EXPECT_GT(killedMidWrite, 0);
-  std::printf("rounds %d, generations reached %d, rounds killed mid-write %d\n", kRounds, last, killedMidWrite);
+  std::printf("rounds %d, generations reached %d, rounds killed mid-write %d\n", kRounds, last,
+              killedMidWrite);
 }
 
 }  // namespace

@@ -22,10 +22,14 @@ std::shared_ptr<Button> boxButton(Vec2 at, engine::Size size) {
 
 const char* phaseName(Widget::TouchPhase p) {
   switch (p) {
-    case Widget::TouchPhase::Began: return "began";
-    case Widget::TouchPhase::Moved: return "moved";
-    case Widget::TouchPhase::Ended: return "ended";
-    case Widget::TouchPhase::Cancelled: return "cancelled";
+    case Widget::TouchPhase::Began:
+      return "began";
+    case Widget::TouchPhase::Moved:
+      return "moved";
+    case Widget::TouchPhase::Ended:
+      return "ended";
+    case Widget::TouchPhase::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -42,15 +46,16 @@ TEST(Button, ClickFiresOncePerTapInsideAndNotForAPressReleasedOutside) {
       {"tap inside", "0 down 0 120 175\n1 up 0 120 175\n", 1, "ended"},
       {"two taps", "0 down 0 120 175\n1 up 0 120 175\n3 down 0 100 160\n4 up 0 101 161\n", 2, "ended"},
       {"released outside", "0 down 0 120 175\n1 move 0 200 175\n2 up 0 200 175\n", 0, "cancelled"},
-      {"out and back in", "0 down 0 120 175\n1 move 0 200 175\n2 move 0 125 180\n3 up 0 125 180\n", 1, "ended"},
+      {"out and back in", "0 down 0 120 175\n1 move 0 200 175\n2 move 0 125 180\n3 up 0 125 180\n", 1,
+       "ended"},
       {"pressed outside, released inside", "0 down 0 200 175\n1 move 0 120 175\n2 up 0 120 175\n", 0, ""},
       {"cancelled by the system", "0 down 0 120 175\n1 cancel 0 120 175\n", 0, "cancelled"},
       {"on the corner", "0 down 0 80 155\n1 up 0 80 155\n", 1, "ended"},
       {"just outside", "0 down 0 79 175\n1 up 0 79 175\n", 0, ""},
       {"any finger id", "0 down -1 120 175\n1 up -1 120 175\n2 down 70000 120 175\n3 up 70000 120 175\n", 2,
        "ended"},
-      {"two fingers, one releases outside", "0 down 0 120 175\n1 down 1 130 175\n2 up 1 130 175\n3 up 0 300 175\n", 0,
-       "cancelled"},
+      {"two fingers, one releases outside",
+       "0 down 0 120 175\n1 down 1 130 175\n2 up 1 130 175\n3 up 0 300 175\n", 0, "cancelled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +65,8 @@ TEST(Button, ClickFiresOncePerTapInsideAndNotForAPressReleasedOutside) {
     int clicks = 0;
     std::string phases;
     button->setClickCallback([&](Widget&) { ++clicks; });
-    button->setTouchCallback([&](Widget&, Widget::TouchPhase p, const engine::Touch&) { phases = phaseName(p); });
+    button->setTouchCallback(
+        [&](Widget&, Widget::TouchPhase p, const engine::Touch&) { phases = phaseName(p); });
     ui.input(c.script);
     ui.frames(8);
     EXPECT_EQ(clicks, c.clicks);

@@ -44,7 +44,8 @@ TEST(Layout, VerticalChildrenLandWhereTheirMarginsAndGravityPutThem) {
       {{50, 20}, {0.5f, 0.5f}, {0, 10, 0, 0}, Gravity::CenterHorizontal, 1, {100, 280}},
       {{40, 30}, {0, 0}, {5, 6, 0, 4}, Gravity::Left, 1, {5, 234}},
       {{60, 10}, {1, 1}, {0, 2, 7, 0}, Gravity::Right, 1, {193, 228}},
-      {{10, 10}, {0.5f, 0.5f}, {0, 3, 0, 0}, Gravity::CenterHorizontal, 2, {100, 205}},  // laid out at its scaled size
+      {{10, 10}, {0.5f, 0.5f}, {0, 3, 0, 0}, Gravity::CenterHorizontal, 2, {100, 205}},  // laid out at its
+                                                                                         // scaled size
       {{20, 20}, {0, 0}, {8, 0, 0, 0}, Gravity::None, 1, {8, 175}},
       {{20, 20}, {0.5f, 0.5f}, {10, 0, 0, 0}, Gravity::CenterHorizontal, 1, {110, 165}},  // margins shift it
   };
@@ -120,7 +121,8 @@ TEST(Layout, DrawsItsBackgroundColourUnderItsChildren) {
   ui.scene->addChild(panel);
   ui.frames(1);
   EXPECT_TRUE(ui_test::sameColour(ui.pixel(25, 25), ui_test::kGreen));
-  EXPECT_TRUE(ui_test::sameColour(ui.pixel(70, 90), ui_test::kBlue)) << "the child's centre, above the background";
+  EXPECT_TRUE(ui_test::sameColour(ui.pixel(70, 90), ui_test::kBlue))
+      << "the child's centre, above the background";
   EXPECT_TRUE(ui_test::sameColour(ui.pixel(10, 10), ui_test::kBlack));
   // Half opacity blends with the black behind.
   panel->setOpacity(128);

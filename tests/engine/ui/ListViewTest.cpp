@@ -66,25 +66,31 @@ TEST(ListView, GrowsWithItsItemsAndLaysOutAgainOnRemoval) {
 }
 
 TEST(ListView, ATapSelectsAnItemAndADragDoesNot) {
-  ui_test::UiHarness ui;
-  auto list = ListView::create();
-  list->setContentSize({100, 100});
-  list->setPosition(70, 100);
-  list->setItemGravity(Gravity::CenterHorizontal);
-  list->setInertiaEnabled(false);
-  for (int i = 0; i < 4; ++i) list->pushBackItem(item(100, 50));
-  ui.scene->addChild(list);
-  std::vector<int> selected;
-  list->setSelectCallback([&](ListView&, int index) { selected.push_back(index); });
-  ui.frames(1);
-  ui.tap(120, 170);  // the first item: world y 150..200
-  ui.tap(120, 120);  // the second
-  EXPECT_EQ(selected, (std::vector<int>{0, 1}));
-  EXPECT_EQ(list->selectedIndex(), 1);
-  ui.input("0 down 0 120 120\n1 move 0 120 140\n2 move 0 120 160\n3 up 0 120 160\n");
-  ui.frames(5);
-  EXPECT_EQ(selected.size(), 2u);
-  EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -60);
+  for (bool itemsTakeTouches : {true, false}) {
+    SCOPED_TRACE(itemsTakeTouches);
+    ui_test::UiHarness ui;
+    auto list = ListView::create();
+    list->setContentSize({100, 100});
+    list->setPosition(70, 100);
+    list->setItemGravity(Gravity::CenterHorizontal);
+    list->setInertiaEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+      list->pushBackItem(item(100, 50));
+      list->item(i)->setTouchEnabled(itemsTakeTouches);
+    }
+    ui.scene->addChild(list);
+    std::vector<int> selected;
+    list->setSelectCallback([&](ListView&, int index) { selected.push_back(index); });
+    ui.frames(1);
+    ui.tap(120, 170);  // the first item: world y 150..200
+    ui.tap(120, 120);  // the second
+    EXPECT_EQ(selected, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list->selectedIndex(), 1);
+    ui.input("0 down 0 120 120\n1 move 0 120 140\n2 move 0 120 160\n3 up 0 120 160\n");
+    ui.frames(5);
+    EXPECT_EQ(selected.size(), 2u);
+    EXPECT_FLOAT_EQ(list->innerContainerPosition().y, -60);
+  }
 }
 
 TEST(ListView, APullPastTheEndLastsWhileTheFingerHolds) {

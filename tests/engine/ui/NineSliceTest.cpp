@@ -56,10 +56,10 @@ TEST(NineSlice, CornersAndEdgesKeepTheirSize) {
           Color4B nine, stretched;
         };
         const Probe probes[] = {
-            {22, 35, ui_test::kRed, ui_test::kRed},        // left edge
-            {30, 35, ui_test::kBlue, ui_test::kRed},       // 10 in: past a 4-wide edge, inside a 20-wide one
-            {50, 35, ui_test::kBlue, ui_test::kBlue},      // centre
-            {77, 35, ui_test::kGreen, ui_test::kGreen},    // right edge
+            {22, 35, ui_test::kRed, ui_test::kRed},      // left edge
+            {30, 35, ui_test::kBlue, ui_test::kRed},     // 10 in: past a 4-wide edge, inside a 20-wide one
+            {50, 35, ui_test::kBlue, ui_test::kBlue},    // centre
+            {77, 35, ui_test::kGreen, ui_test::kGreen},  // right edge
             {70, 35, ui_test::kBlue, ui_test::kGreen},
             {50, 48, ui_test::kYellow, ui_test::kYellow},  // top edge
             {50, 45, ui_test::kBlue, ui_test::kYellow},    // 5 down: the stretched top is 10 tall
@@ -69,8 +69,8 @@ TEST(NineSlice, CornersAndEdgesKeepTheirSize) {
         for (const Probe& p : probes) {
           const Color4B got = ui.pixel(p.x, p.y);
           const Color4B want = nineSlice ? p.nine : p.stretched;
-          EXPECT_TRUE(ui_test::sameColour(got, want))
-              << "at " << p.x << "," << p.y << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+          EXPECT_TRUE(ui_test::sameColour(got, want)) << "at " << p.x << "," << p.y << " got " << int(got.r)
+                                                      << "," << int(got.g) << "," << int(got.b);
         }
       }
     }

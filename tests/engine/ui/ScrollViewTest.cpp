@@ -66,12 +66,14 @@ TEST(ScrollView, ADragScrollsByTheFingersTravelWithinTheEnds) {
     float y;
   };
   const Case cases[] = {
-      {"drag up 40", "0 down 0 150 120\n1 move 0 150 130\n2 move 0 150 140\n3 move 0 150 160\n4 up 0 150 160\n", -160},
+      {"drag up 40",
+       "0 down 0 150 120\n1 move 0 150 130\n2 move 0 150 140\n3 move 0 150 160\n4 up 0 150 160\n", -160},
       {"small wobble is no drag", "0 down 0 150 120\n1 move 0 150 124\n2 up 0 150 124\n", -200},
-      {"drag down at the top end stays", "0 down 0 150 180\n1 move 0 150 150\n2 move 0 150 110\n3 up 0 150 110\n",
-       -200},
+      {"drag down at the top end stays",
+       "0 down 0 150 180\n1 move 0 150 150\n2 move 0 150 110\n3 up 0 150 110\n", -200},
       {"far up stops at the bottom end",
-       "0 down 0 150 101\n1 move 0 150 199\n2 up 0 150 199\n3 down 0 150 101\n4 move 0 150 199\n5 up 0 150 199\n"
+       "0 down 0 150 101\n1 move 0 150 199\n2 up 0 150 199\n3 down 0 150 101\n4 move 0 150 199\n5 up 0 150 "
+       "199\n"
        "6 down 0 150 101\n7 move 0 150 199\n8 up 0 150 199\n",
        0},
       {"sideways is ignored", "0 down 0 100 150\n1 move 0 160 150\n2 up 0 160 150\n", -200},

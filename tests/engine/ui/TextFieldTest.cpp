@@ -43,8 +43,8 @@ TEST(TextField, ATapAttachesItAndTypingFillsIt) {
   rig.field->deleteBackward();
   EXPECT_EQ(rig.field->text(), "Kaed");
   EXPECT_EQ(rig.events, (std::vector<TextField::Event>{TextField::Event::Inserted, TextField::Event::Attached,
-                                                         TextField::Event::Inserted, TextField::Event::Inserted,
-                                                         TextField::Event::Deleted}));
+                                                       TextField::Event::Inserted, TextField::Event::Inserted,
+                                                       TextField::Event::Deleted}));
 }
 
 TEST(TextField, OneLineOfAtMostTheMaximumNumberOfCharacters) {
@@ -61,7 +61,13 @@ TEST(TextField, OneLineOfAtMostTheMaximumNumberOfCharacters) {
       {"multi-byte characters count once", 5, {"h\xc3\xa9llo", "!"}, 0, "h\xc3\xa9llo", true},
       {"delete removes a whole character", 0, {"caf\xc3\xa9"}, 1, "caf", true},
       {"delete on empty", 0, {}, 3, "", true},
-      {"control characters dropped", 0, {"a\tb\x01" "c"}, 0, "abc", true},
+      {"control characters dropped",
+       0,
+       {"a\tb\x01"
+        "c"},
+       0,
+       "abc",
+       true},
       {"a line break ends the input", 0, {"one\ntwo"}, 0, "one", false},
   };
   for (const Case& c : cases) {
@@ -130,7 +136,9 @@ TEST(TextField, TakesTheKeyboardsTextEvents) {
 TEST(TextField, PasswordsShowStarsAndLongTextsKeepTheirEndInView) {
   Rig rig;
   rig.field->setPasswordEnabled(true);
-  rig.field->setText("s\xc3\xa9" "cret");
+  rig.field->setText(
+      "s\xc3\xa9"
+      "cret");
   EXPECT_EQ(rig.field->label().text(), "******");
   rig.field->setPasswordEnabled(false);
   rig.field->setText(std::string(60, 'W'));

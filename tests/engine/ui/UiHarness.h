@@ -101,7 +101,8 @@ class UiHarness {
 // A w x h picture with a border `border` pixels wide: left red, right green,
 // top yellow, bottom white, centre blue. Stored turned clockwise when
 // `rotated`, as a sheet packer does.
-inline engine::SpriteFramePtr borderedFrame(const std::string& name, int w, int h, int border, bool rotated = false) {
+inline engine::SpriteFramePtr borderedFrame(const std::string& name, int w, int h, int border,
+                                            bool rotated = false) {
   auto colourAt = [&](int x, int y) -> std::array<std::uint8_t, 4> {
     if (x < border) return {255, 0, 0, 255};
     if (x >= w - border) return {0, 255, 0, 255};
@@ -129,7 +130,9 @@ inline engine::SpriteFramePtr borderedFrame(const std::string& name, int w, int 
   return frame;
 }
 
-inline bool sameColour(engine::Color4B a, engine::Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+inline bool sameColour(engine::Color4B a, engine::Color4B b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};

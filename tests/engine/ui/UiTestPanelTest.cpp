@@ -27,7 +27,8 @@ UiTestPanel* findPanel(Node& root) {
 
 void tapOn(ui_test::UiHarness& ui, Button* button) {
   ASSERT_NE(button, nullptr);
-  const engine::Vec2 at = button->toWorldSpace({button->contentSize().width / 2, button->contentSize().height / 2});
+  const engine::Vec2 at =
+      button->toWorldSpace({button->contentSize().width / 2, button->contentSize().height / 2});
   ui.tap(at.x, at.y);
 }
 
