@@ -26,8 +26,9 @@ Scheduler& Scheduler::shared() {
 
 void Scheduler::step(float dt) {
   stepping_ = true;
-
+  // Counted up front: what an update or a call adds waits for the next step.
   const std::size_t actionCount = actions_.size();
+  const std::size_t callCount = calls_.size();
   for (std::size_t i = 0; i < actionCount; ++i) {
     if (actions_[i].dead || paused(actions_[i].target)) continue;
     auto keep = hold(actions_[i].target);
@@ -46,7 +47,6 @@ void Scheduler::step(float dt) {
     updates_[i].node->update(dt);
   }
 
-  const std::size_t callCount = calls_.size();
   for (std::size_t i = 0; i < callCount; ++i) {
     CallEntry& entry = calls_[i];
     if (entry.dead || paused(entry.owner)) continue;
