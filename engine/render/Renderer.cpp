@@ -315,7 +315,30 @@ void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B colo
     c.blend = color.a == 255 ? BlendMode::Opaque : BlendMode::Normal;
     c.dst = {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
     c.color = {color.r, color.g, color.b, color.a};
-    if (c.dst.w > 0.0f && c.dst.h > 0.0f) pushCommand(c);
+    if (c.dst.w <= 0.0f || c.dst.h <= 0.0f) return;
+    if (software_ && color.a < 255 && c.dst.w * c.dst.h >= 1024.0f) {
+      // SDL's software blending of a fill into RGBA is slow; a picture of
+      // the colour, blitted unscaled and untinted, takes its fast path.
+      const SDL_Rect box{static_cast<int>(std::lround(c.dst.x)), static_cast<int>(std::lround(c.dst.y)),
+                         static_cast<int>(std::lround(c.dst.w)), static_cast<int>(std::lround(c.dst.h))};
+      if (box.w > 0 && box.h > 0) {
+        Texture& swatch = swatchFor(box.w, box.h, color);
+        if (SDL_Texture* t = swatch.sdlTexture(*this)) {
+          Command k;
+          k.kind = Command::Kind::Copy;
+          k.texture = t;
+          k.rect = {0, 0, box.w, box.h};
+          k.dst = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                   static_cast<float>(box.h)};
+          k.color = {255, 255, 255, 255};
+          // Held even inside a frame: a later fill may evict it before the flush.
+          retained_.push_back(swatch.shared_from_this());
+          pushCommand(k);
+          return;
+        }
+      }
+    }
+    pushCommand(c);
     return;
   }
   const Vertex v[4] = {
@@ -424,6 +447,38 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   c.firstIndex = static_cast<int>(indices_.size()) - indexCount;
   c.indexCount = indexCount;
   pushCommand(c);
+}
+
+Texture& Renderer::swatchFor(int w, int h, Color4B color) {
+  for (Swatch& s : swatches_) {
+    if (s.width == w && s.height == h && s.color == color) {
+      s.lastUse = ++swatchClock_;
+      return *s.texture;
+    }
+  }
+  // Few sizes and colours are in use at once (overlays, panels); the least
+  // recently used swatch makes room.
+  constexpr std::size_t kSwatches = 6;
+  Swatch* slot = nullptr;
+  if (swatches_.size() < kSwatches) {
+    slot = &swatches_.emplace_back();
+  } else {
+    slot = &*std::min_element(swatches_.begin(), swatches_.end(),
+                              [](const Swatch& a, const Swatch& b) { return a.lastUse < b.lastUse; });
+  }
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = color.r;
+    px[i + 1] = color.g;
+    px[i + 2] = color.b;
+    px[i + 3] = color.a;
+  }
+  slot->width = w;
+  slot->height = h;
+  slot->color = color;
+  slot->lastUse = ++swatchClock_;
+  slot->texture = Texture::fromPixels(w, h, std::move(px), "fill");
+  return *slot->texture;
 }
 
 // --- Clipping -------------------------------------------------------------------

@@ -133,6 +133,7 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
 
   SDL_Renderer* sdl_;
@@ -154,6 +155,15 @@ class Renderer {
   std::vector<int> scratchIndices_;
   std::vector<SDL_Vertex> cut_;
   Stats stats_;
+  struct Swatch {
+    int width = 0;
+    int height = 0;
+    Color4B color;
+    std::uint64_t lastUse = 0;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<Swatch> swatches_;
+  std::uint64_t swatchClock_ = 0;
   // The texture state the last copy set, to skip repeating it.
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;

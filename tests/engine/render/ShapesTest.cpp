@@ -68,6 +68,23 @@ TEST_F(ShapesTest, ColourLayerTakesNodeColourAndOpacity) {
   EXPECT_TRUE(near(at(50, 10), kBlue));
 }
 
+TEST_F(ShapesTest, ManyTranslucentLayersInOneFrame) {
+  // More sizes and colours than the renderer keeps ready-made.
+  auto root = std::make_shared<Node>();
+  for (int i = 0; i < 10; ++i) {
+    auto layer = ColorLayer::create({255, 255, 255, static_cast<std::uint8_t>(20 + i * 20)},
+                                    {6.0f, 180.0f + static_cast<float>(i)});  // big enough for a swatch
+    layer->setPosition(static_cast<float>(i * 6), 0);
+    root->addChild(layer);
+  }
+  paint(*root);
+  for (int i = 0; i < 10; ++i) {
+    const auto v = static_cast<std::uint8_t>(20 + i * 20);
+    EXPECT_TRUE(near(at(i * 6 + 3, 20), {v, v, v, 255}, 2)) << i;
+  }
+  EXPECT_TRUE(near(at(62, 20), kBlack));
+}
+
 TEST_F(ShapesTest, DrawNodeShapesAndClear) {
   auto node = DrawNode::create();
   node->drawSegment({4, 10}, {60, 10}, 6, {1, 0, 0, 1});
