@@ -107,11 +107,14 @@ class RouteWork {
       Door* door = data.door;
       door->floor->removeDoor(door);
     } else {
-      auto* a = static_cast<Room_stair*>(roomOf(boost::source(e, graph)));
-      auto* b = static_cast<Room_stair*>(roomOf(boost::target(e, graph)));
-      if (a->floor->index > b->floor->index) std::swap(a, b);
-      a->upBlocked = true;
-      b->downBlocked = true;
+      // Stair links only ever join two stair rooms, one floor apart.
+      auto* a = dynamic_cast<Room_stair*>(roomOf(boost::source(e, graph)));
+      auto* b = dynamic_cast<Room_stair*>(roomOf(boost::target(e, graph)));
+      if (a && b) {
+        if (a->floor->index > b->floor->index) std::swap(a, b);
+        a->upBlocked = true;
+        b->downBlocked = true;
+      }
     }
     boost::remove_edge(e, graph);
     alive[order] = false;
@@ -265,7 +268,7 @@ void BuildingGraphProcessor::run() {
   // the top floor, and a share of the rest.
   const std::vector<Edge> added = work.edges;
   for (std::size_t i = 0; i < added.size(); ++i) {
-    if (work.routeEdge[i]) continue;
+    if (work.routeEdge[i] || !work.alive[i]) continue;
     const Edge e = added[i];
     const Room* a = work.roomOf(boost::source(e, work.graph));
     const Room* b = work.roomOf(boost::target(e, work.graph));

@@ -12,6 +12,8 @@
 
 class Architect;
 class BuildingFloor;
+class RoomDecorator;
+class Tile;
 class FlyingObject;
 class Level;
 class LevelObjectPrototype;
@@ -29,6 +31,19 @@ class Room {
   virtual void init();
   // Copies the list and makes this room the owner of every cell in it.
   virtual void setTileCells(std::vector<TileCell*>& tileCells);
+  // One step of loading into the level (tiles, door tiles, objects,
+  // decorations); the result means nothing to callers. A loaded room stays
+  // hidden until showRoom.
+  virtual int preloadStep(Level* level);
+  virtual void showRoom(Level* level);
+  virtual void hideRoom(Level* level);
+  // Hides after half a second unless a show, hide or flush comes first.
+  virtual void hideRoomWithTimer(Level* level);
+  // Finishes any load in progress, then takes everything out of the level.
+  // The prototypes stay in their cells, so a reload makes the same objects.
+  virtual void flushRoom(Level* level);
+  // Flying objects, the delayed hide and the running lockdown.
+  void update(float dt);
 
   bool isLoaded() const { return loadState && loadState->step == 8; }
   bool isUnLoaded() const { return !loadState || loadState->step == 0; }
@@ -44,6 +59,7 @@ class Room {
   // Largest rectangle inside the room, in cells: x first column, y first row.
   vexlo::Rect rect;
   BuildingFloor* floor = nullptr;
+  std::unique_ptr<RoomDecorator> decorator;
   std::unique_ptr<Architect> architect;
   std::unique_ptr<RoomLoadState> loadState;
   std::vector<FlyingObject*> flyingObjects;
@@ -67,4 +83,13 @@ class Room {
   std::string noteText;
   bool hasTV = false;
   std::string tvText;
+
+ protected:
+  // Marks the door tiles of every door and watches them; `ownEvents` is
+  // false for stairs, which fire none of the room's own events.
+  void setupDoorTiles(Level* level, bool ownEvents);
+  void onDoorTileEnter(Level* level, Tile* doorTile, Tile* from, bool ownEvents);
+  void onDoorTileExit(Level* level, Tile* doorTile, Tile* to, bool ownEvents);
+  // Takes the objects and the nine tiles of every cell out of the level.
+  void removeCellContents(Level* level);
 };

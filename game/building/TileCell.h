@@ -2,11 +2,13 @@
 // One cell of a floor's grid: a 3 by 3 block of level tiles, the room that
 // owns it and the prototypes of what stands in it.
 #include <memory>
+#include <string>
 #include <vector>
 
 class BuildingFloor;
 class LevelObjectPrototype;
 class Room;
+class TileFloor;
 
 class TileCell {
  public:
@@ -42,6 +44,9 @@ class TileCell {
   std::vector<TileCell*> getDoorsCells() const;
   // The offsets of getDoorsCells from this cell.
   std::vector<Offset> getDoorDirs() const;
+  // A new floor tile showing `picture`; the caller's init hands it to the
+  // level. The two numbers are not used.
+  std::unique_ptr<TileFloor> createTile(int col, int row, const std::string& picture) const;
 
   BuildingFloor* floor = nullptr;
   Room* room = nullptr;
