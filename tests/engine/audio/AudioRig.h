@@ -21,6 +21,11 @@ inline std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
   return info.param == Kind::Loopback ? "Loopback" : "Silent";
 }
 
+// Removes this run's fixtures when the tests are done.
+struct CleanUp : ::testing::Environment {
+  void TearDown() override;
+};
+
 inline std::filesystem::path fixtureDir() {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::path(::testing::TempDir()) / ("morvalen-audio-" + std::to_string(::getpid()));
@@ -29,6 +34,11 @@ inline std::filesystem::path fixtureDir() {
   }();
   return dir;
 }
+
+inline void CleanUp::TearDown() {
+  std::filesystem::remove_all(fixtureDir());
+}
+inline ::testing::Environment* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
 
 // A tone file made once per process and name.
 inline std::filesystem::path tone(const std::string& name, double seconds, int channels = 1) {

@@ -11,13 +11,22 @@
 
 namespace storage_test {
 
+inline std::filesystem::path runDir() {
+  return std::filesystem::path(::testing::TempDir()) / ("morvalen-storage-" + std::to_string(::getpid()));
+}
+
+// Removes this run's folders when the tests are done.
+struct CleanUp : ::testing::Environment {
+  void TearDown() override { std::filesystem::remove_all(runDir()); }
+};
+inline ::testing::Environment* const kCleanUp = ::testing::AddGlobalTestEnvironment(new CleanUp);
+
 inline std::filesystem::path freshDir(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string leaf = std::string(info->test_suite_name()) + "." + info->name() + "." + name;
   for (char& c : leaf)
     if (c == '/') c = '_';
-  std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("morvalen-storage-" + std::to_string(::getpid())) / leaf;
+  std::filesystem::path dir = runDir() / leaf;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
