@@ -105,8 +105,8 @@ TEST(RoomClassifier, FixedRulesForSmallAndNarrowRooms) {
   // Floor 2 of 9: neither first nor last room, no hazard rooms.
   // clang-format off
   auto drawn = drawFloor(building, {"A.BBCC.",
-                                    "DEEE...",
-                                    "^......"});
+                                    "DEEE.F.",
+                                    "^....G."});
   // clang-format on
   BuildingFloor& floor = *drawn.floor;
   floor.index = 2;
@@ -114,10 +114,14 @@ TEST(RoomClassifier, FixedRulesForSmallAndNarrowRooms) {
   floor.setDoor(floor.getTileCell(0, 1), floor.getTileCell(1, 1));  // D - E
   floor.setDoor(floor.getTileCell(0, 2), floor.getTileCell(0, 1));  // A - D
   floor.setDoor(floor.getTileCell(3, 2), floor.getTileCell(4, 2));  // B - C
+  floor.setDoor(floor.getTileCell(5, 1), floor.getTileCell(5, 2));  // F - C
+  floor.setDoor(floor.getTileCell(5, 1), floor.getTileCell(5, 0));  // F - G
   floor.classifier->classify();
   EXPECT_TRUE(is<ArchitectStorage>(drawn.rooms['0']));         // a stair: one cell, one door
   EXPECT_TRUE(is<ArchitectStorage>(drawn.rooms['A']));         // one cell, one door
   EXPECT_TRUE(is<ArchitectNarrowCorridor>(drawn.rooms['D']));  // one cell, three doors
+  EXPECT_TRUE(is<ArchitectNarrowCorridor>(drawn.rooms['F']));  // one cell, two doors
+  EXPECT_TRUE(is<ArchitectStorage>(drawn.rooms['G']));         // one cell, one door
   EXPECT_TRUE(is<ArchitectNarrowCorridor>(drawn.rooms['E']));  // 3 by 1
   EXPECT_TRUE(is<ArchitectNarrowCorridor>(drawn.rooms['B']));  // 2 by 1
   EXPECT_EQ(drawn.rooms['E']->rect.origin.x, 1);
