@@ -11,6 +11,7 @@
 
 #include "app/Options.h"
 #include "app/StartApp.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
   }
   engine::HeadlessBackend* offscreen = nullptr;
   if (headless) {
+    // Headless runs are tests and machines without a display: no sound device
+    // unless one is asked for by name.
+    if (!std::getenv("MORVALEN_AUDIO_DEVICE")) {
+      engine::AudioEngine::Options quiet = engine::AudioEngine::defaultOptions();
+      quiet.output = engine::AudioEngine::Output::Silent;
+      engine::AudioEngine::configureShared(quiet);
+    }
     auto memory = std::make_unique<engine::HeadlessBackend>();
     memory->queue(script);
     offscreen = memory.get();
