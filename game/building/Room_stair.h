@@ -1,8 +1,15 @@
 #pragma once
 // The one-cell room just outside the footprint that holds a floor's stairs.
+#include <memory>
+#include <vector>
+
 #include "game/building/Room.h"
 
 class BlockingObjectPrototype;
+namespace vexlo {
+class GameDrawRectangle;
+class GameDrawRectangleGrad;
+}  // namespace vexlo
 
 class Room_stair : public Room {
  public:
@@ -18,12 +25,28 @@ class Room_stair : public Room {
   ~Room_stair() override;
 
   void init() override;
+  // The whole load in one call: stairs and floor tiles, door tile,
+  // decorations, the dark masks beyond the stairs, blockers.
+  int preloadStep(Level* level) override;
+  void showRoom(Level* level) override;
+  void hideRoom(Level* level) override;
+  // Stairs hide at once.
+  void hideRoomWithTimer(Level* level) override;
+  void flushRoom(Level* level) override;
 
   Direction direction;
+  // Black masks that hide the world beyond the stairs.
+  std::vector<std::shared_ptr<vexlo::GameDrawRectangleGrad>> darkBands;
+  std::vector<std::shared_ptr<vexlo::GameDrawRectangle>> darkAreas;
   // Set when the route cut the stair link above (up) or below (down).
   bool upBlocked = false;
   bool downBlocked = false;
   // Made on the first load of a blocked stair; owned by the stair cell.
   BlockingObjectPrototype* upBlocker = nullptr;
   BlockingObjectPrototype* downBlocker = nullptr;
+
+ private:
+  void makeTiles(Level* level);
+  void makeMasks(Level* level);
+  void setMasksVisible(bool visible);
 };

@@ -8,6 +8,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/SpineTestContext.h"
+#include "game/level/LevelTestContext.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct StartScene {
 const std::vector<StartScene>& startScenes() {
   static const std::vector<StartScene> scenes = {
       {"spine", [] { return std::make_shared<SpineTestContext>(); }},
+      {"level", [] { return std::make_shared<LevelTestContext>(); }},
   };
   return scenes;
 }

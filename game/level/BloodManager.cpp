@@ -1,0 +1,78 @@
+#include "game/level/BloodManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "game/level/Level.h"
+#include "game/objects/GameSprite.h"
+
+BloodManager::BloodManager(Level* l) : level(l) {}
+BloodManager::~BloodManager() = default;
+
+void BloodManager::addSplatter(Room* room, vexlo::Vec2f position, vexlo::Vec2f direction, float delay) {
+  auto mark = std::make_unique<Splatter>();
+  mark->kind = 0;
+  mark->delay = delay;
+  mark->room = room;
+  mark->life = static_cast<int>(fadeRate * 30.0f);
+  mark->position = position;
+  mark->direction = direction;
+  splatters.push_back(std::move(mark));
+}
+
+void BloodManager::addPool(Room* room, vexlo::Vec2f position, float delay) {
+  auto mark = std::make_unique<Splatter>();
+  mark->kind = 1;
+  mark->delay = delay;
+  mark->room = room;
+  mark->life = static_cast<int>(fadeRate * 30.0f);
+  mark->position = position;
+  splatters.push_back(std::move(mark));
+}
+
+void BloodManager::update(float dt) {
+  for (auto& mark : splatters) {
+    if (mark->delay > 0.0f) {
+      mark->delay -= dt;
+    } else if (mark->sprite) {
+      mark->life = static_cast<int>(static_cast<float>(mark->life) - dt * fadeRate);
+      if (mark->life >= 0 && mark->life <= 254) mark->sprite->setOpacity(mark->life);
+    } else {
+      show(*mark);
+    }
+  }
+  // Strictly in queue order: a younger mark that ran out waits behind an older one.
+  while (!splatters.empty() && splatters.front()->life <= 0) {
+    if (level && splatters.front()->sprite) level->removeFloorOverlay(splatters.front()->sprite);
+    splatters.pop_front();
+  }
+}
+
+void BloodManager::show(Splatter& mark) {
+  mark.sprite = vexlo::GameSprite::create();
+  vexlo::GameSprite& s = *mark.sprite;
+  if (mark.kind == 0) {
+    s.setAnimation(lrand48() % 2 == 1 ? "Blood/splatter2_" : "Blood/splatter1_", false, 0.1f, {0, 0});
+    s.setSpriteOffset(vexlo::GameSprite::CENTER_LEFT);
+    s.setSpriteScaleX(2.0f + static_cast<float>(lrand48() % 10) * 0.1f);
+    s.setSpriteScaleY(1.0f + static_cast<float>(lrand48() % 10) * 0.05f);
+    s.setRotation(static_cast<float>(-std::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
+    const float along = static_cast<float>(lrand48() % 5 + 5);
+    s.setPosition(mark.position + mark.direction.getNormalized() * along);
+  } else {
+    s.setAnimation("Blood/pool1_", false, 0.2f, {0, 0});
+    if (lrand48() % 2 == 0) s.setFlipX(true);
+    if (lrand48() % 2 == 0) s.setFlipY(true);
+    s.setSpriteOffset(vexlo::GameSprite::CENTER);
+    const float scale = 1.5f + static_cast<float>(lrand48() % 10) * 0.025f;
+    s.setSpriteScaleX(scale);
+    s.setSpriteScaleY(scale * 0.75f);
+    s.setPosition(mark.position);
+  }
+  if (level) level->addFloorOverlay(mark.sprite, mark.room);
+}
+
+void BloodManager::flushSplatters(Room* room) {
+  std::erase_if(splatters, [room](const std::unique_ptr<Splatter>& m) { return m->room == room; });
+}

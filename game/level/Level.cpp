@@ -1,0 +1,247 @@
+#include "game/level/Level.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/Room.h"
+#include "game/building/TileCell.h"
+#include "game/collision/CollisionManagerObject.h"
+#include "game/core/GameScene.h"
+#include "game/level/BloodManager.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelObject.h"
+#include "game/level/LevelObjectPrototype.h"
+#include "game/level/Tile.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/GameSprite.h"
+
+using vexlo::Vec2f;
+
+Level::Level() = default;
+
+Level::~Level() {
+  // Objects and tiles go before the building whose rooms and prototypes they
+  // point into; the members below them are destroyed in reverse order anyway.
+  zombieDeathToken.reset();
+  floorOverlays.clear();
+  recycleBin.clear();
+  objects.clear();
+  tiles.clear();
+}
+
+void Level::init(LevelContext* ctx) {
+  initWith(ctx, [this] { generateBuilding(); });
+}
+
+void Level::init(LevelContext* ctx, int seed, int floorCount) {
+  initWith(ctx, [this, seed, floorCount] { generateBuilding(seed, floorCount); });
+}
+
+void Level::initWith(LevelContext* ctx, const std::function<void()>& generate) {
+  context = ctx;
+  floorLayer = vexlo::GameObject::create();
+  floorLayer->setName("Floor");
+  floorOverlayLayer = vexlo::GameObject::create();
+  floorOverlayLayer->setName("FloorOverlay");
+  objectsLayer = vexlo::GameObject::create();
+  objectsLayer->setName("Objects");
+  overlayLayer = vexlo::GameObject::create();
+  overlayLayer->setName("Overlay");
+  collisionManager = vexlo::CollisionManagerObject::create();
+  generate();
+  bloodManager = std::make_unique<BloodManager>(this);
+  if (context) {
+    if (std::shared_ptr<vexlo::GameScene> scene = context->getGameScene()) {
+      scene->addChild(floorLayer, context->floorLayerOrder);
+      scene->addChild(floorOverlayLayer, context->floorOverlayLayerOrder);
+      scene->addChild(objectsLayer, context->objectsLayerOrder);
+      scene->addChild(overlayLayer, context->overlayLayerOrder);
+      scene->addChild(collisionManager, 0);
+    }
+  }
+  killCount = 0;
+  zombieDeathToken = onZombieDeath.registerObserver([this](Zombie*) { ++killCount; });
+}
+
+void Level::generateBuilding() {
+  // The low 32 bits of the wall clock in nanoseconds: a new building every run.
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  building = std::make_unique<Building>();
+  building->generate(static_cast<int>(static_cast<std::uint32_t>(nanos)));
+}
+
+void Level::generateBuilding(int seed, int floorCount) {
+  building = std::make_unique<Building>();
+  building->generate(seed, floorCount);
+}
+
+void Level::update(float dt) {
+  Tile* playerTile = getPlayerTile();
+  Room* room = playerTile ? playerTile->room : nullptr;
+  if (room) room->update(dt);
+  if (bloodManager) bloodManager->update(dt);
+  if (!room) return;
+  // One entry per door: a neighbour behind two doors is visited twice.
+  for (Room* next : room->getConnectedRooms()) {
+    if (!next) continue;
+    if (next->isLoaded()) {
+      next->update(dt);
+    } else {
+      next->preloadStep(this);
+    }
+  }
+}
+
+Vec2f Level::getPlayerPos() {
+  return context ? context->getPlayerPos() : Vec2f();
+}
+
+Tile* Level::getPlayerTile() {
+  return context ? context->getPlayerTile() : nullptr;
+}
+
+void Level::instantShowRoom(Room* room) {
+  if (!room) return;
+  while (!room->isLoaded()) room->preloadStep(this);
+  room->showRoom(this);
+}
+
+void Level::flushDisconnectedRooms(Room* room) {
+  if (!room || !room->floor) return;
+  const std::vector<Room*> connected = room->getConnectedRooms();
+  for (const auto& other : room->floor->rooms) {
+    if (other.get() == room || other->isUnLoaded()) continue;
+    if (std::find(connected.begin(), connected.end(), other.get()) != connected.end()) continue;
+    other->flushRoom(this);
+  }
+}
+
+void Level::flushAllRoomsInFloor(BuildingFloor* floor) {
+  if (!floor) return;
+  for (const auto& room : floor->rooms) {
+    if (!room->isUnLoaded()) room->flushRoom(this);
+  }
+}
+
+Tile* Level::getTile(int col, int row) const {
+  auto it = tiles.find({col, row});
+  return it == tiles.end() ? nullptr : it->second.get();
+}
+
+void Level::setTile(int col, int row, Tile* tile) {
+  std::unique_ptr<Tile>& slot = tiles[{col, row}];
+  if (slot.get() == tile) return;
+  slot.reset(tile);
+}
+
+void Level::removeTile(int col, int row) {
+  auto it = tiles.find({col, row});
+  // Rooms only remove tiles they made; a missing one is a fault elsewhere,
+  // not a reason to crash the run.
+  if (it == tiles.end()) return;
+  if (floorLayer && it->second->sprite) floorLayer->removeChild(it->second->sprite);
+  tiles.erase(it);
+}
+
+Tile* Level::getTileAtCell(TileCell* cell, int x, int y) const {
+  if (!cell) return nullptr;
+  return getTile(3 * cell->col + x, 3 * cell->row + y);
+}
+
+Tile* Level::getNearestTile(Vec2f p) const {
+  return getTile(static_cast<int>(p.x / static_cast<float>(tileWidth)),
+                 static_cast<int>(p.y / static_cast<float>(tileHeight)));
+}
+
+Tile* Level::getTileAt(Vec2f p) const {
+  return getTile(static_cast<int>(std::floor(p.x / static_cast<float>(tileWidth))),
+                 static_cast<int>(std::floor(p.y / static_cast<float>(tileHeight))));
+}
+
+bool Level::isPositionValidForAttack(Vec2f p) const {
+  const Tile* tile = getTileAt(p);
+  if (!tile) return false;
+  for (const vexlo::Rect& rect : tile->blockingRects) {
+    if (rect.containsPoint(p)) return false;
+  }
+  // Blocking furniture joins this test when the level objects that stand on
+  // tiles exist; until then only walls stop anything.
+  return true;
+}
+
+bool Level::isPositionValid(Vec2f p) const {
+  // Cuttable furniture will add its hit rectangle here (a cut one no longer
+  // blocks); with none in the level, walking and slashing meet the same walls.
+  return isPositionValidForAttack(p);
+}
+
+HazardObject* Level::getPositionHazard(Vec2f p) const {
+  const Tile* tile = getTileAt(p);
+  return tile ? tile->hazard : nullptr;
+}
+
+Level::AttackData Level::getAttackData(Vec2f) const {
+  // Nothing in the level can be cut until cuttable furniture exists.
+  return {};
+}
+
+void Level::addObject(LevelObject* object) {
+  if (!object) return;
+  objects.emplace_back(object);
+  if (objectsLayer && object->sprite) objectsLayer->addChild(object->sprite, 0);
+}
+
+void Level::removeObject(LevelObject* object) {
+  if (!object) return;
+  if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
+  if (object->prototype) {
+    if (object->prototype->instance == object) object->prototype->instance = nullptr;
+  }
+  auto it = std::find_if(objects.begin(), objects.end(),
+                         [object](const std::unique_ptr<LevelObject>& o) { return o.get() == object; });
+  if (it == objects.end()) return;
+  recycleBin.push_back(std::move(*it));
+  objects.erase(it);
+}
+
+void Level::flushRecycleBin() {
+  recycleBin.clear();
+}
+
+void Level::addFloorOverlay(std::shared_ptr<vexlo::GameSprite> sprite, Room* room) {
+  if (!sprite) return;
+  if (floorOverlayLayer) floorOverlayLayer->addChild(sprite, 0);
+  floorOverlays.push_back({std::move(sprite), room});
+}
+
+void Level::addFloorOverlay(std::shared_ptr<vexlo::GameSprite> sprite, Vec2f p) {
+  const Tile* tile = getNearestTile(p);
+  addFloorOverlay(std::move(sprite), tile ? tile->room : nullptr);
+}
+
+void Level::removeFloorOverlay(const std::shared_ptr<vexlo::GameSprite>& sprite) {
+  if (!sprite) return;
+  if (floorOverlayLayer) floorOverlayLayer->removeChild(sprite);
+  std::erase_if(floorOverlays, [&sprite](const FloorOverlay& o) { return o.sprite == sprite; });
+}
+
+void Level::removeAllFloorOverlays(Room* room) {
+  if (bloodManager) bloodManager->flushSplatters(room);
+  std::erase_if(floorOverlays, [this, room](const FloorOverlay& o) {
+    if (o.room != room) return false;
+    if (floorOverlayLayer && o.sprite) floorOverlayLayer->removeChild(o.sprite);
+    return true;
+  });
+}
+
+void Level::setVisibleAllFloorOverlays(Room* room, bool visible) {
+  for (FloorOverlay& o : floorOverlays) {
+    if (o.room == room && o.sprite) o.sprite->setVisible(visible);
+  }
+}

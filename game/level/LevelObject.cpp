@@ -1,0 +1,47 @@
+#include "game/level/LevelObject.h"
+
+#include <cmath>
+
+#include "game/level/Level.h"
+#include "game/objects/GameSprite.h"
+
+LevelObject::LevelObject() = default;
+LevelObject::~LevelObject() = default;
+
+void LevelObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p) {
+  level = l;
+  prototype = p;
+  sprite = vexlo::GameSprite::create();
+  level->addObject(this);
+  sprite->setPosition(position);
+  updateDrawingOrder();
+  active = true;
+  // Interaction targets attach here once the things the player can use exist.
+}
+
+void LevelObject::updateDrawingOrder() {
+  if (sprite) sprite->setOrder(static_cast<int>(-sprite->getPositionY()));
+}
+
+void LevelObject::setupShadow(ShadowData data, Room* room) {
+  shadow = vexlo::GameSprite::create();
+  if (data.type == 0) {
+    shadow->setSprite("Background/pixelShadow.png", {0, 0});
+    shadow->setSpriteScaleX(data.size.width);
+    shadow->setSpriteScaleY(data.size.height);
+  } else if (data.type == 1) {
+    shadow->setSprite("Background/circleShadow.png", {0, 0});
+    shadow->setSpriteScaleX(data.size.width / 10.0f);
+    shadow->setSpriteScaleY(data.size.height / 10.0f);
+  } else {
+    return;
+  }
+  shadow->setSpriteOffset(vexlo::GameSprite::CENTER);
+  level->addFloorOverlay(shadow, room);
+}
+
+void LevelObject::removeShadow() {
+  if (!shadow) return;
+  level->removeFloorOverlay(shadow);
+  shadow.reset();
+}
