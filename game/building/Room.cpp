@@ -106,6 +106,8 @@ int Room::preloadStep(Level* level) {
       const std::string picture = architect ? architect->floorPicture : std::string();
       Tile* tile = job.cell->createTile(job.baseCol + job.x, job.baseRow + job.y, picture).release();
       tile->init(job.baseCol + job.x, job.baseRow + job.y, level);
+      // A loading room stays hidden until it is shown.
+      tile->sprite->setVisible(false);
       tile->room = this;
       if (job.x == 0 && !ownsCell(floor, this, job.cell->col - 1, job.cell->row))
         addWallShadow(level, this, tile, {-15, -15}, 4.0f);
