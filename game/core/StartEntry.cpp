@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "game/actors/ActorsTestContext.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
@@ -22,6 +23,7 @@ const std::vector<StartScene>& startScenes() {
   static const std::vector<StartScene> scenes = {
       {"spine", [] { return std::make_shared<SpineTestContext>(); }},
       {"level", [] { return std::make_shared<LevelTestContext>(); }},
+      {"actors", [] { return std::make_shared<ActorsTestContext>(); }},
   };
   return scenes;
 }
