@@ -1,0 +1,156 @@
+// The level's tile map, point queries, objects and floor overlays.
+#include <gtest/gtest.h>
+
+#include "game/level/Level.h"
+#include "game/level/LevelObject.h"
+#include "game/level/LevelObjectPrototype.h"
+#include "game/level/TileFloor.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/GameSprite.h"
+
+using vexlo::Vec2f;
+
+namespace {
+
+struct CountedTile : TileFloor {
+  explicit CountedTile(int* deaths) : TileFloor("Background/Floor/TiledFloor.png"), deaths(deaths) {}
+  ~CountedTile() override { ++*deaths; }
+  int* deaths;
+};
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { level.init(nullptr, 5, 1); }
+  Tile* addTile(int col, int row) {
+    auto* tile = new TileFloor("Background/Floor/TiledFloor.png");
+    tile->init(col, row, &level);
+    return tile;
+  }
+  Level level;
+};
+
+TEST_F(LevelTest, PointQueriesFloorButNearestTileTruncates) {
+  Tile* origin = addTile(0, 0);
+  Tile* below = addTile(-1, -1);
+  Tile* right = addTile(1, 0);
+  EXPECT_EQ(level.getNearestTile({-1, -1}), origin);
+  EXPECT_EQ(level.getTileAt({-1, -1}), below);
+  // An edge belongs to the tile to its right or above.
+  EXPECT_EQ(level.getTileAt({30, 5}), right);
+  EXPECT_EQ(level.getTileAt({29.99f, 5}), origin);
+  EXPECT_TRUE(level.isPositionValid({-1, -1}));
+  EXPECT_FALSE(level.isPositionValid({5, 45}));  // no tile there
+  EXPECT_FALSE(level.isPositionValidForAttack({5, 45}));
+  EXPECT_EQ(level.getPositionHazard({5, 45}), nullptr);
+  EXPECT_EQ(level.getAttackData({5, 45}).cuttable, nullptr);
+}
+
+TEST_F(LevelTest, GroundPositionIsTheTileCentre) {
+  EXPECT_EQ(addTile(0, 0)->getTileGroundPos(), Vec2f(15, 15));
+  EXPECT_EQ(addTile(-1, 0)->getTileGroundPos(), Vec2f(-15, 15));
+  EXPECT_EQ(addTile(2, 3)->getTileGroundPos(), Vec2f(75, 105));
+}
+
+TEST_F(LevelTest, TileSpriteSitsOnTheFloorLayerBehindHigherRows) {
+  Tile* low = addTile(0, 0);
+  Tile* high = addTile(0, 4);
+  EXPECT_EQ(low->sprite->getParent(), level.floorLayer);
+  EXPECT_EQ(low->sprite->getPosition(), Vec2f(0, 0));
+  EXPECT_EQ(high->sprite->getPosition(), Vec2f(0, 120));
+  EXPECT_EQ(high->sprite->getOrder(), -4);
+}
+
+TEST_F(LevelTest, SetTileOnAnOccupiedKeyDestroysTheOldTileButKeepsItsSprite) {
+  int deaths = 0;
+  auto* first = new CountedTile(&deaths);
+  first->init(2, 2, &level);
+  std::shared_ptr<vexlo::GameSprite> oldSprite = first->sprite;
+  const int children = level.floorLayer->childCount();
+  addTile(2, 2);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_NE(level.getTile(2, 2), nullptr);
+  EXPECT_NE(level.floorLayer->getChildIndex(oldSprite), -1);
+  EXPECT_EQ(level.floorLayer->childCount(), children + 1);
+
+  level.removeTile(2, 2);
+  EXPECT_EQ(level.getTile(2, 2), nullptr);
+  EXPECT_EQ(level.floorLayer->childCount(), children);
+  level.removeTile(2, 2);  // already gone: nothing happens
+}
+
+TEST_F(LevelTest, BlockingRectanglesStopWalkersAndSlashes) {
+  Tile* tile = addTile(0, 0);
+  tile->blockingRects.emplace_back(-15, 0, 30, 30);  // a left wall covering x up to 15
+  EXPECT_FALSE(level.isPositionValid({10, 10}));
+  EXPECT_FALSE(level.isPositionValidForAttack({10, 10}));
+  EXPECT_TRUE(level.isPositionValid({20, 10}));
+}
+
+TEST_F(LevelTest, RemovedObjectsLiveUntilTheRecycleBinIsFlushed) {
+  struct Watched : LevelObject {
+    explicit Watched(bool* gone) : gone(gone) {}
+    ~Watched() override { *gone = true; }
+    bool* gone;
+  };
+  LevelObjectPrototype prototype;
+  bool gone = false;
+  auto* object = new Watched(&gone);
+  object->init(&level, {40, 70}, &prototype);
+  prototype.instance = object;
+  auto* other = new LevelObject();
+  other->init(&level, {10, 10}, nullptr);
+  ASSERT_EQ(level.objects.size(), 2u);
+  EXPECT_EQ(object->sprite->getParent(), level.objectsLayer);
+  EXPECT_EQ(object->sprite->getOrder(), -70);
+
+  level.removeObject(object);
+  level.removeObject(nullptr);
+  EXPECT_EQ(prototype.instance, nullptr);
+  EXPECT_FALSE(gone);
+  ASSERT_EQ(level.objects.size(), 1u);
+  EXPECT_EQ(level.objects.front().get(), other);
+  EXPECT_EQ(level.recycleBin.size(), 1u);
+  EXPECT_EQ(object->sprite->getParent(), nullptr);
+
+  level.removeObject(object);  // no longer in objects: left in the bin once
+  EXPECT_EQ(level.recycleBin.size(), 1u);
+  level.flushRecycleBin();
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(level.recycleBin.empty());
+}
+
+TEST_F(LevelTest, FloorOverlaysGoWithTheirRoomInOrder) {
+  auto* roomA = reinterpret_cast<Room*>(0x10);
+  auto* roomB = reinterpret_cast<Room*>(0x20);
+  std::vector<std::shared_ptr<vexlo::GameSprite>> sprites;
+  for (Room* room : {roomA, roomB, roomA, roomB}) {
+    sprites.push_back(vexlo::GameSprite::create());
+    level.addFloorOverlay(sprites.back(), room);
+  }
+  level.setVisibleAllFloorOverlays(roomB, false);
+  EXPECT_TRUE(sprites[0]->isVisible());
+  EXPECT_FALSE(sprites[1]->isVisible());
+  EXPECT_FALSE(sprites[3]->isVisible());
+
+  level.removeAllFloorOverlays(roomA);
+  ASSERT_EQ(level.floorOverlays.size(), 2u);
+  EXPECT_EQ(level.floorOverlays[0].sprite, sprites[1]);
+  EXPECT_EQ(level.floorOverlays[1].sprite, sprites[3]);
+  EXPECT_EQ(sprites[0]->getParent(), nullptr);
+  EXPECT_EQ(level.floorOverlayLayer->childCount(), 2);
+
+  level.removeFloorOverlay(sprites[3]);
+  ASSERT_EQ(level.floorOverlays.size(), 1u);
+  EXPECT_EQ(level.floorOverlays[0].sprite, sprites[1]);
+}
+
+TEST_F(LevelTest, EveryZombieDeathCountsOnceWhoeverElseListens) {
+  int others = 0;
+  auto token = level.onZombieDeath.registerObserver([&others](Zombie*) { ++others; });
+  level.onZombieDeath(nullptr);
+  level.onZombieDeath(nullptr);
+  EXPECT_EQ(level.killCount, 2);
+  EXPECT_EQ(others, 2);
+}
+
+}  // namespace
