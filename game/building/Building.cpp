@@ -47,10 +47,36 @@ void Building::generate(int s, int count) {
   seed = s;
   random.seed(static_cast<std::uint32_t>(s));  // seeds with s mod (2^31 - 1), 0 becoming 1
   roomGenerator = std::make_unique<RoomGenerator>(this);
+  createFloors(20, 13, count, LShape);
+
+  for (std::size_t i = 1; i < floors.size(); ++i) {
+    for (auto& room : floors[i]->rooms) {
+      if (!room->architect) continue;
+      if (room->hasTV) room->architect->setupTV();
+      if (room->hasNote) room->architect->setupNote();
+    }
+  }
+}
+
+void Building::createFloors(int w, int h, int count, BuildingShape s) {
+  width = w;
+  height = h;
+  floorCount = count;
+  shape = s;
+  // The old floors go, and with them whatever pointed into them.
   startCell = nullptr;
   targetCell = nullptr;
   routeRooms.clear();
-  createFloors(20, 13, count, LShape);
+  layoutPrototypeFloor();
+  floors.clear();
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<BuildingFloor> floor = BuildingFloor::cloneLayout(*prototypeFloor);
+    floor->building = this;
+    floor->index = i;
+    floors.push_back(std::move(floor));
+    const int merges = building_draws::uniformInt(random, 1, 16);
+    roomGenerator->mergeNAdjacentRooms(*floors.back(), merges);
+  }
 
   for (auto& floor : floors) {
     floor->classifier->classify();
@@ -67,30 +93,6 @@ void Building::generate(int s, int count) {
     for (auto& room : floor->rooms) {
       if (room->architect) room->architect->generateProtoTypesAfterGraph();
     }
-  }
-  for (std::size_t i = 1; i < floors.size(); ++i) {
-    for (auto& room : floors[i]->rooms) {
-      if (!room->architect) continue;
-      if (room->hasTV) room->architect->setupTV();
-      if (room->hasNote) room->architect->setupNote();
-    }
-  }
-}
-
-void Building::createFloors(int w, int h, int count, BuildingShape s) {
-  width = w;
-  height = h;
-  floorCount = count;
-  shape = s;
-  layoutPrototypeFloor();
-  floors.clear();
-  for (int i = 0; i < count; ++i) {
-    std::unique_ptr<BuildingFloor> floor = BuildingFloor::cloneLayout(*prototypeFloor);
-    floor->building = this;
-    floor->index = i;
-    floors.push_back(std::move(floor));
-    const int merges = building_draws::uniformInt(random, 1, 16);
-    roomGenerator->mergeNAdjacentRooms(*floors.back(), merges);
   }
 }
 

@@ -22,6 +22,8 @@ class Building {
   void generate(int seed);
   // The whole generation, for a given number of floors.
   void generate(int seed, int floorCount);
+  // Everything from the prototype floor to the route and the furniture that
+  // follows it; generate adds only the TVs and notes.
   void createFloors(int width, int height, int floorCount, BuildingShape shape);
   void layoutPrototypeFloor();
   void genL_ShapeFloor(BuildingFloor& floor);

@@ -13,6 +13,7 @@
 #include "game/building/ArchitectHazardRoom.h"
 #include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
+#include "game/building/UniformDraws.h"
 #include "game/building/ZombiePrototype.h"
 #include "game/core/GameEngine.h"
 #include "tests/game/building/BuildingTestSupport.h"
@@ -150,11 +151,23 @@ void checkBuilding(int seed, int floorCount) {
   building.generate(seed, floorCount);
   ASSERT_EQ(building.floors.size(), static_cast<std::size_t>(floorCount)) << where;
 
-  // The same draws without classification and route: the layout as merged.
+  // The same draws without classification and route: the layout as merged,
+  // made step by step as createFloors begins.
   Building layout;
   layout.random.seed(static_cast<std::uint32_t>(seed));
   layout.roomGenerator = std::make_unique<RoomGenerator>(&layout);
-  layout.createFloors(20, 13, floorCount, Building::LShape);
+  layout.width = 20;
+  layout.height = 13;
+  layout.floorCount = floorCount;
+  layout.shape = Building::LShape;
+  layout.layoutPrototypeFloor();
+  for (int i = 0; i < floorCount; ++i) {
+    layout.floors.push_back(BuildingFloor::cloneLayout(*layout.prototypeFloor));
+    layout.floors.back()->building = &layout;
+    layout.floors.back()->index = i;
+    layout.roomGenerator->mergeNAdjacentRooms(*layout.floors.back(),
+                                              building_draws::uniformInt(layout.random, 1, 16));
+  }
 
   const BuildingFloor& prototype = *layout.prototypeFloor;
   int stairs = 0;

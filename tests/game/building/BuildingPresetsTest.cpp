@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
@@ -148,6 +149,43 @@ TEST(BuildingPresets, GenerateTakesTheMissionFloorsFromTheStoredData) {
   EXPECT_EQ(building.floorCount, 3);
   EXPECT_EQ(building.targetCell->floor->index, 2);
   engine->setPlayerData(nullptr);
+}
+
+// createFloors is the whole generation up to the TVs and notes: kinds, start
+// and target, presets, zombies and the route with its cuts, as generate makes them.
+TEST(BuildingPresets, CreateFloorsRunsThroughTheRoute) {
+  auto generated = build(4711, 5, 3u);
+
+  vexlo::GameEngine::instance()->getRndEng().seed(3u);
+  Building direct;
+  direct.random.seed(4711u);
+  direct.roomGenerator = std::make_unique<RoomGenerator>(&direct);
+  direct.createFloors(20, 13, 5, Building::LShape);
+
+  ASSERT_EQ(direct.floors.size(), 5u);
+  ASSERT_NE(direct.startCell, nullptr);
+  ASSERT_NE(direct.targetCell, nullptr);
+  EXPECT_EQ(direct.targetCell->floor->index, 4);
+  ASSERT_EQ(direct.routeRooms.size(), generated->routeRooms.size());
+  EXPECT_EQ(direct.routeRooms.front(), direct.startCell->room);
+  EXPECT_EQ(direct.routeRooms.back(), direct.targetCell->room);
+  int zombies = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const BuildingFloor& a = *direct.floors[i];
+    const BuildingFloor& b = *generated->floors[i];
+    EXPECT_EQ(a.colorPreset, b.colorPreset);
+    EXPECT_EQ(a.bgm, b.bgm);
+    EXPECT_EQ(a.doors.size(), b.doors.size()) << "floor " << i << ": the cuts differ";
+    ASSERT_EQ(a.rooms.size(), b.rooms.size());
+    for (std::size_t r = 0; r < a.rooms.size(); ++r) {
+      ASSERT_NE(a.rooms[r]->architect, nullptr);
+      EXPECT_EQ(typeid(*a.rooms[r]->architect), typeid(*b.rooms[r]->architect));
+      EXPECT_EQ(a.rooms[r]->hasNote, b.rooms[r]->hasNote);
+      EXPECT_EQ(a.rooms[r]->tvText, b.rooms[r]->tvText);
+      zombies += zombiesIn(*a.rooms[r]);
+    }
+  }
+  EXPECT_GT(zombies, 0);
 }
 
 TEST(BuildingPresets, SameSeedSameLayoutWhateverTheEngineDraws) {
