@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/ActorsTestContext.h"
+#include "game/actors/PlayerTestContext.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
@@ -24,6 +25,7 @@ const std::vector<StartScene>& startScenes() {
       {"spine", [] { return std::make_shared<SpineTestContext>(); }},
       {"level", [] { return std::make_shared<LevelTestContext>(); }},
       {"actors", [] { return std::make_shared<ActorsTestContext>(); }},
+      {"player", [] { return std::make_shared<PlayerTestContext>(); }},
   };
   return scenes;
 }

@@ -1,0 +1,70 @@
+#include "game/actors/PlayerTestContext.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/actors/Player.h"
+#include "game/actors/Zombie.h"
+#include "game/building/Building.h"
+#include "game/building/Room.h"
+#include "game/building/TileCell.h"
+#include "game/core/GameScene.h"
+#include "game/level/Tile.h"
+#include "game/objects/GameSprite.h"
+
+using vexlo::Vec2f;
+
+void PlayerTestContext::init() {
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  if (!scene) return;
+  scene->setBackgroundGradient(4, 4, 10, 4, 4, 10);
+  level.init(this, seed, floorCount);
+  Building* building = level.building.get();
+  if (!building || !building->startCell) {
+    engine::logWarning("player", "the test building has no start room");
+    return;
+  }
+  TileCell* start = building->startCell;
+  level.instantShowRoom(start->room);
+  Tile* tile = level.getTileAtCell(start, 1, 1);
+  const Vec2f position = tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
+
+  player = new Player();
+  player->init(&level, position, nullptr);
+
+  // Two zombies in her room, on the tiles farthest from her.
+  std::vector<Tile*> roomTiles;
+  for (const auto& [key, t] : level.tiles)
+    if (t && t->room == start->room && level.isPositionValid(t->getTileGroundPos())) roomTiles.push_back(t.get());
+  std::sort(roomTiles.begin(), roomTiles.end(), [&](Tile* a, Tile* b) {
+    return a->getTileGroundPos().distanceSquared(position) > b->getTileGroundPos().distanceSquared(position);
+  });
+  const Zombie::ZombieType kinds[] = {Zombie::Normal, Zombie::Fast};
+  for (std::size_t i = 0; i < 2 && i < roomTiles.size(); ++i) {
+    Zombie* zombie = Zombie::makeZombie(kinds[i]);
+    zombie->init(&level, roomTiles[i * 3 < roomTiles.size() ? i * 3 : i]->getTileGroundPos(), nullptr);
+    zombie->active = true;
+  }
+  engine::logInfo("player", "seed " + std::to_string(seed) + ", start cell (" + std::to_string(start->col) + ", " +
+                                std::to_string(start->row) + "), " + std::to_string(level.zombies.size()) +
+                                " zombies");
+  camera.init(&level, position, {});
+}
+
+Vec2f PlayerTestContext::getPlayerPos() { return player ? player->getPosition() : Vec2f(); }
+
+Tile* PlayerTestContext::getPlayerTile() { return player ? player->currentTile : nullptr; }
+
+void PlayerTestContext::update(float dt) {
+  if (!player) return;
+  level.update(dt);
+  player->update(dt);
+  // A copy: a zombie that dies leaves the list.
+  const std::vector<Zombie*> zombies = level.zombies;
+  for (Zombie* zombie : zombies)
+    if (zombie->active) zombie->update(dt);
+  if (!player->isInState("attackState")) camera.target = player->getPosition();
+  camera.update(dt);
+  level.flushRecycleBin();
+}

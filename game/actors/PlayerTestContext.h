@@ -1,0 +1,32 @@
+#pragma once
+// A test scene that no run reaches: the girl on a generated floor, in the
+// start room, with two zombies in her room. She runs to taps and dashes along
+// strokes drawn from her; the camera follows her except while she slashes.
+#include <memory>
+#include <vector>
+
+#include "game/level/Camera.h"
+#include "game/level/Level.h"
+#include "game/level/LevelContext.h"
+
+class Player;
+
+class PlayerTestContext : public LevelContext {
+ public:
+  explicit PlayerTestContext(int seed = 20261223, int floorCount = 3) : seed(seed), floorCount(floorCount) {}
+
+  void init() override;
+  void update(float dt) override;
+  vexlo::Vec2f getPlayerPos() override;
+  Tile* getPlayerTile() override;
+
+  Level& getLevel() { return level; }
+  Player* getPlayer() { return player; }
+
+ private:
+  int seed;
+  int floorCount;
+  Level level;
+  Camera camera;
+  Player* player = nullptr;
+};

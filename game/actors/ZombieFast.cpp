@@ -1,0 +1,4 @@
+#include "game/actors/ZombieFast.h"
+
+ZombieFast::ZombieFast() = default;
+ZombieFast::~ZombieFast() = default;

@@ -1,0 +1,4 @@
+#include "game/actors/ZombieNormal.h"
+
+ZombieNormal::ZombieNormal() = default;
+ZombieNormal::~ZombieNormal() = default;

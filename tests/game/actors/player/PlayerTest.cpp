@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "game/actors/CardinalVector.h"
+#include "game/objects/GameSprite.h"
+#include "tests/game/actors/player/ActorWorld.h"
+
+using vexlo::Vec2f;
+
+namespace {
+
+TEST(CardinalVectorTest, FacingFollowsTheWholePixelParts) {
+  struct Case {
+    Vec2f v;
+    int facing;
+  };
+  const Case cases[] = {
+      {{0, 5}, CardinalVector::Up},      {{0, -5}, CardinalVector::Down},  {{-5, 0}, CardinalVector::Left},
+      {{5, 0}, CardinalVector::Right},   {{3, 3}, CardinalVector::Up},     {{3, -3}, CardinalVector::Down},
+      {{0, 0}, CardinalVector::None},    {{0.9f, 0.5f}, CardinalVector::Up},  // both parts 0, y decides
+      {{0.4f, 0}, CardinalVector::None}, {{4.9f, -4.1f}, CardinalVector::Down},
+      {{-10, 9.9f}, CardinalVector::Left}, {{2, 30}, CardinalVector::Up},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CardinalVector::nearestCardinalDirForVector(c.v), c.facing) << c.v.x << ", " << c.v.y;
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { player = world.addPlayer(start); }
+
+  // A stroke from her body to `to` in moves of `spacing` pixels.
+  void drawTo(Vec2f to, float spacing) {
+    world.down(start + Vec2f(0, 10));
+    Vec2f p = start;
+    const Vec2f dir = (to - start).getNormalized();
+    while (p.distance(to) > spacing) {
+      p += dir * spacing;
+      world.move(p);
+      if (!player->isInState("drawState")) return;
+    }
+    world.move(to);
+  }
+
+  ActorWorld world;
+  const Vec2f start{75, 75};
+  Player* player = nullptr;
+};
+
+TEST_F(PlayerTest, StartsIdleFacingDownWithHerShapeAndShadow) {
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_EQ(player->facing, 1);
+  EXPECT_EQ(player->currentTile, world.level.getTileAt(start));
+  ASSERT_NE(player->collisionShape, nullptr);
+  EXPECT_EQ(player->collisionShape->tag, "player");
+  EXPECT_EQ(player->sprite->getName(), "Girl");
+  ASSERT_TRUE(player->shadow);
+  EXPECT_EQ(player->shadow->getPosition(), start + Vec2f(0, -3));
+}
+
+TEST_F(PlayerTest, TapAwayRunsToTheFingerAt200PixelsPerSecond) {
+  world.down({195, 75});
+  EXPECT_TRUE(player->isInState("runningState"));
+  EXPECT_EQ(player->facing, CardinalVector::Right);
+  world.up({195, 75});
+  world.step(30);  // half a second: 100 pixels
+  EXPECT_NEAR(player->getPosition().x, 175, 1.0f);
+  world.step(10);
+  EXPECT_EQ(player->getPosition(), Vec2f(195, 75));
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_EQ(player->currentTile, world.level.getTileAt({195, 75}));
+}
+
+TEST_F(PlayerTest, HeldFingerEndsTheRunInEndRunUntilItLifts) {
+  world.down({105, 75});
+  world.step(20);
+  EXPECT_TRUE(player->isInState("endRunState"));
+  world.up({105, 75});
+  EXPECT_TRUE(player->isInState("idleState"));
+}
+
+TEST_F(PlayerTest, RunningStopsAtTheEdgeOfTheFloor) {
+  world.down({75, -100});  // below the floor: no tile there
+  world.up({75, -100});
+  world.step(60);
+  EXPECT_GE(player->getPosition().y, 0.0f);
+  EXPECT_TRUE(player->isInState("idleState"));
+}
+
+TEST_F(PlayerTest, TouchOnHerReleasedWithoutMovingDrawsNothingAndReturnsToIdle) {
+  world.down(start + Vec2f(0, 10));
+  EXPECT_TRUE(player->isInState("drawState"));
+  world.up(start + Vec2f(0, 10));
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_TRUE(player->slashPath.empty());
+  EXPECT_EQ(player->getPosition(), start);
+}
+
+TEST_F(PlayerTest, PathPointsAreSampledAtLeastFifteenPixelsApart) {
+  drawTo({195, 75}, 5);
+  ASSERT_TRUE(player->isInState("drawState"));
+  const auto& path = player->slashPath;
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_EQ(path.front(), start);
+  for (std::size_t i = 2; i < path.size(); ++i) EXPECT_GT(path[i - 1].distanceSquared(path[i]), 225.0f);
+}
+
+TEST_F(PlayerTest, DashGoesOnePointPerFrameInvisibleThenCoolsDown) {
+  drawTo({195, 75}, 20);
+  const std::vector<Vec2f> path = player->slashPath;
+  world.up({195, 75});
+  ASSERT_TRUE(player->isInState("attackState"));
+  EXPECT_FALSE(player->sprite->isVisible());
+  EXPECT_EQ(player->facing, CardinalVector::Right);
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    world.step();
+    EXPECT_EQ(player->getPosition(), path[i]) << i;
+    EXPECT_TRUE(player->isInState("attackState"));
+  }
+  world.step();
+  EXPECT_EQ(player->getPosition(), path.back());
+  EXPECT_TRUE(player->isInState("cooldownState"));
+  EXPECT_TRUE(player->sprite->isVisible());
+  EXPECT_EQ(player->currentTile, world.level.getTileAt(path.back()));
+  world.step(29);  // the trail drains and the 0.5 s cooldown runs
+  EXPECT_TRUE(player->isInState("cooldownState"));
+  world.step(2);
+  EXPECT_TRUE(player->isInState("idleState"));
+}
+
+TEST_F(PlayerTest, DrawingIntoAnotherRoomEndsItAndDashesWhatWasDrawn) {
+  drawTo({330, 75}, 20);  // room B starts at x = 300
+  EXPECT_TRUE(player->isInState("attackState"));
+  for (const Vec2f& p : player->slashPath) EXPECT_LT(p.x, 300.0f);
+}
+
+TEST_F(PlayerTest, TouchOnHerDuringCooldownQueuesTheNextDrawing) {
+  drawTo({135, 75}, 20);
+  world.up({135, 75});
+  world.step(static_cast<int>(player->slashPath.size()));
+  ASSERT_TRUE(player->isInState("cooldownState"));
+  const Vec2f here = player->getPosition();
+  world.down(here + Vec2f(0, 10));
+  EXPECT_TRUE(player->isInState("cooldownState"));
+  EXPECT_EQ(player->nextState, player->drawState);
+  world.step(40);
+  EXPECT_TRUE(player->isInState("drawState"));
+}
+
+TEST_F(PlayerTest, ZombieCrossedByConsecutiveSegmentsIsHurtOnce) {
+  Zombie* zombie = world.addZombie(Zombie::Normal, {135, 70});
+  // Segments of 16 pixels: several cross the zombie's 10-pixel-wide body
+  // box, which spans y 70..100.
+  drawTo({200, 85}, 16);
+  world.up({200, 85});
+  world.step(static_cast<int>(player->slashPath.size()) + 1);
+  EXPECT_DOUBLE_EQ(zombie->life, 80.0);
+  EXPECT_TRUE(zombie->isInState("attackCooldownState"));
+  EXPECT_NEAR(zombie->lastSlash.length(), 16.0f, 0.01f);
+}
+
+TEST_F(PlayerTest, BiteHurtsPushesBackAndReturnsToIdleAfterHalfASecond) {
+  world.down({195, 75});
+  world.step(5);
+  const Vec2f bitten = player->getPosition();
+  player->wasHitByZombie(10);
+  EXPECT_TRUE(player->isInState("hitState"));
+  EXPECT_FALSE(player->inputEnabled);
+  EXPECT_EQ(player->returnPosition, bitten);
+  world.down({10, 10});  // ignored while hit
+  EXPECT_TRUE(player->isInState("hitState"));
+  world.step(29);
+  EXPECT_TRUE(player->isInState("hitState"));
+  world.step(2);
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_TRUE(player->inputEnabled);
+}
+
+TEST_F(PlayerTest, BitesAreIgnoredWhileDashing) {
+  drawTo({195, 75}, 20);
+  world.up({195, 75});
+  ASSERT_TRUE(player->isInState("attackState"));
+  player->wasHitByZombie(10);
+  EXPECT_TRUE(player->isInState("attackState"));
+}
+
+TEST_F(PlayerTest, InputIsIgnoredWhileDisabled) {
+  player->inputEnabled = false;
+  world.down({195, 75});
+  EXPECT_TRUE(player->isInState("idleState"));
+}
+
+}  // namespace
