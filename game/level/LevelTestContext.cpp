@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
+#include "game/core/GameColorManager.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/level/Tile.h"
@@ -20,6 +23,13 @@ void LevelTestContext::init() {
   std::shared_ptr<vexlo::GameScene> scene = getGameScene();
   if (!scene) return;
   scene->setBackgroundGradient(4, 4, 10, 4, 4, 10);
+  // The floors' night grading, as the menu registers it for a run.
+  if (vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager()) {
+    for (const auto& [name, file] : {std::pair{"default", "cc/0.png"}, {"f1_0", "cc/f1z.png"}, {"f1_a", "cc/f1a.png"},
+                                     {"f1_b", "cc/f1b.png"}, {"f1_c", "cc/f1c.png"}, {"f2_a", "cc/f2a.png"},
+                                     {"f2_b", "cc/f2b.png"}, {"f2_c", "cc/f2c.png"}})
+      colors->addColorPreset(name, file);
+  }
   level.init(this, seed, floorCount);
   Building* building = level.building.get();
   if (!building || !building->startCell) {
@@ -104,6 +114,11 @@ void LevelTestContext::stepOntoTile() {
 
 void LevelTestContext::update(float dt) {
   if (!marker) return;
+  vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager();
+  if (!presetShown && colors && colors->isLoadReady() && markerTile && markerTile->room && markerTile->room->floor) {
+    presetShown = true;
+    markerTile->room->floor->enablePreset(0.5f);
+  }
   idle += dt;
   if (waypoints.empty() && idle >= kIdleSeconds) planNextDoor();
   walk(dt);

@@ -44,5 +44,6 @@ class LevelTestContext : public LevelContext {
   std::deque<vexlo::Vec2f> waypoints;
   float idle = 0.0f;
   int doorTurn = 0;
+  bool presetShown = false;
   std::vector<std::shared_ptr<void>> tokens;
 };
