@@ -203,6 +203,9 @@ void Level::removeObject(LevelObject* object) {
   if (object->prototype) {
     if (object->prototype->instance == object) object->prototype->instance = nullptr;
   }
+  // A zombie leaves the list at once, so later code in the frame no longer
+  // finds it. Zombies derive from LevelObject alone, so the addresses agree.
+  std::erase_if(zombies, [object](Zombie* z) { return static_cast<void*>(z) == static_cast<void*>(object); });
   auto it = std::find_if(objects.begin(), objects.end(),
                          [object](const std::unique_ptr<LevelObject>& o) { return o.get() == object; });
   if (it == objects.end()) return;

@@ -144,6 +144,19 @@ TEST_F(LevelTest, FloorOverlaysGoWithTheirRoomInOrder) {
   EXPECT_EQ(level.floorOverlays[0].sprite, sprites[1]);
 }
 
+TEST_F(LevelTest, ARemovedZombieLeavesTheZombieListAtOnce) {
+  auto* first = new LevelObject();
+  first->init(&level, {0, 0}, nullptr);
+  auto* second = new LevelObject();
+  second->init(&level, {0, 0}, nullptr);
+  // The zombies' own class is not needed here: the list only holds addresses.
+  level.zombies = {reinterpret_cast<Zombie*>(first), reinterpret_cast<Zombie*>(second)};
+  level.removeObject(first);
+  ASSERT_EQ(level.zombies.size(), 1u);
+  EXPECT_EQ(static_cast<void*>(level.zombies[0]), static_cast<void*>(second));
+  EXPECT_EQ(level.recycleBin.size(), 1u);
+}
+
 TEST_F(LevelTest, EveryZombieDeathCountsOnceWhoeverElseListens) {
   int others = 0;
   auto token = level.onZombieDeath.registerObserver([&others](Zombie*) { ++others; });
