@@ -29,9 +29,10 @@ void GameColorManager::addColorPreset(std::string name, std::string file) {
   std::shared_ptr<engine::RenderTexture> target;
   if (picture) target = engine::RenderTexture::create(picture->width(), picture->height());
   // The first registration of a name stays.
-  data->presetTargets.try_emplace(name, target);
+  const bool first = data->presetTargets.try_emplace(name, target).second;
 
   auto command = std::make_shared<GameColorManagerData::PresetReadBack>();
+  command->first = first;
   command->name = name;
   command->target = target;
   command->picture = picture;

@@ -39,6 +39,7 @@ const ColorPresetTable* GameColorManagerData::findImage(const std::string& name)
 void GameColorManagerData::readBack(PresetReadBack& command) {
   if (command.done) return;
   command.done = true;
+  if (!command.first) return;
   ColorPresetTable table;
   if (command.picture) {
     const engine::Texture& picture = *command.picture;

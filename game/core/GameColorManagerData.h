@@ -35,6 +35,9 @@ class GameColorManagerData {
     std::shared_ptr<engine::RenderTexture> target;  // the table as drawn on the graphics side
     engine::TexturePtr picture;                     // the picture it was drawn from
     engine::Renderer* renderer = nullptr;           // the one that draws the target
+    // Only the first registration of a name fills its image, whichever
+    // read-back happens to run first.
+    bool first = true;
     bool done = false;
   };
 

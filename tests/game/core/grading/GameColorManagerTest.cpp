@@ -141,6 +141,31 @@ TEST_F(ColorManagerTest, RegisteringANameTwiceKeepsTheFirstPicture) {
   EXPECT_EQ(manager.getTransformedColorFromPreset(Color4b(10, 20, 30, 40), "p"), Color4b(10, 20, 30, 40));
 }
 
+// The second registration is read back in the render pass, before the
+// first (made while nothing was drawing) at the next update: the first
+// still wins, as it did in the table of targets.
+TEST_F(ColorManagerTest, NameRegisteredTwiceKeepsTheFirstPictureWhateverIsReadBackFirst) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  {
+    engine::Renderer renderer(sdl);
+    manager.addColorPreset("p", "test-cc/identity.png");
+    engine::Renderer::setActive(&renderer);
+    manager.addColorPreset("p", "test-cc/invert.png");
+    renderer.beginFrame({240, 350});
+    renderer.endFrame();
+    manager.update(kFrame);
+    EXPECT_TRUE(manager.isLoadReady());
+    EXPECT_EQ(manager.getTransformedColorFromPreset(Color4b(10, 20, 30, 40), "p"), Color4b(10, 20, 30, 40));
+    EXPECT_EQ(manager.getData()->presetTargets.size(), 1u);
+    EXPECT_EQ(manager.getData()->presetImages.size(), 1u);
+    engine::Renderer::setActive(nullptr);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 TEST_F(ColorManagerTest, MissingPictureLoadsAsATableThatChangesNothing) {
   manager.addColorPreset("gone", "test-cc/does-not-exist.png");
   manager.update(kFrame);
