@@ -15,7 +15,9 @@ namespace vexlo {
 // with the tables read by ColorPresetTable::gradeTexel, written as 8-bit
 // channels rounded to nearest, rows in the sheet's order. Fully transparent
 // pixels stay (0, 0, 0, 0): drawing the program's output over the cleared
-// target leaves them as the target was.
+// target leaves them as the target was. Translucent pixels are written, not
+// blended over the previous regrade, so they do not drift from one regrade
+// to the next.
 //
 // A sheet has few distinct colours, so the sheet is indexed once: every
 // regrade grades the distinct colours and then maps them onto the pixels.
