@@ -313,7 +313,8 @@ void BuildingGraphProcessor::run() {
     }
   }
 
-  // TVs: the next doors toward the target, up to the first stairs.
+  // TVs: the next doors toward the target, up to the first stairs. A room the
+  // cuts left out of reach of the target keeps its TV, with an empty text.
   work.shortestPaths(target);
   for (const Vertex v : work.vertices) {
     Room* room = work.roomOf(v);

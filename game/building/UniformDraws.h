@@ -28,7 +28,8 @@ inline int uniformInt(vexlo::RandomEngine& engine, int a, int b) {
   return a + static_cast<int>(v / scaling);
 }
 
-// (x - 1) / 2^31 in single precision, from one step of the engine.
+// (x - 1) / 2^31 in single precision, from one step of the engine. The
+// conversion to float rounds, so the topmost few values give 1.0.
 inline float uniformReal(vexlo::RandomEngine& engine) {
   return static_cast<float>(engine() - 1u) * 4.656613e-10f;
 }
