@@ -37,8 +37,9 @@ bool orthSegmentIntersection(float x, float y1, float y2, float y, float x1, flo
 
 float pointLineDist(float x1, float y1, float x2, float y2, float px, float py) {
   const float num = std::fabs((x2 - x1) * (y1 - py) - (x1 - px) * (y2 - y1));
-  const double dx = static_cast<double>(x2) - x1;
-  const double dy = static_cast<double>(y2) - y1;
+  // The direction is a float vector; only its length is taken in double.
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
   return static_cast<float>(num / std::sqrt(dx * dx + dy * dy));
 }
 

@@ -48,8 +48,9 @@ void Vec2f::clamp(const Vec2f& min, const Vec2f& max) {
 void Vec2f::rotate(const Vec2f& point, float angle) {
   const double s = std::sin(static_cast<double>(angle));
   const double k = std::cos(static_cast<double>(angle));
-  const double dx = static_cast<double>(x) - point.x;
-  const double dy = static_cast<double>(y) - point.y;
+  // The offset from the pivot is a float like the rest; only the turn is in double.
+  const float dx = x - point.x;
+  const float dy = y - point.y;
   x = static_cast<float>(dx * k - dy * s + point.x);
   y = static_cast<float>(dy * k + dx * s + point.y);
 }

@@ -73,6 +73,15 @@ TEST(Vec2f, RotateTurnsCounterClockwiseAboutAPoint) {
   EXPECT_NEAR(v.y, 2.0f, 1e-6f);
 }
 
+TEST(Vec2f, RotateTakesTheOffsetFromThePivotInFloat) {
+  // 0.1 - 1000 rounds to -999.90002441 (a multiple of 2^-14) before the turn
+  // in double, so a turn by 0 about a far pivot lands on 1638 / 16384.
+  Vec2f v(0.1f, 0);
+  v.rotate({1000, 0}, 0.0f);
+  EXPECT_EQ(v.x, 1638.0f / 16384.0f);
+  EXPECT_EQ(v.y, 0.0f);
+}
+
 TEST(Vec2f, SmoothMovesByTheTimeFraction) {
   Vec2f v(0, 0);
   v.smooth({10, 20}, 0.0f, 1.0f);  // no time passed: unchanged
@@ -180,6 +189,20 @@ TEST(GeometryFunctions, PointLineDistAndCircleSegment) {
   EXPECT_FALSE(isCircleSegIntersection(0, 0, 10, 0, 13, 0, 2));
   // Beyond the end but within r of the line and of the box: accepted.
   EXPECT_TRUE(isCircleSegIntersection(0, 0, 10, 0, 11.9f, 1.9f, 2));
+}
+
+TEST(GeometryFunctions, PointLineDistMeasuresTheFloatDirection) {
+  // The direction (x2 - x1, y2 - y1) is a float vector; only its length is
+  // taken in double. Then a point 3 above a horizontal line is exactly 3 away,
+  // and a circle of radius 3 there touches the segment.
+  struct Case {
+    float x1, x2, py;
+  };
+  const Case cases[] = {{0.1f, 100, 3}, {0.1f, 200, 1}, {0.1f, 200, 7}, {0.1f, 100, 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(pointLineDist(c.x1, 0, c.x2, 0, 50, c.py), c.py) << c.x1 << " " << c.x2 << " " << c.py;
+    EXPECT_TRUE(isCircleSegIntersection(c.x1, 0, c.x2, 0, 50, c.py, c.py));
+  }
 }
 
 TEST(GeometryFunctions, CircleCircle) {
