@@ -127,9 +127,7 @@ int Room::preloadStep(Level* level) {
         state.step = 5;
         break;
       }
-      // Live objects are made from the cell's prototypes here as their kinds
-      // join the level (furniture, hazards, wall decorations, zombies); a
-      // prototype without a live kind yet stays in its cell untouched.
+      loadCellObjects(level, cells[state.cellCursor]);
       state.cellCursor += 1;
       break;
     case 5:
@@ -146,6 +144,25 @@ int Room::preloadStep(Level* level) {
       break;
   }
   return state.step;
+}
+
+void Room::loadCellObjects(Level* level, TileCell* cell) {
+  if (!level->makeLiveObject) return;
+  for (const auto& p : cell->objects) {
+    LevelObjectPrototype* prototype = p.get();
+    LevelObject* object = level->makeLiveObject(prototype);
+    // A kind without a live object yet stays in its cell untouched.
+    if (!object) continue;
+    Tile* tile = level->getTileAtCell(cell, prototype->tileX, prototype->tileY);
+    const vexlo::Vec2f position =
+        tile ? tile->getTileGroundPos()
+             : vexlo::Vec2f(static_cast<float>(90 * cell->col + 30 * prototype->tileX + 15),
+                            static_cast<float>(90 * cell->row + 30 * prototype->tileY + 15));
+    object->init(level, position, prototype);  // the level owns it from here
+    prototype->instance = object;
+    setObjectVisible(object, false);
+    loadState->loadedObjects.push_back(prototype);
+  }
 }
 
 void Room::setupDoorTiles(Level* level, bool ownEvents) {

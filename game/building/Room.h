@@ -90,6 +90,8 @@ class Room {
   void setupDoorTiles(Level* level, bool ownEvents);
   void onDoorTileEnter(Level* level, Tile* doorTile, Tile* from, bool ownEvents);
   void onDoorTileExit(Level* level, Tile* doorTile, Tile* to, bool ownEvents);
+  // The live objects of the cell's prototypes, hidden (Level::makeLiveObject).
+  void loadCellObjects(Level* level, TileCell* cell);
   // Takes the objects and the nine tiles of every cell out of the level.
   void removeCellContents(Level* level);
 };

@@ -25,6 +25,7 @@ class CuttableObject;
 class HazardObject;
 class LevelContext;
 class LevelObject;
+class LevelObjectPrototype;
 class Room;
 class Tile;
 class TileCell;
@@ -118,6 +119,11 @@ class Level {
   std::vector<Zombie*> zombies;
   std::vector<std::unique_ptr<LevelObject>> recycleBin;
   std::vector<FloorOverlay> floorOverlays;
+  // Makes the (not yet initialised) live object for a prototype of a kind
+  // this library does not know itself, such as a zombie; null skips the
+  // prototype. Set by the screen that plays the level; rooms call it as
+  // they load their cells.
+  std::function<LevelObject*(LevelObjectPrototype*)> makeLiveObject;
   Event<void(Zombie*)> onZombieDeath;
   std::shared_ptr<void> zombieDeathToken;
   int killCount = 0;

@@ -4,6 +4,7 @@
 
 #include "game/building/RoomDecorator.h"
 #include "game/building/RoomLoadState.h"
+#include "game/building/ZombiePrototype.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelObject.h"
 #include "game/level/Tile.h"
@@ -191,6 +192,44 @@ TEST_F(RoomLoadingTest, LevelUpdateLoadsTheNeighboursOfThePlayersRoomAStepAFrame
   EXPECT_TRUE(D->isUnLoaded());
   EXPECT_TRUE(allTilesVisible(B, false));
   level.context = nullptr;
+}
+
+TEST_F(RoomLoadingTest, PrototypesBecomeHiddenLiveObjectsThatComeBackAfterAFlush) {
+  TileCell* cell = floor->getTileCell(2, 1);
+  cell->addLevelObject(std::make_unique<ZombiePrototype>(1), 2, 0);
+  cell->addLevelObject(std::make_unique<ZombiePrototype>(0), 0, 1);
+  LevelObjectPrototype* zombie = cell->objects[0].get();
+  int made = 0;
+  level.makeLiveObject = [&made](LevelObjectPrototype* p) -> LevelObject* {
+    auto* z = dynamic_cast<ZombiePrototype*>(p);
+    if (!z || z->zombieType != 1) return nullptr;  // only one kind is known here
+    ++made;
+    return new LevelObject();
+  };
+  load(A);
+  ASSERT_NE(zombie->instance, nullptr);
+  EXPECT_EQ(cell->objects[1]->instance, nullptr);
+  EXPECT_EQ(A->loadState->loadedObjects, (std::vector<LevelObjectPrototype*>{zombie}));
+  EXPECT_EQ(zombie->instance->sprite->getPosition(), vexlo::Vec2f(8 * 30 + 15, 3 * 30 + 15));
+  EXPECT_EQ(zombie->instance->prototype, zombie);
+  EXPECT_FALSE(zombie->instance->active);
+  EXPECT_FALSE(zombie->instance->sprite->isVisible());
+  A->showRoom(&level);
+  EXPECT_TRUE(zombie->instance->active);
+  EXPECT_TRUE(zombie->instance->sprite->isVisible());
+
+  LevelObject* first = zombie->instance;
+  A->flushRoom(&level);
+  EXPECT_EQ(zombie->instance, nullptr);
+  ASSERT_FALSE(level.recycleBin.empty());
+  EXPECT_NE(std::find_if(level.recycleBin.begin(), level.recycleBin.end(),
+                         [first](const auto& o) { return o.get() == first; }),
+            level.recycleBin.end());
+  level.flushRecycleBin();
+  load(A);
+  EXPECT_NE(zombie->instance, nullptr);
+  EXPECT_EQ(made, 2);
+  level.makeLiveObject = nullptr;
 }
 
 TEST_F(RoomLoadingTest, FlushAllRoomsInFloorEmptiesTheLevel) {
