@@ -251,7 +251,8 @@ void Room::removeCellContents(Level* level) {
     }
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 3; ++x) {
-        if (level->getTile(3 * cell->col + x, 3 * cell->row + y)) level->removeTile(3 * cell->col + x, 3 * cell->row + y);
+        if (level->getTile(3 * cell->col + x, 3 * cell->row + y))
+          level->removeTile(3 * cell->col + x, 3 * cell->row + y);
       }
     }
   }

@@ -53,7 +53,8 @@ void RoomDecorator::decoratePrepare(Level* level) {
   }
   boundaryTiles.clear();
   // Key order of the level's map: by column, then by row.
-  static constexpr int kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}, {0, -1}, {0, 1}};
+  static constexpr int kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1},
+                                            {1, 0},   {1, 1},  {0, -1}, {0, 1}};
   for (const auto& [key, tilePtr] : level->tiles) {
     Tile* tile = tilePtr.get();
     if (tile->room != room) continue;

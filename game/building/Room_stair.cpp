@@ -25,7 +25,8 @@ void Room_stair::init() {
 void Room_stair::makeTiles(Level* level) {
   TileCell* cell = cells.front();
   const int dirY = direction.dirY;
-  const bool topFloor = floor && floor->building && floor->index == static_cast<int>(floor->building->floors.size()) - 1;
+  const bool topFloor =
+      floor && floor->building && floor->index == static_cast<int>(floor->building->floors.size()) - 1;
   const bool groundFloor = !floor || floor->index == 0;
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
@@ -83,7 +84,8 @@ void Room_stair::makeMasks(Level* level) {
     band(x - w, y + 25, 2 * w, black, clear);
     area(x - w, y + 25 - h, 2 * w);
   } else {
-    const bool topFloor = floor && floor->building && floor->index == static_cast<int>(floor->building->floors.size()) - 1;
+    const bool topFloor =
+        floor && floor->building && floor->index == static_cast<int>(floor->building->floors.size()) - 1;
     const bool groundFloor = !floor || floor->index == 0;
     if (!topFloor) {
       band(x - w + 28, y + 20, w, clear, black);

@@ -60,7 +60,8 @@ void Room_stairDecorator::makeSigns(Level* level) {
   };
   for (const BoundaryTile& bt : boundaryTiles) {
     const vexlo::Vec2f g = bt.tile->getTileGroundPos();
-    const B::BoundaryType left = bt.getBoundary(-1, 0), right = bt.getBoundary(1, 0), back = bt.getBoundary(0, 1);
+    const B::BoundaryType left = bt.getBoundary(-1, 0), right = bt.getBoundary(1, 0),
+                          back = bt.getBoundary(0, 1);
     if (dirY == 1) {
       if (left == B::BoundaryWall && back == B::BoundaryWall && hasUp)
         sign("Background/Stairs/StairsSignUp.png", g + vexlo::Vec2f(2, 15));

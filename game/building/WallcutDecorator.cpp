@@ -11,7 +11,8 @@ void WallcutDecorator::decoratePrepare(Level*, std::vector<BoundaryTile>& bounda
   cursor = 0;
   using B = BoundaryTile;
   using V = vexlo::Vec2f;
-  const V full{-15, 55}, side{0, -2}, bottom{-15, 5}, cornerDown{-2, 55}, cornerDownCut{-2, 6}, cornerUpCut{-2, 5};
+  const V full{-15, 55}, side{0, -2}, bottom{-15, 5}, cornerDown{-2, 55}, cornerDownCut{-2, 6},
+      cornerUpCut{-2, 5};
   for (const BoundaryTile& bt : boundaryTiles) {
     const V g = bt.tile->getTileGroundPos();
     const bool backClosed = bt.getBoundary(0, 1) != B::BoundaryOpen;

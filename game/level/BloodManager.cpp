@@ -57,7 +57,8 @@ void BloodManager::show(Splatter& mark) {
     s.setSpriteOffset(vexlo::GameSprite::CENTER_LEFT);
     s.setSpriteScaleX(2.0f + static_cast<float>(lrand48() % 10) * 0.1f);
     s.setSpriteScaleY(1.0f + static_cast<float>(lrand48() % 10) * 0.05f);
-    s.setRotation(static_cast<float>(-std::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
+    s.setRotation(
+        static_cast<float>(-std::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
     const float along = static_cast<float>(lrand48() % 5 + 5);
     s.setPosition(mark.position + mark.direction.getNormalized() * along);
   } else {

@@ -25,9 +25,14 @@ void LevelTestContext::init() {
   scene->setBackgroundGradient(4, 4, 10, 4, 4, 10);
   // The floors' night grading, as the menu registers it for a run.
   if (vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager()) {
-    for (const auto& [name, file] : {std::pair{"default", "cc/0.png"}, {"f1_0", "cc/f1z.png"}, {"f1_a", "cc/f1a.png"},
-                                     {"f1_b", "cc/f1b.png"}, {"f1_c", "cc/f1c.png"}, {"f2_a", "cc/f2a.png"},
-                                     {"f2_b", "cc/f2b.png"}, {"f2_c", "cc/f2c.png"}})
+    for (const auto& [name, file] : {std::pair{"default", "cc/0.png"},
+                                     {"f1_0", "cc/f1z.png"},
+                                     {"f1_a", "cc/f1a.png"},
+                                     {"f1_b", "cc/f1b.png"},
+                                     {"f1_c", "cc/f1c.png"},
+                                     {"f2_a", "cc/f2a.png"},
+                                     {"f2_b", "cc/f2b.png"},
+                                     {"f2_c", "cc/f2c.png"}})
       colors->addColorPreset(name, file);
   }
   level.init(this, seed, floorCount);
@@ -39,9 +44,10 @@ void LevelTestContext::init() {
   TileCell* start = building->startCell;
   level.instantShowRoom(start->room);
   markerTile = level.getTileAtCell(start, 1, 1);
-  markerPos = markerTile ? markerTile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
-  engine::logInfo("level", "seed " + std::to_string(seed) + ", start cell (" + std::to_string(start->col) + ", " +
-                               std::to_string(start->row) + ")");
+  markerPos =
+      markerTile ? markerTile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
+  engine::logInfo("level", "seed " + std::to_string(seed) + ", start cell (" + std::to_string(start->col) +
+                               ", " + std::to_string(start->row) + ")");
 
   marker = vexlo::GameSprite::create();
   marker->setAnimation("Player/Girl_Run_Side/Girl_Run_Side_", true, 0.08f, {0, 0});
@@ -115,7 +121,8 @@ void LevelTestContext::stepOntoTile() {
 void LevelTestContext::update(float dt) {
   if (!marker) return;
   vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager();
-  if (!presetShown && colors && colors->isLoadReady() && markerTile && markerTile->room && markerTile->room->floor) {
+  if (!presetShown && colors && colors->isLoadReady() && markerTile && markerTile->room &&
+      markerTile->room->floor) {
     presetShown = true;
     markerTile->room->floor->enablePreset(0.5f);
   }

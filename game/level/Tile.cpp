@@ -12,7 +12,8 @@ void Tile::init(int c, int r, Level* l) {
   row = r;
   level = l;
   sprite = vexlo::GameSprite::create();
-  sprite->setPosition(static_cast<float>(level->tileWidth * col), static_cast<float>(level->tileHeight * row));
+  sprite->setPosition(static_cast<float>(level->tileWidth * col),
+                      static_cast<float>(level->tileHeight * row));
   level->setTile(col, row, this);
   if (level->floorLayer) level->floorLayer->addChild(sprite, -row);
 }

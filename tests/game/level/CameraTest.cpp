@@ -58,8 +58,9 @@ TEST_F(CameraTest, LayersCentreThePositionFromInitOn) {
   EXPECT_EQ(level.floorLayer->getPosition(), Vec2f(-500, -300));
   camera.viewSize = vexlo::Size(240, 350);
   camera.refreshCamera();
-  for (auto* layer : {level.floorLayer.get(), level.floorOverlayLayer.get(), level.objectsLayer.get(),
-                      level.overlayLayer.get(), static_cast<vexlo::GameObject*>(level.collisionManager.get())})
+  for (auto* layer :
+       {level.floorLayer.get(), level.floorOverlayLayer.get(), level.objectsLayer.get(),
+        level.overlayLayer.get(), static_cast<vexlo::GameObject*>(level.collisionManager.get())})
     EXPECT_EQ(layer->getPosition(), Vec2f(-380, -125));
   EXPECT_EQ(camera.getFieldOfView().origin, Vec2f(380, 125));
 }

@@ -29,7 +29,8 @@ class RoomDecoratorTest : public ::testing::Test, protected RoomFixture {
  protected:
   const std::vector<DecorationPrototype>& wallpaper() { return A->decorator->wallpaperDecorator->prototypes; }
   const std::vector<DecorationPrototype>& wallcut() { return A->decorator->wallcutDecorator->prototypes; }
-  static int countAtY(const std::vector<DecorationPrototype>& list, float y, const std::string& picture = "") {
+  static int countAtY(const std::vector<DecorationPrototype>& list, float y,
+                      const std::string& picture = "") {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const DecorationPrototype& p) {
       return p.position.y == y && (picture.empty() || p.picture == picture);
     }));
@@ -114,7 +115,8 @@ TEST_F(RoomDecoratorTest, TilesGetSolidPiecesTowardWallsAndNoneTowardADoor) {
   };
   // Top-left corner (ground 105, 165): walls left, behind, and on the
   // three diagonals outside the room.
-  EXPECT_EQ(origins(3, 5), (std::vector<vexlo::Vec2f>{{72, 125}, {72, 150}, {72, 175}, {90, 175}, {108, 175}}));
+  EXPECT_EQ(origins(3, 5),
+            (std::vector<vexlo::Vec2f>{{72, 125}, {72, 150}, {72, 175}, {90, 175}, {108, 175}}));
   // The top door tile (ground 135, 165): the diagonals behind, nothing toward the door.
   EXPECT_EQ(origins(4, 5), (std::vector<vexlo::Vec2f>{{102, 175}, {138, 175}}));
   // A middle tile has none.

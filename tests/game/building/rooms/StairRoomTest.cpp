@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/building/Building.h"
+#include "game/building/RoomLoadState.h"
 #include "game/building/Room_stair.h"
 #include "game/building/Room_stairDecorator.h"
-#include "game/building/RoomLoadState.h"
 #include "game/level/Level.h"
 #include "game/level/TileStairs.h"
 #include "game/objects/GameDrawRectangleGrad.h"
