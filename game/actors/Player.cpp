@@ -111,11 +111,11 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   {
     auto spline = GameDrawSpline::create();
     spline->setPosition(Vec2f(0, 0));
-    spline->setColor(vexlo::Color4f(1, 1, 1, 1));
+    spline->setColor(1, 1, 1, 1);
     pathSpline = spline;
     auto streak = GameDrawSplineTrail::create();
     streak->setPosition(Vec2f(0, 0));
-    streak->setColor(vexlo::Color4f(1, 1, 1, 1));
+    streak->setColor(1, 1, 1, 1);
     streak->setHeadThickness(15);
     streak->setTailThickness(0);
     trail = streak;

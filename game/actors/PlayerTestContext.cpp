@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/Room.h"
@@ -14,6 +15,10 @@
 #include "game/objects/GameSprite.h"
 
 using vexlo::Vec2f;
+
+PlayerTestContext::PlayerTestContext(int seed, int floorCount) : seed(seed), floorCount(floorCount) {}
+
+PlayerTestContext::~PlayerTestContext() = default;
 
 void PlayerTestContext::init() {
   std::shared_ptr<vexlo::GameScene> scene = getGameScene();
@@ -32,6 +37,10 @@ void PlayerTestContext::init() {
 
   player = new Player();
   player->init(&level, position, nullptr);
+  playerData = std::make_unique<PlayerData>();
+  playerData->init();
+  playerData->connectZombieDeath(&level);
+  player->playerData = playerData.get();
 
   // Two zombies in her room, on the tiles farthest from her.
   std::vector<Tile*> roomTiles;
@@ -60,6 +69,7 @@ void PlayerTestContext::update(float dt) {
   if (!player) return;
   level.update(dt);
   player->update(dt);
+  playerData->update(dt);
   // A copy: a zombie that dies leaves the list.
   const std::vector<Zombie*> zombies = level.zombies;
   for (Zombie* zombie : zombies)

@@ -10,10 +10,12 @@
 #include "game/level/LevelContext.h"
 
 class Player;
+class PlayerData;
 
 class PlayerTestContext : public LevelContext {
  public:
-  explicit PlayerTestContext(int seed = 20261223, int floorCount = 3) : seed(seed), floorCount(floorCount) {}
+  explicit PlayerTestContext(int seed = 20261223, int floorCount = 3);
+  ~PlayerTestContext() override;
 
   void init() override;
   void update(float dt) override;
@@ -29,4 +31,6 @@ class PlayerTestContext : public LevelContext {
   Level level;
   Camera camera;
   Player* player = nullptr;
+  // Her run: life, the sword's power for drawing, the rewards of kills.
+  std::unique_ptr<PlayerData> playerData;
 };

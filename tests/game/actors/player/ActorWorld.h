@@ -12,6 +12,9 @@
 #include "game/building/Room.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameTouch.h"
+#include "game/extensions/VexloParticleSystemQuad.h"
+#include "game/objects/GameParticleSystem.h"
+#include "game/objects/GameSprite.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
@@ -47,12 +50,21 @@ class ActorWorld : public LevelContext {
     return z;
   }
 
-  // Frames of 1/60 s: the player, then every live zombie, then the bin.
+  // Frames of 1/60 s: the player, every live zombie, the object tree (as the
+  // scene would update it: sprites, effects), then the bin.
   void step(int frames = 1, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) {
       if (player) player->update(dt);
       const std::vector<Zombie*> zombies = level.zombies;
       for (Zombie* z : zombies) z->update(dt);
+      // Off stage the engine does not step particles; the game's scene does.
+      for (Zombie* z : zombies) {
+        for (int c = 0; c < z->sprite->childCount(); ++c)
+          if (auto ps = std::dynamic_pointer_cast<vexlo::GameParticleSystem>(z->sprite->getChild(c)))
+            ps->getSystem()->step(dt);
+      }
+      level.objectsLayer->update(dt);
+      level.overlayLayer->update(dt);
       level.flushRecycleBin();
     }
   }

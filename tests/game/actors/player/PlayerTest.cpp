@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/CardinalVector.h"
+#include "game/actors/PlayerData.h"
 #include "game/objects/GameSprite.h"
 #include "tests/game/actors/player/ActorWorld.h"
 
@@ -187,6 +188,73 @@ TEST_F(PlayerTest, InputIsIgnoredWhileDisabled) {
   player->inputEnabled = false;
   world.down({195, 75});
   EXPECT_TRUE(player->isInState("idleState"));
+}
+
+class PlayerWithDataTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    data.init();
+    player->playerData = &data;
+  }
+  std::string powerState() const {
+    const vexlo::GameState* state = data.machine.getCurrentState();
+    return state ? state->label : "";
+  }
+  PlayerData data;
+};
+
+TEST_F(PlayerWithDataTest, DefaultSwordEndsTheDrawingAtThe25thPaidPoint) {
+  world.down(start + Vec2f(0, 10));
+  EXPECT_EQ(powerState(), "powerActiveState");
+  // Back and forth inside the room, 20 pixels a move, far more than the sword pays for.
+  Vec2f p = start;
+  float dir = 1;
+  int moves = 0;
+  while (player->isInState("drawState") && moves < 200) {
+    if (p.x > 260 || p.x < 20) dir = -dir;
+    p += Vec2f(20 * dir, 0);
+    world.move(p);
+    ++moves;
+  }
+  EXPECT_TRUE(player->isInState("attackState"));
+  EXPECT_EQ(player->slashPath.size(), 27u);  // the two of the first move are free
+  EXPECT_EQ(powerState(), "powerCooldownState");
+}
+
+TEST_F(PlayerWithDataTest, ReleaseWithoutMovingStillCoolsTheSwordDown) {
+  world.down(start + Vec2f(0, 10));
+  world.up(start + Vec2f(0, 10));
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_EQ(powerState(), "powerCooldownState");
+}
+
+TEST_F(PlayerWithDataTest, SwordNotReadyTurnsATouchOnHerIntoARun) {
+  data.machine.changeState(data.machine.getStateByLabel("powerCooldownState"));
+  world.down(start + Vec2f(8, 10));
+  EXPECT_TRUE(player->isInState("runningState"));
+}
+
+TEST_F(PlayerWithDataTest, BitesTakeLifeAndTheLastOneKillsHer) {
+  player->wasHitByZombie(15);
+  EXPECT_FLOAT_EQ(data.life, 85.0f);
+  world.step(31);
+  ASSERT_TRUE(player->isInState("idleState"));
+  data.life = 10;
+  player->wasHitByZombie(10);
+  world.step(31);
+  EXPECT_TRUE(player->isInState("deadState"));
+  world.down({195, 75});
+  EXPECT_TRUE(player->isInState("deadState"));
+}
+
+TEST_F(PlayerWithDataTest, ABiteDuringADrawingDropsItAndCoolsTheSword) {
+  drawTo({135, 75}, 20);
+  ASSERT_TRUE(player->isInState("drawState"));
+  player->wasHitByZombie(10);
+  EXPECT_TRUE(player->isInState("hitState"));
+  EXPECT_TRUE(player->slashPath.empty());
+  EXPECT_EQ(powerState(), "powerCooldownState");
 }
 
 }  // namespace
