@@ -4,6 +4,7 @@
 
 #include "game/building/RoomDecorator.h"
 #include "game/building/RoomLoadState.h"
+#include "game/building/WallpaperDecorator.h"
 #include "game/building/ZombiePrototype.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelObject.h"
@@ -169,6 +170,27 @@ TEST_F(RoomLoadingTest, WalkingThroughATopDoorShowsTheRoomBeyondAndHidesTheBackW
   EXPECT_TRUE(C->isUnLoaded());  // C is next to A, not to B
   EXPECT_TRUE(A->isLoaded());
   EXPECT_TRUE(B->isLoaded());
+}
+
+TEST_F(RoomLoadingTest, ABottomDoorHidesTheBackWallOfTheRoomBelowAndSteppingBackArmsTheLockdown) {
+  level.instantShowRoom(B);
+  int hiddenA = 0, hiddenB = 0, lockdowns = 0;
+  auto t1 = A->onBackWallHidden.registerObserver([&] { ++hiddenA; });
+  auto t2 = B->onBackWallHidden.registerObserver([&] { ++hiddenB; });
+  auto t3 = B->onLockdownTrigger.registerObserver([&] { ++lockdowns; });
+  B->lockdownArmed = true;
+  Tile* inside = level.getTile(4, 7);
+  Tile* doorway = level.getTile(4, 6);  // B's door, in its bottom edge
+  ASSERT_EQ(doorway->doorDir, (Tile::DoorDir{0, -1}));
+  doorway->onPlayerEnter(inside);
+  EXPECT_TRUE(A->isLoaded());
+  EXPECT_EQ(hiddenA, 1);  // A's back wall would stand between her and A
+  EXPECT_EQ(hiddenB, 0);
+  for (LevelObject* piece : A->decorator->wallpaperDecorator->backDecorations)
+    EXPECT_FALSE(piece->sprite->isVisible());
+  doorway->onPlayerExit(inside);
+  EXPECT_EQ(lockdowns, 1);
+  EXPECT_TRUE(A->hideTimerActive);
 }
 
 TEST_F(RoomLoadingTest, LevelUpdateLoadsTheNeighboursOfThePlayersRoomAStepAFrame) {
