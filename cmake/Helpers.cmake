@@ -8,10 +8,10 @@ function(morvalen_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# morvalen_test(NAME SOURCES ... [LIBS ...] [ENV VAR=value ...]): a GoogleTest
-# program run by CTest, with ENV added to each test's environment.
+# morvalen_test(NAME SOURCES ... [LIBS ...] [ENV VAR=value]): a GoogleTest
+# program run by CTest, with ENV set in each test's environment.
 # Tests run from the build tree, with the fixtures folder and the asset pack
-# reachable through MORVALEN_FIXTURES / MORVALEN_ASSETS definitions.
+# reachable through the MORVALEN_FIXTURES / MORVALEN_BUILD_DIR definitions.
 function(morvalen_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -19,9 +19,16 @@ function(morvalen_test name)
   target_compile_definitions(${name} PRIVATE
     MORVALEN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MORVALEN_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  set(_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
-  foreach(_var ${ARG_ENV})
-    string(APPEND _env ";${_var}")
-  endforeach()
+  # Discovery hands a test only the first entry of a list property, so each
+  # test gets one variable: ENV when given, else the dummy video driver.
+  if(ARG_ENV)
+    list(LENGTH ARG_ENV _count)
+    if(NOT _count EQUAL 1)
+      message(FATAL_ERROR "morvalen_test(${name}): ENV takes one VAR=value")
+    endif()
+    set(_env "${ARG_ENV}")
+  else()
+    set(_env "SDL_VIDEODRIVER=dummy")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${_env}")
 endfunction()
