@@ -112,8 +112,9 @@ engine::Vec2 sortPointsPoly(std::vector<engine::Vec2>& points) {
   if (points.empty()) return {};
   engine::Vec2 sum;
   for (const engine::Vec2& p : points) sum += p;
-  const double factor = 1.0 / static_cast<double>(points.size());
-  const engine::Vec2 c(static_cast<float>(sum.x * factor), static_cast<float>(sum.y * factor));
+  // The factor is worked out in double; the scaling itself is in float.
+  const float factor = static_cast<float>(1.0 / static_cast<double>(points.size()));
+  const engine::Vec2 c(sum.x * factor, sum.y * factor);
   std::sort(points.begin(), points.end(), [&](const engine::Vec2& p, const engine::Vec2& q) {
     return std::atan2(p.y - c.y, p.x - c.x) > std::atan2(q.y - c.y, q.x - c.x);
   });

@@ -259,6 +259,15 @@ TEST(GeometryFunctions, SortPointsPolyGoesClockwiseFromMinusX) {
   EXPECT_EQ(sortPointsPoly(none), engine::Vec2(0, 0));
 }
 
+TEST(GeometryFunctions, SortPointsPolyScalesTheSumByAFloatFactor) {
+  // 1/3 is worked out in double but the sum is scaled in float: 2.5 times
+  // 0.33333334f rounds up to 0.83333337 (the double product gives 0.83333331).
+  std::vector<engine::Vec2> triangle{{0, 0}, {2.5f, 0}, {0, 3}};
+  const engine::Vec2 c = sortPointsPoly(triangle);
+  EXPECT_EQ(c.x, 0.833333373f);
+  EXPECT_EQ(c.y, 1.0f);
+}
+
 TEST(GeometryFunctions, VvKeepsThePoint) {
   EXPECT_EQ(vv(Vec2f(1.5f, -2)), engine::Vec2(1.5f, -2));
 }
