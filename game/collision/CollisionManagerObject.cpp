@@ -64,6 +64,8 @@ void CollisionManagerObject::removeCollisionShape(CollisionShape* shape) {
       ++it;
   }
   if (d->shapes.size() != before) ++d->removals;
+  // A shape registered with another manager keeps that registration: with its
+  // pointer cleared it would stay in that list after its destruction.
   if (shape != nullptr && shape->manager == this) shape->manager = nullptr;
 }
 
