@@ -10,6 +10,7 @@
 #include "game/building/Building.h"
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
+#include "game/building/ZombiePrototype.h"
 #include "game/core/GameScene.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
@@ -25,6 +26,11 @@ void PlayerTestContext::init() {
   if (!scene) return;
   scene->setBackgroundGradient(4, 4, 10, 4, 4, 10);
   level.init(this, seed, floorCount);
+  // The zombies waiting in the cells come to life as their rooms load.
+  level.makeLiveObject = [](LevelObjectPrototype* prototype) -> LevelObject* {
+    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype)) return Zombie::makeZombie(zombie->zombieType);
+    return nullptr;
+  };
   Building* building = level.building.get();
   if (!building || !building->startCell) {
     engine::logWarning("player", "the test building has no start room");

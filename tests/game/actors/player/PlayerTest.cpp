@@ -2,6 +2,10 @@
 
 #include "game/actors/CardinalVector.h"
 #include "game/actors/PlayerData.h"
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/Room_stair.h"
+#include "game/level/TileStairs.h"
 #include "game/objects/GameSprite.h"
 #include "tests/game/actors/player/ActorWorld.h"
 
@@ -255,6 +259,93 @@ TEST_F(PlayerWithDataTest, ABiteDuringADrawingDropsItAndCoolsTheSword) {
   EXPECT_TRUE(player->isInState("hitState"));
   EXPECT_TRUE(player->slashPath.empty());
   EXPECT_EQ(powerState(), "powerCooldownState");
+}
+
+TEST_F(PlayerTest, OnlyStairsThatAreNotBlockedAreClimbed) {
+  for (bool blocked : {true, false}) {
+    auto* stairs = new TileStairs();
+    stairs->init(5, 2, &world.level);
+    stairs->room = &world.roomA;
+    stairs->blocked = blocked;
+    player->sprite->setPosition(start);
+    player->currentTile = world.level.getTileAt(start);
+    world.down({195, 75});
+    world.up({195, 75});
+    for (int i = 0; i < 40 && !player->isInState("climbStairStateIn"); ++i) world.step();
+    if (blocked) {
+      EXPECT_EQ(player->getPosition(), Vec2f(195, 75));
+      EXPECT_TRUE(player->isInState("idleState"));
+    } else {
+      EXPECT_TRUE(player->isInState("climbStairStateIn"));
+      EXPECT_EQ(player->climbInTarget, Vec2f(165, 115));  // orientation 1: up the screen
+      world.step(60);  // no floor behind these stairs: she stays
+      EXPECT_TRUE(player->isInState("idleState"));
+    }
+  }
+}
+
+// A generated building: she runs onto the up stairs of the first floor and
+// comes out on the second.
+class StairsWorld : public LevelContext {
+ public:
+  void init() override {}
+  void update(float) override {}
+  Vec2f getPlayerPos() override { return player ? player->getPosition() : Vec2f(); }
+  Tile* getPlayerTile() override { return player ? player->currentTile : nullptr; }
+  Level level;
+  Player* player = nullptr;
+};
+
+TEST(PlayerStairsTest, ClimbingUpShowsTheRoomAboveAndPlacesHerThere) {
+  int climbed = 0;
+  for (int seed = 1; seed <= 12 && climbed < 2; ++seed) {
+    StairsWorld world;
+    world.level.init(&world, seed, 3);
+    BuildingFloor* ground = world.level.building->floors[0].get();
+    TileStairs* up = nullptr;
+    for (const auto& room : ground->rooms) {
+      if (!dynamic_cast<Room_stair*>(room.get())) continue;
+      world.level.instantShowRoom(room.get());
+      for (const auto& [key, tile] : world.level.tiles) {
+        auto* stairs = dynamic_cast<TileStairs*>(tile.get());
+        if (stairs && stairs->room == room.get() && stairs->direction == 0 && !stairs->blocked) up = stairs;
+      }
+      if (up) break;
+    }
+    if (!up) continue;
+    // Start on the walkable tile of the stair room nearest to the stairs.
+    const Vec2f target = up->getTileGroundPos();
+    Tile* from = nullptr;
+    for (const auto& [key, tile] : world.level.tiles) {
+      if (tile->room != up->room || dynamic_cast<TileStairs*>(tile.get())) continue;
+      if (!world.level.isPositionValid(tile->getTileGroundPos())) continue;
+      if (!from || tile->getTileGroundPos().distance(target) < from->getTileGroundPos().distance(target))
+        from = tile.get();
+    }
+    if (!from) continue;
+    world.player = new Player();
+    world.player->init(&world.level, from->getTileGroundPos(), nullptr);
+    EXPECT_FALSE(world.player->canEnterDrawState());  // no drawing in a stair room
+    const auto touch = ActorWorld::touchAt(target);
+    vexlo::GameEngine::instance()->onTouchBegan(touch);
+    vexlo::GameEngine::instance()->onTouchEnded(touch);
+    bool entered = false;
+    for (int i = 0; i < 600 && !(entered && world.player->isInState("idleState")); ++i) {
+      world.player->update(1.0f / 60);
+      entered |= world.player->isInState("climbStairStateIn");
+      world.level.flushRecycleBin();
+    }
+    if (!entered) continue;  // a wall between the nearest tile and the stairs
+    ASSERT_TRUE(world.player->isInState("idleState")) << seed;
+    ASSERT_NE(world.player->arrivalRoom, nullptr) << seed;
+    EXPECT_EQ(world.player->arrivalRoom->floor->index, 1) << seed;
+    EXPECT_EQ(world.player->getPosition(), world.player->climbOutTarget) << seed;
+    EXPECT_NE(world.player->currentTile, nullptr) << seed;
+    EXPECT_TRUE(world.player->arrivalRoom->isLoaded()) << seed;
+    for (const auto& room : ground->rooms) EXPECT_TRUE(room->isUnLoaded()) << seed;
+    ++climbed;
+  }
+  EXPECT_GE(climbed, 1);
 }
 
 }  // namespace
