@@ -198,7 +198,9 @@ void Player::createStates() {
   machine.addState(deadState);
 }
 
-Vec2f Player::getPosition() const { return sprite ? sprite->getPosition() : Vec2f(); }
+Vec2f Player::getPosition() const {
+  return sprite ? sprite->getPosition() : Vec2f();
+}
 
 bool Player::isInState(const std::string& label) const {
   const GameState* state = machine.getCurrentState();
@@ -217,42 +219,74 @@ void Player::playAnimation(const std::string& name, bool loop, float frameTime, 
 
 void Player::playIdleAnimation() {
   switch (facing) {
-    case CardinalVector::Up: playAnimation(kIdleBack, true, 0.2f, false); break;
-    case CardinalVector::Left: playAnimation(kIdleFront, true, 0.2f, false); break;
-    default: playAnimation(kIdleFront, true, 0.2f, true); break;
+    case CardinalVector::Up:
+      playAnimation(kIdleBack, true, 0.2f, false);
+      break;
+    case CardinalVector::Left:
+      playAnimation(kIdleFront, true, 0.2f, false);
+      break;
+    default:
+      playAnimation(kIdleFront, true, 0.2f, true);
+      break;
   }
 }
 
 void Player::playRunAnimation() {
   switch (facing) {
-    case CardinalVector::Up: playAnimation(kRunBack, true, runFrameDelay, false); break;
-    case CardinalVector::Left: playAnimation(kRunSide, true, runFrameDelay, true); break;
-    case CardinalVector::Right: playAnimation(kRunSide, true, runFrameDelay, false); break;
-    default: playAnimation(kRunFront, true, runFrameDelay, false); break;
+    case CardinalVector::Up:
+      playAnimation(kRunBack, true, runFrameDelay, false);
+      break;
+    case CardinalVector::Left:
+      playAnimation(kRunSide, true, runFrameDelay, true);
+      break;
+    case CardinalVector::Right:
+      playAnimation(kRunSide, true, runFrameDelay, false);
+      break;
+    default:
+      playAnimation(kRunFront, true, runFrameDelay, false);
+      break;
   }
 }
 
 void Player::playAlertAnimation() {
   switch (facing) {
-    case CardinalVector::Up: playAnimation(kAlertBack, true, 0.5f, false); break;
-    case CardinalVector::Left: playAnimation(kAlertFront, true, 0.5f, true); break;
-    case CardinalVector::Right: playAnimation(kAlertFront, true, 0.5f, false); break;
-    default: playAnimation(kAlertFront, true, 0.5f, false); break;
+    case CardinalVector::Up:
+      playAnimation(kAlertBack, true, 0.5f, false);
+      break;
+    case CardinalVector::Left:
+      playAnimation(kAlertFront, true, 0.5f, true);
+      break;
+    case CardinalVector::Right:
+      playAnimation(kAlertFront, true, 0.5f, false);
+      break;
+    default:
+      playAnimation(kAlertFront, true, 0.5f, false);
+      break;
   }
 }
 
 void Player::playAttackAnimation() {
   switch (facing) {
-    case CardinalVector::Up: playAnimation(kAttackBack, false, 0.1f, false); break;
-    case CardinalVector::Left: playAnimation(kAttackSide, false, 0.1f, true); break;
-    case CardinalVector::Right: playAnimation(kAttackSide, false, 0.1f, false); break;
-    default: playAnimation(kAttackFront, false, 0.1f, false); break;
+    case CardinalVector::Up:
+      playAnimation(kAttackBack, false, 0.1f, false);
+      break;
+    case CardinalVector::Left:
+      playAnimation(kAttackSide, false, 0.1f, true);
+      break;
+    case CardinalVector::Right:
+      playAnimation(kAttackSide, false, 0.1f, false);
+      break;
+    default:
+      playAnimation(kAttackFront, false, 0.1f, false);
+      break;
   }
 }
 
 // ------------------------------------------------------------------ helpers
 
-void Player::facePoint(Vec2f p) { facing = CardinalVector::nearestCardinalDirForVector(p - getPosition()); }
+void Player::facePoint(Vec2f p) {
+  facing = CardinalVector::nearestCardinalDirForVector(p - getPosition());
+}
 
 bool Player::canEnterDrawState() {
   if (currentTile && dynamic_cast<Room_stair*>(currentTile->room)) return false;
@@ -464,7 +498,8 @@ void Player::attack() {
     machine.changeState(idleState);
   } else {
     if (slashPath.size() >= 2)
-      facing = CardinalVector::nearestCardinalDirForVector(slashPath.back() - slashPath[slashPath.size() - 2]);
+      facing =
+          CardinalVector::nearestCardinalDirForVector(slashPath.back() - slashPath[slashPath.size() - 2]);
     else
       facePoint(slashPath.back());
     sprite->setVisible(false);
@@ -646,7 +681,8 @@ void Player::hitEnter() {
   inputEnabled = false;
   if (vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager())
     colors->enqueueTransition("hit", 0.01f);
-  if (currentTile && currentTile->room && currentTile->room->floor) currentTile->room->floor->enablePreset(0.1f);
+  if (currentTile && currentTile->room && currentTile->room->floor)
+    currentTile->room->floor->enablePreset(0.1f);
 #ifdef PLAYER_HAS_RUN_DATA
   if (playerData) {
     const GameState* power = playerData->machine.getCurrentState();
@@ -757,7 +793,8 @@ void Player::climbOutEnter() {
   // The game scene's floor-change event joins here once the game scene exists.
   floor->enablePreset(0.1f);
   vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager();
-  if (sound && sound->getCurrentBGM() != floor->bgm) sound->fadeIn_BGM(floor->bgm, 0.5f, 0.1f, true, floor->bgmVolume);
+  if (sound && sound->getCurrentBGM() != floor->bgm)
+    sound->fadeIn_BGM(floor->bgm, 0.5f, 0.1f, true, floor->bgmVolume);
 }
 
 void Player::climbOutUpdate(float dt) {
@@ -774,7 +811,8 @@ void Player::climbOutUpdate(float dt) {
       // "Top floor" / "It should be here." goes to the game scene's message queue once it exists.
       engine::logInfo("Player", "Top floor: It should be here.");
     }
-    if (auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))
+    if (auto* stored =
+            dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))
       stored->commitAllPersistentData();
   } else {
     sprite->setPosition(position + (climbOutTarget - position).getNormalized() * step);

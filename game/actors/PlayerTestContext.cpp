@@ -28,7 +28,8 @@ void PlayerTestContext::init() {
   level.init(this, seed, floorCount);
   // The zombies waiting in the cells come to life as their rooms load.
   level.makeLiveObject = [](LevelObjectPrototype* prototype) -> LevelObject* {
-    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype)) return Zombie::makeZombie(zombie->zombieType);
+    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype))
+      return Zombie::makeZombie(zombie->zombieType);
     return nullptr;
   };
   Building* building = level.building.get();
@@ -39,7 +40,8 @@ void PlayerTestContext::init() {
   TileCell* start = building->startCell;
   level.instantShowRoom(start->room);
   Tile* tile = level.getTileAtCell(start, 1, 1);
-  const Vec2f position = tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
+  const Vec2f position =
+      tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
 
   player = new Player();
   player->init(&level, position, nullptr);
@@ -51,7 +53,8 @@ void PlayerTestContext::init() {
   // Two zombies in her room, on the tiles farthest from her.
   std::vector<Tile*> roomTiles;
   for (const auto& [key, t] : level.tiles)
-    if (t && t->room == start->room && level.isPositionValid(t->getTileGroundPos())) roomTiles.push_back(t.get());
+    if (t && t->room == start->room && level.isPositionValid(t->getTileGroundPos()))
+      roomTiles.push_back(t.get());
   std::sort(roomTiles.begin(), roomTiles.end(), [&](Tile* a, Tile* b) {
     return a->getTileGroundPos().distanceSquared(position) > b->getTileGroundPos().distanceSquared(position);
   });
@@ -61,15 +64,19 @@ void PlayerTestContext::init() {
     zombie->init(&level, roomTiles[i * 3 < roomTiles.size() ? i * 3 : i]->getTileGroundPos(), nullptr);
     zombie->active = true;
   }
-  engine::logInfo("player", "seed " + std::to_string(seed) + ", start cell (" + std::to_string(start->col) + ", " +
-                                std::to_string(start->row) + "), " + std::to_string(level.zombies.size()) +
-                                " zombies");
+  engine::logInfo("player", "seed " + std::to_string(seed) + ", start cell (" + std::to_string(start->col) +
+                                ", " + std::to_string(start->row) + "), " +
+                                std::to_string(level.zombies.size()) + " zombies");
   camera.init(&level, position, {});
 }
 
-Vec2f PlayerTestContext::getPlayerPos() { return player ? player->getPosition() : Vec2f(); }
+Vec2f PlayerTestContext::getPlayerPos() {
+  return player ? player->getPosition() : Vec2f();
+}
 
-Tile* PlayerTestContext::getPlayerTile() { return player ? player->currentTile : nullptr; }
+Tile* PlayerTestContext::getPlayerTile() {
+  return player ? player->currentTile : nullptr;
+}
 
 void PlayerTestContext::update(float dt) {
   if (!player) return;

@@ -35,7 +35,9 @@ using vexlo::Vec2f;
 namespace {
 
 // lrand48 scaled to [0, 1).
-float unitDraw() { return static_cast<float>(lrand48() * (1.0 / 2147483648.0)); }
+float unitDraw() {
+  return static_cast<float>(lrand48() * (1.0 / 2147483648.0));
+}
 
 }  // namespace
 
@@ -172,20 +174,30 @@ void Zombie::createStates() {
 
 // ------------------------------------------------------------------ queries
 
-Vec2f Zombie::getPosition() const { return sprite ? sprite->getPosition() : Vec2f(); }
+Vec2f Zombie::getPosition() const {
+  return sprite ? sprite->getPosition() : Vec2f();
+}
 
 bool Zombie::isInState(const std::string& label) const {
   const GameState* state = machine.getCurrentState();
   return state && state->label == label;
 }
 
-bool Zombie::isDead() const { return machine.getCurrentState() == deathState; }
+bool Zombie::isDead() const {
+  return machine.getCurrentState() == deathState;
+}
 
-Vec2f Zombie::dirVector() const { return destination - getPosition(); }
+Vec2f Zombie::dirVector() const {
+  return destination - getPosition();
+}
 
-void Zombie::updateDirFacing() { facing = CardinalVector::nearestCardinalDirForVector(dirVector()); }
+void Zombie::updateDirFacing() {
+  facing = CardinalVector::nearestCardinalDirForVector(dirVector());
+}
 
-Vec2f Zombie::velocity(float dt) const { return dirVector().getNormalized() * (speed * dt); }
+Vec2f Zombie::velocity(float dt) const {
+  return dirVector().getNormalized() * (speed * dt);
+}
 
 Room* Zombie::roomAt(Vec2f p) const {
   Tile* tile = level->getTileAt(p);
@@ -198,18 +210,26 @@ bool Zombie::samePlayerRoom() const {
   return playerTile && mine && playerTile->room == mine;
 }
 
-float Zombie::playerDistance() const { return getPosition().distance(level->getPlayerPos()); }
+float Zombie::playerDistance() const {
+  return getPosition().distance(level->getPlayerPos());
+}
 
-bool Zombie::isPlayerWithinChaseThreshold() const { return samePlayerRoom() && playerDistance() <= chaseRange; }
+bool Zombie::isPlayerWithinChaseThreshold() const {
+  return samePlayerRoom() && playerDistance() <= chaseRange;
+}
 
-bool Zombie::isPlayerWithinAttackThreshold() const { return samePlayerRoom() && playerDistance() <= attackRange; }
+bool Zombie::isPlayerWithinAttackThreshold() const {
+  return samePlayerRoom() && playerDistance() <= attackRange;
+}
 
 bool Zombie::isPlayerOutsideGiveUpThreshold() const {
   if (!samePlayerRoom()) return true;
   return playerDistance() >= giveUpRange;
 }
 
-bool Zombie::isPositionValid(Vec2f p) const { return level->isPositionValid(p) && !level->getPositionHazard(p); }
+bool Zombie::isPositionValid(Vec2f p) const {
+  return level->isPositionValid(p) && !level->getPositionHazard(p);
+}
 
 bool Zombie::setPosition(Vec2f p) {
   Tile* tile = level->getTileAt(p);
@@ -261,11 +281,16 @@ void Zombie::alignment(float) {}
 
 Vec2f Zombie::facingVector() const {
   switch (facing) {
-    case CardinalVector::Up: return {0, 1};
-    case CardinalVector::Down: return {0, -1};
-    case CardinalVector::Left: return {-1, 0};
-    case CardinalVector::Right: return {1, 0};
-    default: return {0, 0};
+    case CardinalVector::Up:
+      return {0, 1};
+    case CardinalVector::Down:
+      return {0, -1};
+    case CardinalVector::Left:
+      return {-1, 0};
+    case CardinalVector::Right:
+      return {1, 0};
+    default:
+      return {0, 0};
   }
 }
 
@@ -275,7 +300,8 @@ void Zombie::shakeCamera(float) {
 
 // ------------------------------------------------------------------ animations
 
-void Zombie::playFacingAnimation(const char* back, const char* front, const char* side, bool loop, float frameTime) {
+void Zombie::playFacingAnimation(const char* back, const char* front, const char* side, bool loop,
+                                 float frameTime) {
   const char* suffix = front;
   bool mirrored = false;
   if (facing == CardinalVector::Up) suffix = back;
@@ -325,9 +351,9 @@ void Zombie::patrolEnter() {
   std::vector<Tile*> candidates;
   for (const auto& [key, tile] : level->tiles)
     if (tile && mine && tile->room == mine) candidates.push_back(tile.get());
-  destination = candidates.empty() ? getPosition()
-                                   : candidates[static_cast<std::size_t>(lrand48()) % candidates.size()]
-                                         ->getTileGroundPos();
+  destination = candidates.empty()
+                    ? getPosition()
+                    : candidates[static_cast<std::size_t>(lrand48()) % candidates.size()]->getTileGroundPos();
   updateDirFacing();
   playWalkAnimation();
 }
@@ -362,7 +388,8 @@ void Zombie::chaseUpdate(float dt) {
     if (separationMagnitude > 0) {
       // Pushes the targets of crowded zombies apart (the target taken as a vector from the origin).
       const Vec2f d = destination;
-      destination = (d.getNormalized() + separationDir * (0.1f * separationMagnitude)).getNormalized() * d.length();
+      destination =
+          (d.getNormalized() + separationDir * (0.1f * separationMagnitude)).getNormalized() * d.length();
     }
   }
   updateDirFacing();

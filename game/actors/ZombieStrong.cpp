@@ -10,9 +10,13 @@ using vexlo::Vec2f;
 ZombieStrong::ZombieStrong() = default;
 ZombieStrong::~ZombieStrong() = default;
 
-void ZombieStrong::attackCustomStart() { slamDone = false; }
+void ZombieStrong::attackCustomStart() {
+  slamDone = false;
+}
 
-void ZombieStrong::attackCustomImpact() { actor_sounds::playRandomPitch("sfx/wood2", 1.0f, 0.8f, 1.05f); }
+void ZombieStrong::attackCustomImpact() {
+  actor_sounds::playRandomPitch("sfx/wood2", 1.0f, 0.8f, 1.05f);
+}
 
 void ZombieStrong::attackCustomUpdate(float) {
   if (slamDone || attackTimer > slamTime) return;

@@ -8,16 +8,16 @@
 
 #include "game/actors/Player.h"
 #include "game/actors/Zombie.h"
-#include "game/collision/CollisionShapeRectangle.h"
 #include "game/building/Room.h"
+#include "game/collision/CollisionShapeRectangle.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameTouch.h"
 #include "game/extensions/VexloParticleSystemQuad.h"
-#include "game/objects/GameParticleSystem.h"
-#include "game/objects/GameSprite.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
+#include "game/objects/GameParticleSystem.h"
+#include "game/objects/GameSprite.h"
 
 class ActorWorld : public LevelContext {
  public:

@@ -19,10 +19,11 @@ TEST(CardinalVectorTest, FacingFollowsTheWholePixelParts) {
     int facing;
   };
   const Case cases[] = {
-      {{0, 5}, CardinalVector::Up},      {{0, -5}, CardinalVector::Down},  {{-5, 0}, CardinalVector::Left},
-      {{5, 0}, CardinalVector::Right},   {{3, 3}, CardinalVector::Up},     {{3, -3}, CardinalVector::Down},
-      {{0, 0}, CardinalVector::None},    {{0.9f, 0.5f}, CardinalVector::Up},  // both parts 0, y decides
-      {{0.4f, 0}, CardinalVector::None}, {{4.9f, -4.1f}, CardinalVector::Down},
+      {{0, 5}, CardinalVector::Up},        {{0, -5}, CardinalVector::Down},
+      {{-5, 0}, CardinalVector::Left},     {{5, 0}, CardinalVector::Right},
+      {{3, 3}, CardinalVector::Up},        {{3, -3}, CardinalVector::Down},
+      {{0, 0}, CardinalVector::None},      {{0.9f, 0.5f}, CardinalVector::Up},  // both parts 0, y decides
+      {{0.4f, 0}, CardinalVector::None},   {{4.9f, -4.1f}, CardinalVector::Down},
       {{-10, 9.9f}, CardinalVector::Left}, {{2, 30}, CardinalVector::Up},
   };
   for (const Case& c : cases)
@@ -278,7 +279,7 @@ TEST_F(PlayerTest, OnlyStairsThatAreNotBlockedAreClimbed) {
     } else {
       EXPECT_TRUE(player->isInState("climbStairStateIn"));
       EXPECT_EQ(player->climbInTarget, Vec2f(165, 115));  // orientation 1: up the screen
-      world.step(60);  // no floor behind these stairs: she stays
+      world.step(60);                                     // no floor behind these stairs: she stays
       EXPECT_TRUE(player->isInState("idleState"));
     }
   }
