@@ -2,6 +2,7 @@
 // A small loose thing lying in a cell (paper, books, backpacks, buckets). It
 // never occupies a sub-position: furniture and zombies may stand on the same
 // spot.
+#include <memory>
 #include <string>
 
 #include "game/level/LevelObjectPrototype.h"
@@ -16,6 +17,12 @@ class FlyingObjectPrototype : public LevelObjectPrototype {
 
   FlyingObjectPrototype() = default;
   ~FlyingObjectPrototype() override;
+
+  // Upright at relativePosition; with a parent it is appended to the
+  // parent's attached list. A paper's grey comes from the process-wide
+  // lrand48 (decoration). Any other type gives an empty picture.
+  static std::unique_ptr<FlyingObjectPrototype> create(Type type, vexlo::Vec2f relativePosition,
+                                                       CuttableObjectPrototype* parent);
 
   std::string picture;
   vexlo::Vec2f spriteOffset;

@@ -1,0 +1,110 @@
+#include "game/level/FlyingObject.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/level/CuttableObjectPrototype.h"
+#include "game/level/FlyingObjectPrototype.h"
+#include "game/level/FurnitureSetup.h"
+#include "game/level/Level.h"
+#include "game/level/Tile.h"
+#include "game/objects/GameSprite.h"
+#if __has_include("game/actors/Player.h")
+#include "game/actors/Player.h"
+#define FLYING_OBJECT_HAS_PLAYER 1
+#endif
+
+void FlyingObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p) {
+  auto* proto = dynamic_cast<FlyingObjectPrototype*>(p);
+  if (!proto) {
+    LevelObject::init(l, position, p);
+    return;
+  }
+  LevelObject::init(l, position + proto->relativePosition, p);
+  FurnitureSetup::showPicture(*this, "FlyingObject", proto->picture, 0.0f, proto->spriteOffset);
+  sprite->setVertexColor(proto->tint.r, proto->tint.g, proto->tint.b);
+  if (proto->parent && proto->parent->instance) {
+    attachedTo = proto->parent->instance;
+    // Lies on top of the furniture and is drawn with it.
+    if (attachedTo->sprite) sprite->setOrder(attachedTo->sprite->getOrder());
+  }
+  if (proto->rotation != 0.0f) sprite->setRotation(proto->rotation);
+  kickRadius = proto->kickRadius;
+  weight = proto->weight;
+  spin = proto->spin;
+  friction = proto->friction;
+  flutter = proto->flutter;
+}
+
+void FlyingObject::detachCutObj() {
+  attachedTo = nullptr;
+  updateDrawingOrder();
+}
+
+bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
+#ifdef FLYING_OBJECT_HAS_PLAYER
+  for (const auto& object : level->objects) {
+    const auto* player = dynamic_cast<const Player*>(object.get());
+    if (!player || !player->isInState("attackState")) continue;
+    const vexlo::Vec2f at = sprite->getPosition();
+    if (player->getPosition().distanceSquared(at) > kickRadius * kickRadius) return false;
+    slashDirection = player->slashVector.getNormalized();
+    return true;
+  }
+#else
+  (void)slashDirection;
+#endif
+  return false;
+}
+
+void FlyingObject::kick(vexlo::Vec2f slashDirection) {
+  direction = slashDirection;
+  speed += (10.0f + static_cast<float>(lrand48() % 3)) / weight;
+  moving = true;
+}
+
+bool FlyingObject::canMoveTo(vexlo::Vec2f from, vexlo::Vec2f to) const {
+  if (!level->isPositionValid(to)) return false;
+  const Tile* here = level->getTileAt(from);
+  const Tile* there = level->getTileAt(to);
+  return here && there && here->room == there->room;
+}
+
+void FlyingObject::update(float dt) {
+  if (attachedTo || !sprite) return;
+  const bool wasMoving = moving;
+  vexlo::Vec2f slashDirection;
+  if (weight > 0.0f && kickedNow(slashDirection)) kick(slashDirection);
+  if (!moving) return;
+
+  if (wasMoving)
+    phase += dt;
+  else
+    phase = static_cast<float>(lrand48() % 100) / 10.0f;
+
+  const vexlo::Vec2f position = sprite->getPosition();
+  vexlo::Vec2f target = position + direction * (speed * dt);
+  if (flutter != 0.0f)
+    target += vexlo::Vec2f(std::sin(5.0f * phase), std::cos(5.0f * phase)) * (flutter * 0.5f * speed * dt);
+  if (spin > 0.0f) sprite->setRotation(sprite->getRotation() + dt * speed / spin);
+
+  const float slowed = speed - dt * speed * friction;
+  if (static_cast<int>(std::fabs(slowed)) <= 1) {
+    speed = 0.0f;
+    moving = false;
+  } else {
+    speed = slowed;
+  }
+
+  // Along a wall when only one axis is free.
+  const vexlo::Vec2f candidates[] = {target, {target.x, position.y}, {position.x, target.y}};
+  for (const vexlo::Vec2f& candidate : candidates) {
+    if (canMoveTo(position, candidate)) {
+      sprite->setPosition(candidate);
+      updateDrawingOrder();
+      return;
+    }
+  }
+  speed = 0.0f;
+  moving = false;
+}
