@@ -10,6 +10,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/SpineTestContext.h"
+#include "game/gui/MainMenuSceneContext.h"
 #include "game/level/LevelTestContext.h"
 
 namespace {
@@ -19,9 +20,10 @@ struct StartScene {
   std::function<std::shared_ptr<vexlo::GameContext>()> makeContext;
 };
 
-// Until the main menu exists, the game starts in the spine's own test scene.
+// The game opens on the main menu; the test scenes stay reachable by name.
 const std::vector<StartScene>& startScenes() {
   static const std::vector<StartScene> scenes = {
+      {"menu", [] { return std::make_shared<MainMenuSceneContext>(); }},
       {"spine", [] { return std::make_shared<SpineTestContext>(); }},
       {"level", [] { return std::make_shared<LevelTestContext>(); }},
       {"actors", [] { return std::make_shared<ActorsTestContext>(); }},
@@ -49,6 +51,8 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   engine::logDebug("main", "morvalenStart");
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   const StartScene& start = findStartScene(sceneName);
+  // Until the game scene exists, "START" leads into the level's test scene.
+  MainMenuSceneContext::setRunContextFactory(findStartScene("level").makeContext);
   game->launchCallback = [makeContext = start.makeContext] {
     vexlo::GameEngine* engine = vexlo::GameEngine::instance();
     engine->setLanguage("en-US");

@@ -37,7 +37,8 @@ TEST(MorvalenRunTest, WithoutADisplayItRunsHeadlessForAFewSecondsAndSaysWhatItDi
 }
 
 TEST(MorvalenRunTest, RunsExactlyTheFramesAskedForWithScriptedInput) {
-  const Result r = run("--headless --frames 12 --input " MORVALEN_FIXTURES "/platform/tap-and-back.input");
+  const Result r =
+      run("--headless --frames 12 --scene spine --input " MORVALEN_FIXTURES "/platform/tap-and-back.input");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("ran 12 frames headless"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("8 input events"), std::string::npos) << r.output;

@@ -1,0 +1,51 @@
+#include "game/gui/GuiCommon.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/actions/Actions.h"
+#include "engine/ui/Widget.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameSoundManager.h"
+
+namespace vexlo::plugin_Morvalen::gui {
+
+namespace act = engine::actions;
+
+engine::Size stageSize() {
+  return engine::Director::instance().visibleSize();
+}
+
+engine::Vec2 stageCentre() {
+  const engine::Size s = stageSize();
+  return {s.width * 0.5f, s.height * 0.5f};
+}
+
+void openPanel(engine::Node& panel) {
+  panel.setAnchorPoint({0.5f, 0.5f});
+  panel.setPosition(stageCentre());
+  panel.setOpacity(0);
+  panel.setScale(0.8f);
+  panel.startAction(act::easeOut(4.0f, act::scaleTo(0.3f, 1.0f)));
+  panel.startAction(act::fadeTo(0.2f, 255));
+}
+
+std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int outline, engine::Size area) {
+  auto widget = TextVexlo::create(text, "Arial Black", size, outline, area, engine::TextHAlign::Center,
+                                  engine::TextVAlign::Center);
+  widget->setAnchorPoint({0.5f, 0.5f});
+  return widget;
+}
+
+void placeInColumn(engine::Widget& widget, float top, float bottom) {
+  engine::LayoutParameter parameter;
+  parameter.gravity = engine::Gravity::CenterHorizontal;
+  parameter.margin.top = top;
+  parameter.margin.bottom = bottom;
+  widget.setLayoutParameter(parameter);
+}
+
+void playClick() {
+  if (GameSoundManager* sound = GameEngine::instance()->getSoundManager())
+    sound->playSfx("sfx/coin1", false, 1.0f, 0.0f, 0.5f);
+}
+
+}  // namespace vexlo::plugin_Morvalen::gui

@@ -1,0 +1,35 @@
+#pragma once
+// The look every window shares: the stage size, the panel's opening
+// animation, outlined texts and the click sound.
+#include <memory>
+#include <string>
+
+#include "engine/scene/Math.h"
+#include "engine/ui/LayoutParameter.h"
+#include "game/extensions/TextVexlo.h"
+
+namespace engine {
+class Node;
+class Widget;
+}  // namespace engine
+
+namespace vexlo::plugin_Morvalen::gui {
+
+engine::Size stageSize();
+engine::Vec2 stageCentre();
+
+// Anchor centre at the stage centre, opacity 0 and scale 0.8, then a scale
+// to 1 over 0.3 s (ease-out, rate 4) beside a fade to 255 over 0.2 s.
+void openPanel(engine::Node& panel);
+
+// "Arial Black" with a black outline, centred, anchored at its centre.
+std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int outline = 2,
+                                       engine::Size area = {});
+
+// A child of a vertical layout: centred horizontally with these margins.
+void placeInColumn(engine::Widget& widget, float top, float bottom = 0.0f);
+
+// "sfx/coin1" once at pitch 1, pan 0, gain 0.5: the sound of every GUI button.
+void playClick();
+
+}  // namespace vexlo::plugin_Morvalen::gui

@@ -1,0 +1,286 @@
+// The main menu: the skyline's buildings, the plates, the mission window and
+// the credits window, the back key, and what "START" hands on.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/render/Label.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameScene.h"
+#include "game/gui/BuildingDrawNode.h"
+#include "game/gui/GameMainMenu.h"
+#include "game/gui/GameMainMenuData.h"
+#include "game/gui/MainMenuSceneContext.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/persistence/SaveKey.h"
+#include "tests/engine/ui/UiHarness.h"
+
+using namespace vexlo::plugin_Morvalen;
+using vexlo::GameEngine;
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name :
+         {"GUI/guiBox.png", "GUI/guiBoxHighlight.png", "GUI/Symbol/coin.png", "GUI/deathDisk.png",
+          "GUI/logo_z.png", "GUI/logo_r.png", "GUI/logo_b.png", "GUI/vexlomark.png"})
+      ui_test::borderedFrame(name, 16, 16, 2);
+  }
+  std::shared_ptr<GameMainMenu> makeMenu(int gold, int disks) {
+    auto menu = GameMainMenu::create();
+    menu->boxPicture = "GUI/guiBox.png";
+    menu->highlightPicture = "GUI/guiBoxHighlight.png";
+    menu->coinIcon = "GUI/Symbol/coin.png";
+    menu->deathDiskIcon = "GUI/deathDisk.png";
+    menu->gold = gold;
+    menu->deathDisks = disks;
+    menu->init();
+    ui.scene->addChild(menu->getNode()->shared_from_this());
+    return menu;
+  }
+  void run(vexlo::GameObject& object, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ui.frames(1);
+      object.update(1.0f / 60.0f);
+    }
+  }
+  // Waits until the mission building is fully lit and returns its label.
+  engine::Label* litMission(GameMainMenu& menu) {
+    for (int i = 0; i < 120; ++i) {
+      run(menu, 1);
+      if (!menu.menuData()->missionBuilding) return nullptr;
+      if (auto* label =
+              dynamic_cast<engine::Label*>(menu.menuData()->missionBuilding->childByName("targetFloor")))
+        return label;
+    }
+    return nullptr;
+  }
+  ui_test::UiHarness ui;
+};
+
+std::shared_ptr<BuildingDrawNode> missionLikeBuilding(int floors) {
+  auto b = BuildingDrawNode::create();
+  b->width = 100;
+  b->sideWidth = 25;
+  b->windowWidth = 10;
+  b->windowHeight = 25;
+  b->windowGap = 5;
+  b->rowGap = 9;
+  b->topMargin = 12;
+  b->frontMargin = 5;
+  b->sideWindowWidth = 3;
+  b->sideWindowGap = 3;
+  b->sideMargin = 3;
+  b->litThreshold = 1.0f;
+  b->litMean = {1, 1, 0, 1};
+  b->darkMean = {0.1f, 0.1f, 0.2f, 1};
+  b->height = floors * 34.0f + 12.0f;
+  b->boxWidth = 40;
+  b->boxHeight = 24;
+  b->boxSide = 20;
+  b->rooftopCount = 1;
+  b->antennaHeight = 72;
+  b->antennaWidth = 4;
+  b->antennaSide = 2;
+  return b;
+}
+
+}  // namespace
+
+TEST(BuildingDrawNodeTest, WindowsFillTheFacesInRowsCountedFromTheBottom) {
+  auto b = missionLikeBuilding(6);
+  b->setupWindows();
+  EXPECT_EQ(b->rows, 7);  // one row more than floors: the lowest sits below the street
+  // Front: (100 - 10) / 15 = 6 columns, centred; side: (25 - 6) / 6 = 3 columns.
+  ASSERT_EQ(b->windows.size(), 7u * 6u);
+  ASSERT_EQ(b->sideWindows.size(), 7u * 3u);
+  EXPECT_EQ(b->windows.front().x, 7);
+  EXPECT_EQ(b->windows.front().row, 6);  // the first row made is the top one
+  EXPECT_EQ(b->windows.front().y, static_cast<int>(b->height - 12 - 25));
+  EXPECT_EQ(b->windows.back().row, 0);
+  for (const auto& w : b->windows) {
+    EXPECT_EQ(w.color.r, w.color.g);  // threshold 1: every window dark (the dark mean has no spread)
+    EXPECT_EQ(w.width, 10);
+    EXPECT_EQ(w.height, 25);
+  }
+  b->setupTopObjects();
+  ASSERT_EQ(b->topObjects.size(), 2u);  // an antenna, then a box
+  EXPECT_EQ(b->topObjects[0].width, 4);
+  for (const auto& t : b->topObjects) {
+    EXPECT_EQ(t.y, static_cast<int>(b->height));
+    EXPECT_LE(t.x + t.width + t.sideWidth, static_cast<int>(b->width + b->sideWidth));
+  }
+  b->putBuilding();
+  EXPECT_FALSE(b->empty());
+}
+
+TEST(BuildingDrawNodeTest, WindowColoursStayInRangeWithOpaqueAlpha) {
+  for (int i = 0; i < 200; ++i) {
+    const vexlo::Color4f c =
+        BuildingDrawNode::drawWindowColor({0.95f, 1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f, 0.0f});
+    EXPECT_GE(c.r, 0.0f);
+    EXPECT_LE(c.g, 1.0f);
+    EXPECT_GE(c.b, 0.0f);
+    EXPECT_EQ(c.a, 1.0f);
+  }
+}
+
+TEST_F(MainMenu, AFreshPlayerSeesNoGoldOrDeathDiskPlate) {
+  auto fresh = makeMenu(0, 0);
+  EXPECT_EQ(fresh->menuData()->goldPlate, nullptr);
+  EXPECT_EQ(fresh->menuData()->deathDiskPlate, nullptr);
+
+  auto veteran = makeMenu(12, 3);
+  ASSERT_NE(veteran->menuData()->goldPlate, nullptr);
+  ASSERT_NE(veteran->menuData()->deathDiskPlate, nullptr);
+  run(*veteran, 70);
+  EXPECT_FLOAT_EQ(veteran->menuData()->goldPlate->position().x, -4.0f);
+  EXPECT_FLOAT_EQ(veteran->menuData()->playButton->position().y, 350.0f / 4);
+  EXPECT_EQ(veteran->menuData()->playButton->opacity(), 255);
+  EXPECT_EQ(veteran->menuData()->backRow.size(), 5u);
+  EXPECT_EQ(veteran->menuData()->frontRow.size(), 5u);
+}
+
+TEST_F(MainMenu, TheMissionBuildingHasSixToNineFloorsAndNamesTheTopOne) {
+  auto menu = makeMenu(0, 0);
+  std::set<int> seen;
+  const BuildingDrawNode* previous = nullptr;
+  for (int i = 0; i < 24; ++i) {
+    menu->menuData()->putMissionWindow();
+    const BuildingDrawNode* building = menu->menuData()->missionBuilding.get();
+    ASSERT_NE(building, nullptr);
+    EXPECT_NE(building, previous);  // a new building every time
+    previous = building;
+    const int floors = menu->menuData()->missionFloors;
+    EXPECT_GE(floors, 6);
+    EXPECT_LE(floors, 9);
+    seen.insert(floors);
+    engine::Label* label = litMission(*menu);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Target in " + std::to_string(floors - 1) + "th floor");
+    for (const auto& window : building->windows) EXPECT_GT(window.color.r, 0.5f);  // every row lit
+    EXPECT_TRUE(menu->menuData()->closeWindow());
+  }
+  EXPECT_GE(seen.size(), 3u);
+}
+
+TEST_F(MainMenu, StartHandsOnTheFloorsAndTheBackKeyClosesTheWindowThenLeaves) {
+  auto menu = makeMenu(0, 0);
+  int started = 0, floors = 0;
+  auto token = menu->startEvent.registerObserver([&](int n) {
+    ++started;
+    floors = n;
+  });
+  run(*menu, 70);
+  const engine::Vec2 play =
+      menu->menuData()->playButton->toWorldSpace(menu->menuData()->playButton->anchorInPoints());
+  ui.tap(play.x, play.y);
+  ASSERT_NE(menu->menuData()->openWindow, nullptr);
+  run(*menu, 60);
+  const auto& start = *menu->menuData()->startButton;
+  const engine::Vec2 at = start.toWorldSpace(start.anchorInPoints());
+  ui.tap(at.x, at.y);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(floors, menu->menuData()->missionFloors);
+
+  GameEngine::instance()->onBackKey();
+  EXPECT_EQ(menu->menuData()->openWindow, nullptr);
+  EXPECT_FALSE(engine::Director::instance().quitRequested());
+  GameEngine::instance()->onBackKey();
+  EXPECT_TRUE(engine::Director::instance().quitRequested());
+}
+
+TEST_F(MainMenu, TheCreditsWindowOpensOverTheMenuAndItsBackClosesIt) {
+  auto menu = makeMenu(0, 0);
+  run(*menu, 70);
+  engine::Node& credits = *menu->menuData()->creditsButton;
+  const engine::Vec2 c = credits.toWorldSpace(credits.anchorInPoints());
+  ui.tap(c.x, c.y);
+  ASSERT_NE(menu->menuData()->openWindow, nullptr);
+  run(*menu, 20);
+  // "Back" at the bottom middle; the tap must not reach the buttons below the panel.
+  ui.tap(120.0f, 20.0f);
+  EXPECT_EQ(menu->menuData()->openWindow, nullptr);
+  run(*menu, 2);  // the closed panel is released at the next update
+  EXPECT_EQ(menu->menuData()->retiredWindow, nullptr);
+}
+
+class MenuContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morvalen-gui-XXXXXX";
+    dir = mkdtemp(pattern);
+    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
+    auto* data = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
+    data->setupIndexes();
+    data->runExitFlag = true;
+    GameEngine::instance()->setPlayerData(data);
+    engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
+      if (tag == "menu") lines.emplace_back(message);
+    });
+  }
+  void TearDown() override {
+    engine::setLogSink({});
+    MainMenuSceneContext::setRunContextFactory({});
+    GameEngine::instance()->setPlayerData(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  PlayerPersistentData_Morvalen* data() {
+    return dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<engine::KeyValueStore> store;
+  std::vector<std::string> lines;
+};
+
+class NoRun : public vexlo::GameContext {
+ public:
+  void init() override {}
+  void update(float) override {}
+};
+
+TEST_F(MenuContext, WithoutAGameSceneStartSaysSoAndStays) {
+  MainMenuSceneContext context;
+  context.startRun(7);
+  EXPECT_EQ(data()->missionFloors, 0);
+  EXPECT_TRUE(data()->runExitFlag);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("staying on the main menu"), std::string::npos) << lines[0];
+}
+
+TEST_F(MenuContext, StartStoresTheFloorsClearsTheExitFlagAndBuildsOneRun) {
+  int runs = 0;
+  MainMenuSceneContext::setRunContextFactory([&] {
+    ++runs;
+    return std::make_shared<NoRun>();
+  });
+  MainMenuSceneContext context;
+  context.startRun(8);
+  context.startRun(6);  // a second tap before the scene changes
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(data()->missionFloors, 8);
+  EXPECT_FALSE(data()->runExitFlag);
+}
+
+TEST_F(MenuContext, InitStampsTheSaveVersionAndReadsTheStoredCounts) {
+  data()->gold = 0;
+  data()->putData("gold", "g41");
+  data()->putData("deathDisks", "dd2");
+  MainMenuSceneContext context;
+  context.init();
+  EXPECT_EQ(data()->getData("version"), "version1");
+  EXPECT_EQ(data()->gold, 41);
+  EXPECT_EQ(data()->deathDisks, 2);
+  ASSERT_NE(context.getStateMachine().getCurrentState(), nullptr);
+  EXPECT_EQ(context.getStateMachine().getCurrentState()->label, "stateLoading");
+}
