@@ -5,6 +5,12 @@
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Room_stair.h"
+#include "game/building/TileCell.h"
+#include "game/level/CuttableObject.h"
+#include "game/level/CuttableObjectPrototype.h"
+#include "game/level/HazardObject.h"
+#include "game/level/HazardObjectPrototype.h"
+#include "game/level/LevelObjectMaker.h"
 #include "game/level/TileStairs.h"
 #include "game/objects/GameSprite.h"
 #include "tests/game/actors/player/ActorWorld.h"
@@ -283,6 +289,64 @@ TEST_F(PlayerTest, OnlyStairsThatAreNotBlockedAreClimbed) {
       EXPECT_TRUE(player->isInState("idleState"));
     }
   }
+}
+
+// Furniture and hazards as a room makes them: prototypes owned by a cell of
+// room A, live objects at the ground position of their tile.
+class PlayerFurnitureTest : public PlayerWithDataTest {
+ protected:
+  void SetUp() override {
+    PlayerWithDataTest::SetUp();
+    cell.room = &world.roomA;
+  }
+  template <class Prototype>
+  LevelObject* place(std::unique_ptr<Prototype> owned, int col, int row) {
+    Prototype* prototype = owned.get();
+    cell.addLevelObject(std::move(owned), 1, 1);
+    LevelObject* object = LevelObjectMaker::makeFurniture(prototype);
+    object->init(&world.level, world.level.getTile(col, row)->getTileGroundPos(), prototype);
+    prototype->instance = object;
+    return object;
+  }
+  TileCell cell;
+};
+
+TEST_F(PlayerFurnitureTest, RunningOntoSpikesHurtsAndPushesHerBack) {
+  place(HazardObjectPrototype::create(HazardObjectPrototype::Spikes), 5, 2);
+  world.down({195, 75});
+  world.up({195, 75});
+  for (int i = 0; i < 40 && !player->isInState("hitState"); ++i) world.step();
+  ASSERT_TRUE(player->isInState("hitState"));
+  EXPECT_FLOAT_EQ(data.life, 90.0f);
+  EXPECT_LT(player->getPosition().x, 150.0f);
+  EXPECT_EQ(player->returnPosition, Vec2f(135, 75));
+}
+
+TEST_F(PlayerFurnitureTest, ADashStopsInFrontOfSpikesWithoutDamage) {
+  place(HazardObjectPrototype::create(HazardObjectPrototype::Spikes), 5, 2);
+  drawTo({255, 75}, 20);
+  world.up({255, 75});
+  for (int i = 0; i < 20 && player->isInState("attackState"); ++i) world.step();
+  EXPECT_TRUE(player->isInState("hitState"));
+  EXPECT_EQ(player->getPosition(), Vec2f(135, 75));  // the last point before the spikes' tile
+  EXPECT_TRUE(player->sprite->isVisible());
+  EXPECT_FLOAT_EQ(data.life, 100.0f);
+}
+
+TEST_F(PlayerFurnitureTest, CuttingATableEndsTheDashAboutThirtyPixelsBehindIt) {
+  auto* table = static_cast<CuttableObject*>(
+      place(CuttableObjectPrototype::create(CuttableObjectPrototype::ClassRoomTable), 4, 2));
+  drawTo({275, 80}, 20);
+  const std::size_t drawn = player->slashPath.size();
+  world.up({275, 80});
+  for (int i = 0; i < 40 && player->isInState("attackState"); ++i) world.step();
+  EXPECT_TRUE(table->isCut);
+  EXPECT_TRUE(player->isInState("cooldownState"));
+  EXPECT_LT(player->slashPath.size(), drawn);
+  const auto& path = player->slashPath;
+  EXPECT_LE(path[path.size() - 2].distance(path.back()), 30.0f + 1e-3f);
+  EXPECT_EQ(player->getPosition(), path.back());
+  EXPECT_LT(player->getPosition().x, 200.0f);
 }
 
 // A generated building: she runs onto the up stairs of the first floor and
