@@ -7,8 +7,10 @@
 #include "game/building/Door.h"
 #include "game/building/RoomDecorator.h"
 #include "game/building/TileCell.h"
+#include "game/level/FlyingObject.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObject.h"
+#include "game/level/LevelObjectMaker.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/level/TileFloor.h"
 #include "game/objects/GameSprite.h"
@@ -147,10 +149,11 @@ int Room::preloadStep(Level* level) {
 }
 
 void Room::loadCellObjects(Level* level, TileCell* cell) {
-  if (!level->makeLiveObject) return;
   for (const auto& p : cell->objects) {
     LevelObjectPrototype* prototype = p.get();
-    LevelObject* object = level->makeLiveObject(prototype);
+    // Furniture is the level's own; other kinds (zombies) come from the screen.
+    LevelObject* object = LevelObjectMaker::makeFurniture(prototype);
+    if (!object && level->makeLiveObject) object = level->makeLiveObject(prototype);
     // A kind without a live object yet stays in its cell untouched.
     if (!object) continue;
     Tile* tile = level->getTileAtCell(cell, prototype->tileX, prototype->tileY);
@@ -162,6 +165,7 @@ void Room::loadCellObjects(Level* level, TileCell* cell) {
     prototype->instance = object;
     setObjectVisible(object, false);
     loadState->loadedObjects.push_back(prototype);
+    if (auto* thing = dynamic_cast<FlyingObject*>(object)) flyingObjects.push_back(thing);
   }
 }
 
@@ -270,7 +274,7 @@ void Room::flushRoom(Level* level) {
 }
 
 void Room::update(float dt) {
-  // Loose things slide here once they exist in the level.
+  for (FlyingObject* thing : flyingObjects) thing->update(dt);
   if (hideTimerActive) {
     hideTimer -= dt;
     if (hideTimer <= 0.0f) {

@@ -25,8 +25,18 @@ void CuttableObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype*
   rect.origin += proto->positionOffset;
   cutOrigin = proto->cutOrigin;
   tile = level->getNearestTile(position);
-  if (tile) tile->cuttable = this;
+  if (tile) {
+    tile->cuttable = this;
+    tileCol = tile->col;
+    tileRow = tile->row;
+  }
   FurnitureSetup::placeShadow(*this, proto->hasShadow, proto->shadow, proto->shadowOffset, tile);
+}
+
+Tile* CuttableObject::standingTile() const {
+  if (!tile || !level) return nullptr;
+  Tile* live = level->getTile(tileCol, tileRow);
+  return live == tile ? live : nullptr;
 }
 
 void CuttableObject::cut(vexlo::Vec2f slash) {
@@ -54,6 +64,6 @@ void CuttableObject::freeAttachedThings() {
 
 void CuttableObject::cutEnded() {
   removeShadow();
-  if (tile && tile->cuttable == this) tile->cuttable = nullptr;
+  if (Tile* standing = standingTile(); standing && standing->cuttable == this) standing->cuttable = nullptr;
   level->removeObject(this);
 }

@@ -22,6 +22,9 @@ class CuttableObject : public LevelObject {
   void init(Level* level, vexlo::Vec2f position, LevelObjectPrototype* prototype) override;
   // slash: the slash segment that hit it. A second cut is ignored.
   void cut(vexlo::Vec2f slash);
+  // The tile it was registered on while that tile is still in the level: a
+  // cut piece may outlive its room's tiles by the length of its effect.
+  Tile* standingTile() const;
 
   vexlo::Vec2f cutOrigin;
   Tile* tile = nullptr;
@@ -33,5 +36,7 @@ class CuttableObject : public LevelObject {
 
  private:
   void freeAttachedThings();
+  int tileCol = 0;
+  int tileRow = 0;
   void cutEnded();
 };

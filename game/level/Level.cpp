@@ -12,6 +12,8 @@
 #include "game/collision/CollisionManagerObject.h"
 #include "game/core/GameScene.h"
 #include "game/level/BloodManager.h"
+#include "game/level/BlockingObject.h"
+#include "game/level/CuttableObject.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelObjectPrototype.h"
@@ -164,21 +166,33 @@ Tile* Level::getTileAt(Vec2f p) const {
                  static_cast<int>(std::floor(p.y / static_cast<float>(tileHeight))));
 }
 
+namespace {
+
+// An object's rectangle is kept relative to its tile's ground position.
+bool standsOn(const Tile* tile, vexlo::Rect rect, Vec2f p) {
+  rect.origin += tile->getTileGroundPos();
+  return rect.containsPoint(p);
+}
+
+bool uncutFurnitureAt(const Tile* tile, Vec2f p) {
+  return tile->cuttable && !tile->cuttable->isCut && standsOn(tile, tile->cuttable->rect, p);
+}
+
+}  // namespace
+
 bool Level::isPositionValidForAttack(Vec2f p) const {
   const Tile* tile = getTileAt(p);
   if (!tile) return false;
   for (const vexlo::Rect& rect : tile->blockingRects) {
     if (rect.containsPoint(p)) return false;
   }
-  // Blocking furniture joins this test when the level objects that stand on
-  // tiles exist; until then only walls stop anything.
-  return true;
+  return !(tile->blocking && standsOn(tile, tile->blocking->rect, p));
 }
 
 bool Level::isPositionValid(Vec2f p) const {
-  // Cuttable furniture will add its hit rectangle here (a cut one no longer
-  // blocks); with none in the level, walking and slashing meet the same walls.
-  return isPositionValidForAttack(p);
+  // Cuttable furniture stops walkers but not a slash, which is what cuts it.
+  if (!isPositionValidForAttack(p)) return false;
+  return !uncutFurnitureAt(getTileAt(p), p);
 }
 
 HazardObject* Level::getPositionHazard(Vec2f p) const {
@@ -186,9 +200,10 @@ HazardObject* Level::getPositionHazard(Vec2f p) const {
   return tile ? tile->hazard : nullptr;
 }
 
-Level::AttackData Level::getAttackData(Vec2f) const {
-  // Nothing in the level can be cut until cuttable furniture exists.
-  return {};
+Level::AttackData Level::getAttackData(Vec2f p) const {
+  const Tile* tile = getTileAt(p);
+  if (!tile || !uncutFurnitureAt(tile, p)) return {};
+  return {tile->cuttable};
 }
 
 void Level::addObject(LevelObject* object) {
@@ -206,6 +221,10 @@ void Level::removeObject(LevelObject* object) {
   // A zombie leaves the list at once, so later code in the frame no longer
   // finds it. Zombies derive from LevelObject alone, so the addresses agree.
   std::erase_if(zombies, [object](Zombie* z) { return static_cast<void*>(z) == static_cast<void*>(object); });
+  if (auto* cuttable = dynamic_cast<CuttableObject*>(object)) {
+    Tile* tile = cuttable->standingTile();
+    if (tile && tile->cuttable == cuttable) tile->cuttable = nullptr;
+  }
   auto it = std::find_if(objects.begin(), objects.end(),
                          [object](const std::unique_ptr<LevelObject>& o) { return o.get() == object; });
   if (it == objects.end()) return;

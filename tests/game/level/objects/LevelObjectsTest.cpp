@@ -194,4 +194,40 @@ TEST_F(LevelObjectsTest, LooseThingsOnFurnitureIgnoreKicks) {
   EXPECT_EQ(paper->sprite->getPosition(), before);
 }
 
+TEST_F(LevelObjectsTest, FurnitureStopsWalkersAndOnlyBlockingFurnitureStopsASlash) {
+  auto lockers = BlockingObjectPrototype::create(BlockingObjectPrototype::Lockers);
+  make<BlockingObject>(lockers.get(), 0, 1);  // ground (15, 45); solid x 0..30, y 37..53
+  auto table = CuttableObjectPrototype::create(CuttableObjectPrototype::ClassRoomTable);
+  auto* desk = make<CuttableObject>(table.get(), 1, 1);  // ground (45, 45); hit x 30..60, y 33..55
+
+  const Vec2f atLockers(15, 45), atDesk(45, 40), free(45, 58);
+  EXPECT_FALSE(level.isPositionValid(atLockers));
+  EXPECT_FALSE(level.isPositionValidForAttack(atLockers));
+  EXPECT_FALSE(level.isPositionValid(atDesk));
+  EXPECT_TRUE(level.isPositionValidForAttack(atDesk));
+  EXPECT_TRUE(level.isPositionValid(free));
+  EXPECT_EQ(level.getAttackData(atDesk).cuttable, desk);
+  EXPECT_EQ(level.getAttackData(free).cuttable, nullptr);
+  EXPECT_EQ(level.getAttackData(atLockers).cuttable, nullptr);
+  EXPECT_EQ(level.getAttackData({500, 500}).cuttable, nullptr);
+
+  desk->cut({1, 0});
+  EXPECT_TRUE(level.isPositionValid(atDesk));
+  EXPECT_EQ(level.getAttackData(atDesk).cuttable, nullptr);
+  level.removeObject(desk);
+  EXPECT_EQ(level.getTile(1, 1)->cuttable, nullptr);
+  level.flushRecycleBin();
+}
+
+TEST_F(LevelObjectsTest, ACutPieceOutlivingItsTileEndsWithoutTouchingIt) {
+  auto table = CuttableObjectPrototype::create(CuttableObjectPrototype::DeskChair);
+  auto* chair = make<CuttableObject>(table.get(), 2, 0);
+  chair->cut({0, 1});
+  level.removeTile(2, 0);  // the room is flushed while the pieces blink
+  EXPECT_EQ(chair->standingTile(), nullptr);
+  for (int i = 0; i < 180 && !level.recycleBin.size(); ++i) chair->sprite->update(1.0f / 60);
+  EXPECT_EQ(level.recycleBin.size(), 1u);
+  level.flushRecycleBin();
+}
+
 }  // namespace
