@@ -49,7 +49,8 @@ void ActorsTestContext::init() {
 
   auto slash = GameObject::create();
   auto line = engine::DrawNode::create();
-  line->drawSegment(vexlo::vv(kSlashFrom), vexlo::vv(kSlashTo), 0.75f, engine::Color4F{1.0f, 1.0f, 1.0f, 0.9f});
+  line->drawSegment(vexlo::vv(kSlashFrom), vexlo::vv(kSlashTo), 0.75f,
+                    engine::Color4F{1.0f, 1.0f, 1.0f, 0.9f});
   slash->getNode()->addChild(line);
   slash->setVisible(false);
   slashLine = slash;
@@ -79,7 +80,8 @@ void ActorsTestContext::newRound() {
   stage->addChild(furniture, 2);
 
   zombie = GameSprite::create();
-  zombie->setAnimation(round % 2 ? "ZombieA/Idle_Side/Idle_Side_" : "ZombieB/Idle_Front/Idle_Front_", true, 0.15f);
+  zombie->setAnimation(round % 2 ? "ZombieA/Idle_Side/Idle_Side_" : "ZombieB/Idle_Front/Idle_Front_", true,
+                       0.15f);
   zombie->setSpriteOffset(GameSprite::BOTTOM_CENTER);
   // Facing the girl who comes from the left: the mirrored side picture, which
   // the cut shows unmirrored.
@@ -95,13 +97,15 @@ void ActorsTestContext::cutBoth() {
     if (++finished == 2) sinceEnded = 0.0f;
   };
 
-  auto pieces = vexlo::plugin_Morvalen::ObjectCut::create(furniture.get(), cutOriginFor(kFurnitureAt, 12.0f), slash);
+  auto pieces =
+      vexlo::plugin_Morvalen::ObjectCut::create(furniture.get(), cutOriginFor(kFurnitureAt, 12.0f), slash);
   furniture->addChild(pieces, 0);
   tokens.push_back(pieces->onFinished.registerObserver(onEnd));
   effects.push_back(pieces);
 
   zombie->setAnimationSpeed(0.0f);
-  auto death = vexlo::plugin_Morvalen::ZombieDeath::create(zombie.get(), cutOriginFor(kZombieAt, 13.0f), slash);
+  auto death =
+      vexlo::plugin_Morvalen::ZombieDeath::create(zombie.get(), cutOriginFor(kZombieAt, 13.0f), slash);
   zombie->addChild(death, 0);
   tokens.push_back(death->onFinished.registerObserver(onEnd));
   effects.push_back(death);

@@ -10,8 +10,8 @@ namespace vexlo::plugin_Morvalen {
 CutOutlines CutSplitter::splitBox(const engine::Rect& box, Vec2f cutOrigin, Vec2f slash) {
   const float minX = box.origin.x, minY = box.origin.y;
   const float maxX = box.origin.x + box.size.width, maxY = box.origin.y + box.size.height;
-  const std::array<engine::Vec2, 4> corners = {
-      engine::Vec2{minX, minY}, engine::Vec2{maxX, minY}, engine::Vec2{maxX, maxY}, engine::Vec2{minX, maxY}};
+  const std::array<engine::Vec2, 4> corners = {engine::Vec2{minX, minY}, engine::Vec2{maxX, minY},
+                                               engine::Vec2{maxX, maxY}, engine::Vec2{minX, maxY}};
 
   const engine::Vec2 lineA = vv(cutOrigin);
   const engine::Vec2 lineB = vv(cutOrigin + slash);

@@ -12,7 +12,8 @@ void BlockingObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype*
     return;
   }
   LevelObject::init(l, position + proto->positionOffset, p);
-  FurnitureSetup::showPicture(*this, "BlockingObject", proto->picture, proto->animationSpeed, proto->spriteOffset);
+  FurnitureSetup::showPicture(*this, "BlockingObject", proto->picture, proto->animationSpeed,
+                              proto->spriteOffset);
   rect = proto->rect;
   rect.origin += proto->positionOffset;
   tile = level->getNearestTile(position);

@@ -24,8 +24,8 @@ class FlyingObject : public LevelObject {
   float friction = 0.0f;
   float flutter = 0.0f;
   float phase = 0.0f;
-  float speed = 0.0f;          // pixels per second
-  vexlo::Vec2f direction;      // unit
+  float speed = 0.0f;      // pixels per second
+  vexlo::Vec2f direction;  // unit
   LevelObject* attachedTo = nullptr;
 
  private:

@@ -12,8 +12,8 @@ std::unique_ptr<FlyingObjectPrototype> FlyingObjectPrototype::create(Type type, 
   prototype->rotation = 0.0f;
   prototype->relativePosition = relativePosition;
   prototype->parent = parent;
-  const auto set = [&prototype](const char* picture, vexlo::Vec2f offset, float kickRadius, float weight, float spin,
-                                float friction, float flutter) {
+  const auto set = [&prototype](const char* picture, vexlo::Vec2f offset, float kickRadius, float weight,
+                                float spin, float friction, float flutter) {
     prototype->picture = picture;
     prototype->spriteOffset = offset;
     prototype->kickRadius = kickRadius;

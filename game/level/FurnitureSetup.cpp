@@ -3,8 +3,9 @@
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
 
-void FurnitureSetup::showPicture(LevelObject& object, const std::string& spriteName, const std::string& picture,
-                                 float animationSpeed, vexlo::Vec2f spriteOffset) {
+void FurnitureSetup::showPicture(LevelObject& object, const std::string& spriteName,
+                                 const std::string& picture, float animationSpeed,
+                                 vexlo::Vec2f spriteOffset) {
   vexlo::GameSprite& sprite = *object.sprite;
   sprite.setName(spriteName);
   if (!picture.empty() && picture.back() == '_')

@@ -12,7 +12,8 @@ void HazardObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p
     return;
   }
   LevelObject::init(l, position + proto->positionOffset, p);
-  FurnitureSetup::showPicture(*this, "HazardObject", proto->picture, proto->animationSpeed, proto->spriteOffset);
+  FurnitureSetup::showPicture(*this, "HazardObject", proto->picture, proto->animationSpeed,
+                              proto->spriteOffset);
   sound = proto->sound;
   tile = level->getNearestTile(position);
   if (tile) tile->hazard = this;

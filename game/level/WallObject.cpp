@@ -14,7 +14,8 @@ void WallObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p) 
     return;
   }
   LevelObject::init(l, position + proto->positionOffset, p);
-  FurnitureSetup::showPicture(*this, "WallObject", proto->picture, proto->animationSpeed, proto->spriteOffset);
+  FurnitureSetup::showPicture(*this, "WallObject", proto->picture, proto->animationSpeed,
+                              proto->spriteOffset);
   tile = level->getNearestTile(position);
   if (tile) tile->wallObject = this;
   FurnitureSetup::placeShadow(*this, proto->hasShadow, proto->shadow, proto->shadowOffset, tile);

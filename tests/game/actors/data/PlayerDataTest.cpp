@@ -45,7 +45,8 @@ class PlayerDataTest : public ::testing::Test {
     data.inventory->useItem(data.inventory->bag.back().get());
   }
 
-  const std::filesystem::path dir = std::filesystem::path(MORVALEN_BUILD_DIR) / "test-data" / "actors-playerdata";
+  const std::filesystem::path dir =
+      std::filesystem::path(MORVALEN_BUILD_DIR) / "test-data" / "actors-playerdata";
   std::unique_ptr<engine::KeyValueStore> store;
   PlayerData data;
   std::string events;

@@ -39,11 +39,12 @@ TEST_P(ItemTable, CreatesARecoveryWithItsValuesAndFindsItByName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemTable,
-    ::testing::Values(ItemRow{PlayerItem::MedKit, "MedKit", "GUI/Items/MedKit.png", 150, 100},
-                      ItemRow{PlayerItem::ColdSoftDrink, "Cold Soft Drink", "GUI/Items/BlueCan.png", 5, 5},
-                      ItemRow{PlayerItem::CoffeeMaltSoda, "Coffee Malt Soda", "GUI/Items/YellowCan.png", 50, 7},
-                      ItemRow{PlayerItem::FrizzyEnergyPop, "Frizzy Energy Pop", "GUI/Items/RedCan.png", 1000, 10},
-                      ItemRow{PlayerItem::SchoolBurger, "School Burger", "GUI/Items/Burger.png", 30, 25}));
+    ::testing::Values(
+        ItemRow{PlayerItem::MedKit, "MedKit", "GUI/Items/MedKit.png", 150, 100},
+        ItemRow{PlayerItem::ColdSoftDrink, "Cold Soft Drink", "GUI/Items/BlueCan.png", 5, 5},
+        ItemRow{PlayerItem::CoffeeMaltSoda, "Coffee Malt Soda", "GUI/Items/YellowCan.png", 50, 7},
+        ItemRow{PlayerItem::FrizzyEnergyPop, "Frizzy Energy Pop", "GUI/Items/RedCan.png", 1000, 10},
+        ItemRow{PlayerItem::SchoolBurger, "School Burger", "GUI/Items/Burger.png", 30, 25}));
 
 TEST(PlayerItem, DescriptionsAreShownAsTheyStand) {
   EXPECT_EQ(PlayerItem::getDescription(PlayerItem::MedKit), "Use to heal all your wounds.");

@@ -37,29 +37,50 @@ TEST_P(SplitTable, OutlinesHoldTheCutPointsAndTheCornersOfTheirSide) {
   const CutOutlines out = CutSplitter::splitBox(kBox, c.origin, c.slash);
   ASSERT_EQ(out.outlineA.size(), c.outlineA.size()) << c.name;
   ASSERT_EQ(out.outlineB.size(), c.outlineB.size()) << c.name;
-  for (const auto& p : c.outlineA) EXPECT_TRUE(contains(out.outlineA, p)) << c.name << " A " << p.x << "," << p.y;
-  for (const auto& p : c.outlineB) EXPECT_TRUE(contains(out.outlineB, p)) << c.name << " B " << p.x << "," << p.y;
+  for (const auto& p : c.outlineA)
+    EXPECT_TRUE(contains(out.outlineA, p)) << c.name << " A " << p.x << "," << p.y;
+  for (const auto& p : c.outlineB)
+    EXPECT_TRUE(contains(out.outlineB, p)) << c.name << " B " << p.x << "," << p.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, SplitTable,
-    ::testing::Values(
-        // Downwards through the middle: A is left of the directed cut from
-        // the bottom crossing to the top one.
-        SplitCase{"vertical", {0, 12}, {0, -1}, {{0, 0}, {0, 30}, {-10, 0}, {-10, 30}}, {{0, 0}, {0, 30}, {10, 0}, {10, 30}}},
-        // Parallel to the top edge and above it: no crossing, cut through the middle.
-        SplitCase{"above", {0, 40}, {1, 0}, {{10, 15}, {-10, 15}, {-10, 0}, {10, 0}}, {{10, 15}, {-10, 15}, {10, 30}, {-10, 30}}},
-        // Through two opposite corners: four crossings, so the middle again.
-        SplitCase{"corner", {-10, 0}, {20, 30}, {{10, 15}, {-10, 15}, {-10, 0}, {10, 0}}, {{10, 15}, {-10, 15}, {10, 30}, {-10, 30}}},
-        // A slant through the left and right edges.
-        SplitCase{"slant", {0, 12}, {10, 5}, {{-10, 7}, {10, 17}, {-10, 0}, {10, 0}}, {{-10, 7}, {10, 17}, {-10, 30}, {10, 30}}},
-        // Cutting off one corner: a triangle and a pentagon.
-        SplitCase{"corner off", {5, 30}, {5, -5}, {{10, 25}, {5, 30}, {-10, 30}, {-10, 0}, {10, 0}}, {{10, 25}, {5, 30}, {10, 30}}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) {
-      std::string n = info.param.name;
-      std::replace(n.begin(), n.end(), ' ', '_');
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cuts, SplitTable,
+                         ::testing::Values(
+                             // Downwards through the middle: A is left of the directed cut from
+                             // the bottom crossing to the top one.
+                             SplitCase{"vertical",
+                                       {0, 12},
+                                       {0, -1},
+                                       {{0, 0}, {0, 30}, {-10, 0}, {-10, 30}},
+                                       {{0, 0}, {0, 30}, {10, 0}, {10, 30}}},
+                             // Parallel to the top edge and above it: no crossing, cut through the middle.
+                             SplitCase{"above",
+                                       {0, 40},
+                                       {1, 0},
+                                       {{10, 15}, {-10, 15}, {-10, 0}, {10, 0}},
+                                       {{10, 15}, {-10, 15}, {10, 30}, {-10, 30}}},
+                             // Through two opposite corners: four crossings, so the middle again.
+                             SplitCase{"corner",
+                                       {-10, 0},
+                                       {20, 30},
+                                       {{10, 15}, {-10, 15}, {-10, 0}, {10, 0}},
+                                       {{10, 15}, {-10, 15}, {10, 30}, {-10, 30}}},
+                             // A slant through the left and right edges.
+                             SplitCase{"slant",
+                                       {0, 12},
+                                       {10, 5},
+                                       {{-10, 7}, {10, 17}, {-10, 0}, {10, 0}},
+                                       {{-10, 7}, {10, 17}, {-10, 30}, {10, 30}}},
+                             // Cutting off one corner: a triangle and a pentagon.
+                             SplitCase{"corner off",
+                                       {5, 30},
+                                       {5, -5},
+                                       {{10, 25}, {5, 30}, {-10, 30}, {-10, 0}, {10, 0}},
+                                       {{10, 25}, {5, 30}, {10, 30}}}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                           std::string n = info.param.name;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
 
 TEST(CutSplitter, VerticalCutGivesHalvesWithCentresAtTheSameHeight) {
   const CutOutlines out = CutSplitter::splitBox(kBox, {0, 12}, {0, -1});

@@ -38,7 +38,8 @@ inline std::shared_ptr<vexlo::GameSprite> makeStandingSprite() {
 inline std::vector<std::shared_ptr<vexlo::GameParticleSystem>> particlesOf(vexlo::GameObject& sprite) {
   std::vector<std::shared_ptr<vexlo::GameParticleSystem>> found;
   for (int i = 0; i < sprite.childCount(); ++i)
-    if (auto ps = std::dynamic_pointer_cast<vexlo::GameParticleSystem>(sprite.getChild(i))) found.push_back(ps);
+    if (auto ps = std::dynamic_pointer_cast<vexlo::GameParticleSystem>(sprite.getChild(i)))
+      found.push_back(ps);
   return found;
 }
 

@@ -33,7 +33,8 @@ namespace {
 void addPicture(const std::string& name, int w, int h) {
   auto frame = std::make_shared<engine::SpriteFrame>();
   frame->name = name;
-  frame->texture = engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
+  frame->texture =
+      engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
   frame->rect = engine::Rect(0, 0, float(w), float(h));
   frame->originalSize = engine::Size(float(w), float(h));
   engine::SpriteFrameCache::shared().add(name, frame);
@@ -175,7 +176,8 @@ TEST_F(LevelObjectsTest, AKickedThingSlidesAlongAWallAndStopsInItsRoom) {
 
 TEST_F(LevelObjectsTest, AThingPinnedInACornerStopsAtOnce) {
   auto prototype = FlyingObjectPrototype::create(FlyingObjectPrototype::MopBucket, {14.9f, 14.9f}, nullptr);
-  auto* bucket = make<FlyingObject>(prototype.get(), 3, 2);  // (119.9, 89.9): room B to the right, no floor below
+  auto* bucket =
+      make<FlyingObject>(prototype.get(), 3, 2);  // (119.9, 89.9): room B to the right, no floor below
   bucket->kick(Vec2f(1, 1).getNormalized());
   bucket->update(1.0f / 60);
   EXPECT_FALSE(bucket->moving);

@@ -11,8 +11,8 @@
 #include "game/building/ZombiePrototype.h"
 #include "game/level/BlockingObject.h"
 #include "game/level/BlockingObjectPrototype.h"
-#include "game/level/CuttableObjectPrototype.h"
 #include "game/level/CuttableObject.h"
+#include "game/level/CuttableObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
 #include "game/level/FlyingObject.h"
 #include "game/level/FlyingObjectPrototype.h"
@@ -42,16 +42,62 @@ struct BlockingRow {
 
 TEST(BlockingObjectPrototype, TableOfKinds) {
   for (const BlockingRow& row : {
-           BlockingRow{BlockingObjectPrototype::Lockers, "Object/Lockers.png", {-15, 0, 30, 16}, {0, -8}, 30, {0, 8}},
-           BlockingRow{BlockingObjectPrototype::LockersRed, "Object/LockersRed.png", {-15, 0, 30, 16}, {0, -8}, 30, {0, 8}},
-           BlockingRow{BlockingObjectPrototype::LockersLeftEnd, "Object/Lockers.png", {-15, 0, 30, 16}, {0, -8}, 32, {-1, 8}},
-           BlockingRow{BlockingObjectPrototype::LockersRightEnd, "Object/Lockers.png", {-15, 0, 30, 16}, {0, -8}, 32, {1, 8}},
-           BlockingRow{BlockingObjectPrototype::SwordStand, "Object/SwordStand.png", {-15, 0, 30, 16}, {0, -2}, 10, {0, 2}},
-           BlockingRow{BlockingObjectPrototype::PipPopMachine, "Object/PipPopMachine_", {-15, 0, 30, 15}, {0, 0}, 30, {0, 8}},
-           BlockingRow{BlockingObjectPrototype::StairBlocker, "Object/StairBlocker.png", {-15, -1, 30, 30}, {0, -14}, 19, {-1, 11}},
-           BlockingRow{BlockingObjectPrototype::TVTable, "Object/TVTable.png", {-15, 0, 30, 22}, {0, -10}, 28, {0, 4}},
-           BlockingRow{BlockingObjectPrototype::DesktopTable, "Object/DesktopTable.png", {-15, 0, 30, 22}, {0, -12}, 28, {0, 4}},
-           BlockingRow{BlockingObjectPrototype::DesktopSpecialTable, "Object/DesktopSpecialTable.png", {-15, 0, 30, 22}, {0, -12}, 28, {0, 4}},
+           BlockingRow{
+               BlockingObjectPrototype::Lockers, "Object/Lockers.png", {-15, 0, 30, 16}, {0, -8}, 30, {0, 8}},
+           BlockingRow{BlockingObjectPrototype::LockersRed,
+                       "Object/LockersRed.png",
+                       {-15, 0, 30, 16},
+                       {0, -8},
+                       30,
+                       {0, 8}},
+           BlockingRow{BlockingObjectPrototype::LockersLeftEnd,
+                       "Object/Lockers.png",
+                       {-15, 0, 30, 16},
+                       {0, -8},
+                       32,
+                       {-1, 8}},
+           BlockingRow{BlockingObjectPrototype::LockersRightEnd,
+                       "Object/Lockers.png",
+                       {-15, 0, 30, 16},
+                       {0, -8},
+                       32,
+                       {1, 8}},
+           BlockingRow{BlockingObjectPrototype::SwordStand,
+                       "Object/SwordStand.png",
+                       {-15, 0, 30, 16},
+                       {0, -2},
+                       10,
+                       {0, 2}},
+           BlockingRow{BlockingObjectPrototype::PipPopMachine,
+                       "Object/PipPopMachine_",
+                       {-15, 0, 30, 15},
+                       {0, 0},
+                       30,
+                       {0, 8}},
+           BlockingRow{BlockingObjectPrototype::StairBlocker,
+                       "Object/StairBlocker.png",
+                       {-15, -1, 30, 30},
+                       {0, -14},
+                       19,
+                       {-1, 11}},
+           BlockingRow{BlockingObjectPrototype::TVTable,
+                       "Object/TVTable.png",
+                       {-15, 0, 30, 22},
+                       {0, -10},
+                       28,
+                       {0, 4}},
+           BlockingRow{BlockingObjectPrototype::DesktopTable,
+                       "Object/DesktopTable.png",
+                       {-15, 0, 30, 22},
+                       {0, -12},
+                       28,
+                       {0, 4}},
+           BlockingRow{BlockingObjectPrototype::DesktopSpecialTable,
+                       "Object/DesktopSpecialTable.png",
+                       {-15, 0, 30, 22},
+                       {0, -12},
+                       28,
+                       {0, 4}},
        }) {
     auto p = BlockingObjectPrototype::create(row.type);
     EXPECT_EQ(p->picture, row.picture) << row.type;
@@ -81,8 +127,16 @@ TEST(CuttableObjectPrototype, TableOfKinds) {
   };
   for (const Row& row : {
            Row{CuttableObjectPrototype::DeskChair, "Object/DeskChair.png", {-10, 0, 21, 15}, {0, 0}, 0},
-           Row{CuttableObjectPrototype::ClassRoomTable, "Object/ClassRoomTable.png", {-15, 0, 30, 22}, {0, -12}, 0},
-           Row{CuttableObjectPrototype::WaterFountain, "Object/WaterFountain.png", {-9, 0, 18, 10}, {0, 8}, 0},
+           Row{CuttableObjectPrototype::ClassRoomTable,
+               "Object/ClassRoomTable.png",
+               {-15, 0, 30, 22},
+               {0, -12},
+               0},
+           Row{CuttableObjectPrototype::WaterFountain,
+               "Object/WaterFountain.png",
+               {-9, 0, 18, 10},
+               {0, 8},
+               0},
            Row{CuttableObjectPrototype::TrashCan, "Object/TrashCan.png", {-12, -1, 25, 14}, {0, 7}, 1},
            Row{CuttableObjectPrototype::PottedTree, "Object/PottedTree.png", {-9, 0, 19, 8}, {0, -4}, 1},
            Row{CuttableObjectPrototype::Roadblock, "Object/Roadblock.png", {-12, 0, 24, 30}, {0, -14}, 0},
@@ -115,7 +169,8 @@ TEST(CuttableObjectPrototype_chair, PicturesAndOffsetsByTurn) {
     EXPECT_TRUE(sameRect(p->rect, Rect(-10, 0, 21, 15)));
     EXPECT_EQ(p->shadow.size.width, 16.0f);
     if (row.colour <= 2) {  // the sheet draws every chair the game names
-      EXPECT_EQ(p->picture, morvalen::assets::AssetCatalog::chairPicture(row.colour, row.sideways, row.depthwise));
+      EXPECT_EQ(p->picture,
+                morvalen::assets::AssetCatalog::chairPicture(row.colour, row.sideways, row.depthwise));
     }
   }
 }
@@ -174,7 +229,6 @@ TEST(HazardAndWallPrototypes, DecorativeDrawsStayInTheirRanges) {
 
 }  // namespace
 
-
 namespace {
 
 TEST(LevelObjectMaker, EachFurniturePrototypeMakesItsKindAndZombiesAreLeftToTheActors) {
@@ -182,7 +236,8 @@ TEST(LevelObjectMaker, EachFurniturePrototypeMakesItsKindAndZombiesAreLeftToTheA
     std::unique_ptr<LevelObject> object(LevelObjectMaker::makeFurniture(prototype));
     EXPECT_NE(dynamic_cast<decltype(expected)>(object.get()), nullptr);
   };
-  check(BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable).get(), static_cast<BlockingObject*>(nullptr));
+  check(BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable).get(),
+        static_cast<BlockingObject*>(nullptr));
   check(CuttableObjectPrototype_chair::create(0, 0, 1).get(), static_cast<CuttableObject*>(nullptr));
   check(FlyingObjectPrototype::create(FlyingObjectPrototype::Paper, {}, nullptr).get(),
         static_cast<FlyingObject*>(nullptr));
