@@ -1,6 +1,7 @@
 #include "game/actors/PlayerTestContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -8,10 +9,12 @@
 #include "game/actors/PlayerData.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
 #include "game/building/ZombiePrototype.h"
 #include "game/core/GameScene.h"
+#include "game/level/CuttableObjectPrototype.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
 
@@ -38,6 +41,7 @@ void PlayerTestContext::init() {
     return;
   }
   TileCell* start = building->startCell;
+  placeTable(start);
   level.instantShowRoom(start->room);
   Tile* tile = level.getTileAtCell(start, 1, 1);
   const Vec2f position =
@@ -68,6 +72,21 @@ void PlayerTestContext::init() {
                                 ", " + std::to_string(start->row) + "), " +
                                 std::to_string(level.zombies.size()) + " zombies");
   camera.init(&level, position, {});
+}
+
+void PlayerTestContext::placeTable(TileCell* start) {
+  // Where the stroke of the scene's input script passes: a little below and
+  // to the left of where her first run ends, in her room.
+  const Vec2f ground(90.0f * start->col + 45, 90.0f * start->row + 45);
+  const Vec2f spot = ground + kTableOffset;
+  const int col = static_cast<int>(std::floor(spot.x / 30));
+  const int row = static_cast<int>(std::floor(spot.y / 30));
+  BuildingFloor* floor = start->room ? start->room->floor : nullptr;
+  if (!floor || col < 0 || row < 0 || col / 3 >= floor->width || row / 3 >= floor->height) return;
+  TileCell* cell = floor->getTileCell(col / 3, row / 3);
+  if (!cell || cell->room != start->room || !cell->isPositionFree(col % 3, row % 3)) return;
+  cell->addLevelObject(CuttableObjectPrototype::create(CuttableObjectPrototype::ClassRoomTable), col % 3,
+                       row % 3);
 }
 
 Vec2f PlayerTestContext::getPlayerPos() {

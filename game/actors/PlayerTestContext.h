@@ -10,6 +10,7 @@
 #include "game/level/LevelContext.h"
 
 class Player;
+class TileCell;
 class PlayerData;
 
 class PlayerTestContext : public LevelContext {
@@ -26,6 +27,11 @@ class PlayerTestContext : public LevelContext {
   Player* getPlayer() { return player; }
 
  private:
+  // A table on the path of the stroke in the scene's input script, from the
+  // middle of the start cell: she runs (80, -25) first, then strokes down-left.
+  static constexpr vexlo::Vec2f kTableOffset{80 - 26, -25 - 31};
+  void placeTable(TileCell* start);
+
   int seed;
   int floorCount;
   Level level;
