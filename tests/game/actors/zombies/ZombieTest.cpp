@@ -5,6 +5,9 @@
 #include "game/actors/ZombieFast.h"
 #include "game/actors/ZombieNormal.h"
 #include "game/actors/ZombieStrong.h"
+#include "game/building/TileCell.h"
+#include "game/level/HazardObjectPrototype.h"
+#include "game/level/LevelObjectMaker.h"
 #include "game/objects/GameSprite.h"
 #include "tests/game/actors/player/ActorWorld.h"
 
@@ -88,6 +91,40 @@ TEST_F(ZombieTest, SetPositionNeverLeavesTheRoomAndSlidesAlongTheEdge) {
   z->setPosition({5, 5});
   EXPECT_TRUE(z->setPosition({4, -3}) == false || z->getPosition().y >= 0);
   EXPECT_GE(z->getPosition().y, 0.0f);
+}
+
+TEST_F(ZombieTest, NeverStepsOnAHazard) {
+  TileCell cell;
+  cell.room = &world.roomA;
+  auto owned = HazardObjectPrototype::create(HazardObjectPrototype::Goo);
+  HazardObjectPrototype* goo = owned.get();
+  cell.addLevelObject(std::move(owned), 1, 1);
+  LevelObject* object = LevelObjectMaker::makeFurniture(goo);
+  object->init(&world.level, world.level.getTile(3, 1)->getTileGroundPos(), goo);
+  Zombie* z = world.addZombie(Zombie::Normal, {75, 45});
+  EXPECT_FALSE(z->isPositionValid({100, 45}));
+  z->setPosition({100, 45});  // the slide along y is no move at all
+  EXPECT_EQ(z->getPosition(), Vec2f(75, 45));
+  z->setPosition({100, 50});
+  EXPECT_EQ(z->getPosition(), Vec2f(75, 50));
+  // The player waits beyond the goo: the chase pushes into it and stops in front.
+  world.playerPos = {130, 45};
+  world.step(240);
+  EXPECT_LT(z->getPosition().x, 90.0f);
+  world.level.removeObject(object);
+  world.level.flushRecycleBin();
+}
+
+TEST_F(ZombieTest, EveryHitRestartsTheCooldownSoItNeverBites) {
+  Player* player = world.addPlayer({150, 60});
+  Zombie* z = world.addZombie(Zombie::Normal, {150, 40});
+  for (int i = 0; i < 4; ++i) {
+    z->applyDamage(20.0, {140, 50}, {20, 0});
+    EXPECT_GE(z->cooldownTimer, 1.0f);
+    world.step(50);  // less than the shortest cooldown
+    EXPECT_TRUE(z->isInState("attackCooldownState"));
+  }
+  EXPECT_FALSE(player->isInState("hitState"));
 }
 
 TEST_F(ZombieTest, ChasesAPlayerInRangeAndBitesHer) {
