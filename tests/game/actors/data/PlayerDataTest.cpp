@@ -7,8 +7,10 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/PlayerData.h"
+#include "game/actors/Zombie.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
+#include "game/level/Level.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
 
@@ -150,6 +152,19 @@ TEST_F(PlayerDataTest, ZombiesPayGoldIntoTheSaveAndExperienceUpToTheMaximum) {
   EXPECT_EQ(data.sword->exp, 100);
   EXPECT_EQ(data.getExpNorm(), 1.0f);
   EXPECT_EQ(events.substr(0, 4), "GSGS");
+}
+
+TEST_F(PlayerDataTest, EveryZombieTheLevelReportsDeadIsPaidFor) {
+  Level level;
+  data.connectZombieDeath(&level);
+  std::unique_ptr<Zombie> strong(Zombie::makeZombie(1));
+  ASSERT_TRUE(strong);
+  ASSERT_GT(strong->goldValue, 0);
+  level.onZombieDeath(strong.get());
+  level.onZombieDeath(nullptr);  // nothing to pay for
+  EXPECT_EQ(data.gold, 40 + strong->goldValue);
+  EXPECT_EQ(data.sword->exp, strong->expValue);
+  EXPECT_EQ(stored()->gold, data.gold);
 }
 
 TEST(PlayerDataAlone, WithoutStoredDataGoldStartsAtZero) {
