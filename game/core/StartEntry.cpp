@@ -52,7 +52,8 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   const StartScene& start = findStartScene(sceneName);
   // Until the game scene exists, "START" leads into the level's test scene.
-  MainMenuSceneContext::setRunContextFactory(findStartScene("level").makeContext);
+  for (const StartScene& scene : startScenes())
+    if (std::string(scene.name) == "level") MainMenuSceneContext::setRunContextFactory(scene.makeContext);
   game->launchCallback = [makeContext = start.makeContext] {
     vexlo::GameEngine* engine = vexlo::GameEngine::instance();
     engine->setLanguage("en-US");

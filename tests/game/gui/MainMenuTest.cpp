@@ -14,6 +14,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
+#include "game/core/GameSoundManager.h"
 #include "game/gui/BuildingDrawNode.h"
 #include "game/gui/GameMainMenu.h"
 #include "game/gui/GameMainMenuData.h"
@@ -148,6 +149,26 @@ TEST_F(MainMenu, AFreshPlayerSeesNoGoldOrDeathDiskPlate) {
   EXPECT_EQ(veteran->menuData()->playButton->opacity(), 255);
   EXPECT_EQ(veteran->menuData()->backRow.size(), 5u);
   EXPECT_EQ(veteran->menuData()->frontRow.size(), 5u);
+}
+
+TEST_F(MainMenu, TheMenuMusicStartsWithTheLogoUnlessARunLeftItsOwnPlaying) {
+  vexlo::GameSoundManager* sound = GameEngine::instance()->getSoundManager();
+  ASSERT_NE(sound, nullptr);
+  for (const bool runExit : {false, true}) {
+    SCOPED_TRACE(runExit ? "back from a run's end" : "fresh or back by leaving");
+    sound->fadeIn_BGM("bgm/lv1", 0.0f, 0.0f, true, 0.5f);
+    auto menu = GameMainMenu::create();
+    menu->boxPicture = "GUI/guiBox.png";
+    menu->highlightPicture = "GUI/guiBoxHighlight.png";
+    menu->runExitFlag = runExit;
+    menu->init();
+    ui.scene->addChild(menu->getNode()->shared_from_this());
+    run(*menu, 20);  // before the slash of the logo
+    EXPECT_EQ(sound->getCurrentBGM(), "bgm/lv1");
+    run(*menu, 20);
+    EXPECT_EQ(sound->getCurrentBGM(), runExit ? "bgm/lv1" : "bgm/menu");
+    menu->getNode()->removeFromParent();
+  }
 }
 
 TEST_F(MainMenu, TheMissionBuildingHasSixToNineFloorsAndNamesTheTopOne) {
