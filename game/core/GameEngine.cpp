@@ -204,6 +204,12 @@ void GameEngine::changeScene(std::shared_ptr<GameScene> scene) {
     data->currentScene = std::move(scene);
     return;
   }
+  if (scene == data->currentScene && !data->sceneChangePending) {
+    // Switching to the scene already on stage would stop its frames for good:
+    // the engine does not replace a scene with itself.
+    engine::logWarning("GameEngine", "changeScene to the running scene; nothing to do");
+    return;
+  }
   if (data->currentScene) {
     // The old root stops driving frames and gets one more update of its own,
     // which makes the switch unless the frame update under way makes it

@@ -311,6 +311,17 @@ TEST_F(SceneFlowTest, ChangeSceneWithoutASceneIsIgnored) {
   EXPECT_EQ(first.context->updates.size(), 4u);
 }
 
+TEST_F(SceneFlowTest, ChangeToTheRunningSceneKeepsItRunning) {
+  SceneWithContext first = makeScene();
+  launch(first);
+  frames(1);
+  GameEngine::instance()->changeScene(first.scene);
+  frames(3);
+  EXPECT_EQ(GameEngine::instance()->getCurrentScene(), first.scene);
+  EXPECT_EQ(first.context->updates.size(), 4u);
+  EXPECT_EQ(first.context->inits, 1);
+}
+
 TEST(GameScene, OwnsItsRootChildrenGradientAndContext) {
   engine::Director::instance().reset();
   auto scene = GameScene::create();
