@@ -13,6 +13,8 @@
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
 #include "game/building/ZombiePrototype.h"
+#include "game/core/GameColorManager.h"
+#include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/Tile.h"
@@ -99,6 +101,12 @@ Tile* PlayerTestContext::getPlayerTile() {
 
 void PlayerTestContext::update(float dt) {
   if (!player) return;
+  vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager();
+  if (!presetShown && colors && colors->isLoadReady() && player->currentTile && player->currentTile->room &&
+      player->currentTile->room->floor) {
+    presetShown = true;
+    player->currentTile->room->floor->enablePreset(0.5f);
+  }
   level.update(dt);
   player->update(dt);
   playerData->update(dt);

@@ -39,4 +39,7 @@ class PlayerTestContext : public LevelContext {
   Player* player = nullptr;
   // Her run: life, the sword's power for drawing, the rewards of kills.
   std::unique_ptr<PlayerData> playerData;
+  // Coming from the menu, whose start fades to black, the floor's grading
+  // fades in once the presets are loaded.
+  bool presetShown = false;
 };

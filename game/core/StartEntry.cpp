@@ -1,5 +1,6 @@
 #include "game/core/StartEntry.h"
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "game/core/SpineTestContext.h"
 #include "game/gui/MainMenuSceneContext.h"
 #include "game/level/LevelTestContext.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
 
 namespace {
 
@@ -51,9 +53,15 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   engine::logDebug("main", "morvalenStart");
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   const StartScene& start = findStartScene(sceneName);
-  // Until the game scene exists, "START" leads into the level's test scene.
-  for (const StartScene& scene : startScenes())
-    if (std::string(scene.name) == "level") MainMenuSceneContext::setRunContextFactory(scene.makeContext);
+  // Until the game scene exists, "START" leads into the player's test scene,
+  // on a building of the chosen height drawn from the clock.
+  MainMenuSceneContext::setRunContextFactory([] {
+    auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData());
+    const int floors = stored && stored->missionFloors > 0 ? stored->missionFloors : 6;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 2147483647);
+    return std::make_shared<PlayerTestContext>(seed, floors);
+  });
   game->launchCallback = [makeContext = start.makeContext] {
     vexlo::GameEngine* engine = vexlo::GameEngine::instance();
     engine->setLanguage("en-US");
