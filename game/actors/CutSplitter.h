@@ -4,6 +4,7 @@
 // drawn through a clipping node whose stencil is the piece's outline. Lines
 // and points are in the sprite object's coordinates (its foot point at 0, 0).
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/ClippingNode.h"
@@ -52,6 +53,25 @@ class CutSplitter {
   // (unmirrored, untinted, unscaled) at its position, their clipping nodes
   // are added to effectNode, and the uncut picture is hidden.
   static CutPieces cut(GameSprite* sprite, Vec2f cutOrigin, Vec2f slash, engine::Node& effectNode);
+
+  // cut(), with the slash and the pieces kept in an effect's data (both cut
+  // effects keep the same members for them).
+  template <class EffectData>
+  static void cutInto(EffectData& data, GameSprite* sprite, Vec2f cutOrigin, Vec2f slash,
+                      engine::Node& effectNode) {
+    data.sprite = sprite;
+    data.cutOrigin = cutOrigin;
+    data.slash = slash;
+    CutPieces pieces = cut(sprite, cutOrigin, slash, effectNode);
+    data.pieceA = std::move(pieces.pieceA);
+    data.pieceB = std::move(pieces.pieceB);
+    data.centreA = pieces.centreA;
+    data.centreB = pieces.centreB;
+    data.stencilA = std::move(pieces.stencilA);
+    data.stencilB = std::move(pieces.stencilB);
+    data.clipA = std::move(pieces.clipA);
+    data.clipB = std::move(pieces.clipB);
+  }
 };
 
 }  // namespace vexlo::plugin_Morvalen

@@ -22,19 +22,7 @@ std::shared_ptr<ObjectCut> ObjectCut::create(GameSprite* sprite, Vec2f cutOrigin
   auto* data = new ObjectCutData(node);
   std::shared_ptr<ObjectCut> cut(new ObjectCut(data));
   adopt(cut);
-  data->sprite = sprite;
-  data->cutOrigin = cutOrigin;
-  data->slash = slash;
-
-  CutPieces pieces = CutSplitter::cut(sprite, cutOrigin, slash, *node);
-  data->pieceA = std::move(pieces.pieceA);
-  data->pieceB = std::move(pieces.pieceB);
-  data->centreA = pieces.centreA;
-  data->centreB = pieces.centreB;
-  data->stencilA = std::move(pieces.stencilA);
-  data->stencilB = std::move(pieces.stencilB);
-  data->clipA = std::move(pieces.clipA);
-  data->clipB = std::move(pieces.clipB);
+  CutSplitter::cutInto(*data, sprite, cutOrigin, slash, *node);
 
   data->finished = &cut->onFinished;
   data->init();
