@@ -16,6 +16,8 @@
 #include "game/core/GameColorManager.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
+#include "game/gui/BottomHud.h"
+#include "game/gui/TopHud.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
@@ -74,6 +76,20 @@ void PlayerTestContext::init() {
                                 ", " + std::to_string(start->row) + "), " +
                                 std::to_string(level.zombies.size()) + " zombies");
   camera.init(&level, position, {});
+
+  playerData->inventory->addItem(PlayerItem::create(PlayerItem::MedKit));
+  playerData->inventory->addItem(PlayerItem::create(PlayerItem::SchoolBurger));
+  topHud = std::make_unique<vexlo::plugin_Morvalen::TopHud>();
+  topHud->init(nullptr, 5);
+  topHud->connectFloorChange(onFloorChange);
+  topHud->connectPlayerData(playerData.get());
+  topHud->connectPlayer(player);
+  bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
+  bottomHud->init(nullptr, 5);
+  bottomHud->connectPlayerData(playerData.get());
+  bottomHud->hideLevel = 0;
+  bottomHud->savedHideLevel = 0;
+  bottomHud->updateButtons();
 }
 
 void PlayerTestContext::placeTable(TileCell* start) {
@@ -110,11 +126,21 @@ void PlayerTestContext::update(float dt) {
   level.update(dt);
   player->update(dt);
   playerData->update(dt);
+  if (topHud) {
+    const Tile* tile = player->currentTile;
+    const int floor = tile && tile->room && tile->room->floor ? tile->room->floor->index : 0;
+    if (floor != shownFloor) {
+      shownFloor = floor;
+      onFloorChange(floor);
+    }
+    topHud->update(dt);
+  }
   // A copy: a zombie that dies leaves the list.
   const std::vector<Zombie*> zombies = level.zombies;
   for (Zombie* zombie : zombies)
     if (zombie->active) zombie->update(dt);
   if (!player->isInState("attackState")) camera.target = player->getPosition();
   camera.update(dt);
+  if (bottomHud) bottomHud->update(dt);
   level.flushRecycleBin();
 }

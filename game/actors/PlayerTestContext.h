@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/core/Event.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
@@ -12,6 +13,10 @@
 class Player;
 class TileCell;
 class PlayerData;
+namespace vexlo::plugin_Morvalen {
+class TopHud;
+class BottomHud;
+}  // namespace vexlo::plugin_Morvalen
 
 class PlayerTestContext : public LevelContext {
  public:
@@ -39,6 +44,13 @@ class PlayerTestContext : public LevelContext {
   Player* player = nullptr;
   // Her run: life, the sword's power for drawing, the rewards of kills.
   std::unique_ptr<PlayerData> playerData;
+  // The run's HUD over her: face, life, power, floor name, item buttons
+  // (two items in her bag to show them). The floor is watched here, since
+  // no run context tells it.
+  std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
+  std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
+  Event<void(int)> onFloorChange;
+  int shownFloor = -1;
   // Coming from the menu, whose start fades to black, the floor's grading
   // fades in once the presets are loaded.
   bool presetShown = false;
