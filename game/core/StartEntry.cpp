@@ -1,6 +1,5 @@
 #include "game/core/StartEntry.h"
 
-#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -11,9 +10,9 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/SpineTestContext.h"
+#include "game/gui/GameSceneContext.h"
 #include "game/gui/MainMenuSceneContext.h"
 #include "game/level/LevelTestContext.h"
-#include "game/persistence/PlayerPersistentData_Morvalen.h"
 
 namespace {
 
@@ -55,13 +54,8 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   const StartScene& start = findStartScene(sceneName);
   // Until the game scene exists, "START" leads into the player's test scene,
   // on a building of the chosen height drawn from the clock.
-  MainMenuSceneContext::setRunContextFactory([] {
-    auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData());
-    const int floors = stored && stored->missionFloors > 0 ? stored->missionFloors : 6;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const int seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 2147483647);
-    return std::make_shared<PlayerTestContext>(seed, floors);
-  });
+  // A run's building: a clock seed and the stored mission's floors.
+  MainMenuSceneContext::setRunContextFactory([] { return std::make_shared<GameSceneContext>(); });
   game->launchCallback = [makeContext = start.makeContext] {
     vexlo::GameEngine* engine = vexlo::GameEngine::instance();
     engine->setLanguage("en-US");

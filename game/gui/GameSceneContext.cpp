@@ -1,0 +1,319 @@
+#include "game/gui/GameSceneContext.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
+#include "game/actors/PlayerInventory.h"
+#include "game/actors/Zombie.h"
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/Room.h"
+#include "game/building/TileCell.h"
+#include "game/building/ZombiePrototype.h"
+#include "game/core/GameColorManager.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameScene.h"
+#include "game/core/GameSocialManager.h"
+#include "game/core/GameSoundManager.h"
+#include "game/core/GameState.h"
+#include "game/gui/GameGuiGoldDisplay.h"
+#include "game/gui/GuiMessageManager.h"
+#include "game/gui/MainMenuSceneContext.h"
+#include "game/level/Camera.h"
+#include "game/level/Level.h"
+#include "game/level/Tile.h"
+#include "game/objects/GameObject.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "morvalen/GuiSettings.h"
+
+using vexlo::GameEngine;
+using vexlo::GameState;
+using vexlo::Vec2f;
+using vexlo::plugin_Morvalen::GameGuiGoldDisplay;
+using vexlo::plugin_Morvalen::GuiMessageManager;
+
+namespace {
+
+constexpr int kHudOrder = 5;
+constexpr int kGoldDisplayOrder = 7;
+constexpr int kMessageOrder = 10;
+// What the game-over sequence shows before its main-menu button; until it
+// exists the run returns to the menu on its own after this long.
+constexpr float kGameOverSeconds = 4.0f;
+
+int clockSeed() {
+  const auto nanos =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  return static_cast<int>(static_cast<std::uint32_t>(nanos) & 0x7fffffff);
+}
+
+}  // namespace
+
+GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<int> floors) {
+  seed = seedValue ? *seedValue : clockSeed();
+  if (floors) {
+    floorCount = *floors;
+  } else {
+    PlayerPersistentData_Morvalen* stored = storedData();
+    // A mission is 6 to 9 floors; anything else in memory is not one.
+    floorCount = stored && stored->missionFloors >= 6 && stored->missionFloors <= 9 ? stored->missionFloors : 6;
+  }
+}
+
+GameSceneContext::~GameSceneContext() {
+  // The camera and the message manager point into the level and this context.
+  camera.reset();
+  messageManager.reset();
+  level.reset();
+  player = nullptr;
+}
+
+PlayerPersistentData_Morvalen* GameSceneContext::storedData() {
+  return dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+}
+
+void GameSceneContext::init() {
+  GameEngine* game = GameEngine::instance();
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  if (!scene) return;
+
+  if (vexlo::GameColorManager* colors = game->getColorManager()) {
+    colors->setTransitionPreset("black");
+    colors->setColorPreset("black");
+    colors->setTransitionAmmount(0.0f);
+    colors->enqueueTransition("black", 0.5f);
+  }
+  leaderboardSubmitted = false;
+  scene->setBackgroundGradient(0, 0, 0, 56, 61, 49);
+  floorLayerOrder = 0;
+  floorOverlayLayerOrder = 1;
+  objectsLayerOrder = 2;
+  overlayLayerOrder = 3;
+
+  level = std::make_unique<Level>();
+  level->init(this, seed, floorCount);
+  // The zombies waiting in the cells come to life as their rooms load.
+  level->makeLiveObject = [](LevelObjectPrototype* prototype) -> LevelObject* {
+    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype)) return Zombie::makeZombie(zombie->zombieType);
+    return nullptr;
+  };
+  Building* building = level->building.get();
+  if (!building || !building->startCell || !building->startCell->room) {
+    engine::logWarning("game", "the building of seed " + std::to_string(seed) + " has no start room");
+    return;
+  }
+  TileCell* start = building->startCell;
+  level->instantShowRoom(start->room);
+  showFloorPreset();
+
+  Tile* tile = level->getTileAtCell(start, 1, 1);
+  const Vec2f position = tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
+  player = new Player();
+  player->init(level.get(), position, nullptr);
+
+  playerData = std::make_unique<PlayerData>();
+  playerData->init();
+  player->playerData = playerData.get();
+  playerData->connectZombieDeath(level.get());
+  if (PlayerPersistentData_Morvalen* stored = storedData()) stored->fillPlayerInventory(*playerData->inventory);
+
+  gameState = new GameState("gameState");
+  pausedState = new GameState("pausedState");
+  messageState = new GameState("messageState");
+  stateMachine.addState(gameState);
+  stateMachine.addState(pausedState);
+  stateMachine.addState(messageState);
+  gameEnterToken = gameState->onEnter.registerObserver([this] {
+    if (player) player->inputEnabled = true;
+    // The bottom HUD's item buttons come back with its saved hide level here.
+  });
+  gameUpdateToken = gameState->onUpdate.registerObserver([this](float dt) {
+    if (level) level->update(dt);
+    if (player) player->update(dt);
+    if (level) {
+      // A copy: a zombie that dies leaves the list.
+      const std::vector<Zombie*> zombies = level->zombies;
+      for (Zombie* zombie : zombies)
+        if (zombie->active) zombie->update(dt);
+    }
+    if (playerData) playerData->update(dt);
+    checkFloorChange();
+  });
+  gameExitToken = gameState->onExit.registerObserver([] {
+    // The bottom HUD keeps its hide level and hides its item buttons here.
+  });
+  pausedEnterToken = pausedState->onEnter.registerObserver([this] {
+    if (player) player->inputEnabled = false;
+  });
+  messageEnterToken = messageState->onEnter.registerObserver([this] {
+    if (!player) return;
+    player->inputEnabled = false;
+    if (player->idleState) player->machine.changeState(player->idleState);
+  });
+  messageUpdateToken = messageState->onUpdate.registerObserver([this](float dt) {
+    if (!messageManager) return;
+    messageManager->update(dt);
+    if (messageManager->isEmpty()) stateMachine.changeState(gameState);
+  });
+  stateMachine.changeState(gameState);
+
+  gameOverOrder = 15;
+  leaveRequested = false;
+  deathToken = playerData->onDeath.registerObserver([this] { onPlayerDeath(); });
+
+  // The top and bottom HUD join here at order kHudOrder.
+  (void)kHudOrder;
+  currentFloor = 0;
+  onFloorChange(0);
+
+  messageManager = std::make_unique<GuiMessageManager>();
+  messageManager->stateMachine = &stateMachine;
+  messageManager->playerData = playerData.get();
+  messageManager->setRunExitFlag = [](bool on) {
+    if (PlayerPersistentData_Morvalen* stored = storedData()) stored->runExitFlag = on;
+  };
+  messageManager->requestLeaveToMenu = [this] { requestLeave(); };
+  messageManager->init(this, kMessageOrder);
+
+  // As if she had walked in: what the first room starts on entry starts now.
+  start->room->onPlayerEnterRoom();
+  configMessages();
+
+  goldDisplay = GameGuiGoldDisplay::create();
+  goldDisplay->highlightPicture = "GUI/guiBoxHighlight.png";
+  goldDisplay->boxPicture = "GUI/guiBox.png";
+  goldDisplay->coinIcon = "GUI/Symbol/coin.png";
+  goldDisplay->init();
+  goldToken = playerData->onGoldChanged.registerObserver([this] {
+    if (!goldDisplay || !playerData) return;
+    goldDisplay->setVal(playerData->gold);
+    goldDisplay->show(2);
+  });
+  scene->addChild(goldDisplay, kGoldDisplayOrder);
+
+  camera = std::make_unique<Camera>();
+  camera->init(level.get(), player->getPosition(), {});
+
+  backKeyToken = game->onBackKey.registerObserver([this] {
+    if (stateMachine.getCurrentState() == gameState && messageManager) messageManager->pushConfirmExitGui();
+  });
+  engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
+                              ", start cell (" + std::to_string(start->col) + ", " + std::to_string(start->row) +
+                              ")");
+}
+
+void GameSceneContext::configMessages() {
+  if (!playerData || !playerData->inventory) return;
+  inventoryFullToken = playerData->inventory->onItemToLocker.registerObserver([this](std::string name) {
+    if (messageManager)
+      messageManager->pushMessageWithIcon("Inventory full", name + " added to your locker", "Object/LockersRed.png",
+                                          1.0f, nullptr);
+  });
+}
+
+void GameSceneContext::requestLeave() {
+  leaveTarget = 0;
+  leaveRequested = true;
+}
+
+void GameSceneContext::showFloorPreset() {
+  if (presetShown || !player || !player->currentTile || !player->currentTile->room ||
+      !player->currentTile->room->floor)
+    return;
+  vexlo::GameColorManager* colors = GameEngine::instance()->getColorManager();
+  if (!colors || !colors->isLoadReady()) return;
+  presetShown = true;
+  player->currentTile->room->floor->enablePreset(0.3f);
+}
+
+void GameSceneContext::checkFloorChange() {
+  if (!player || !player->currentTile || !player->currentTile->room || !player->currentTile->room->floor) return;
+  const int floor = player->currentTile->room->floor->index;
+  if (floor == currentFloor) return;
+  currentFloor = floor;
+  onFloorChange(floor);
+}
+
+void GameSceneContext::onPlayerDeath() {
+  if (gameOver) return;
+  gameOver = true;
+  const int kills = level ? level->killCount : 0;
+  PlayerPersistentData_Morvalen* stored = storedData();
+  engine::logInfo("game", "she is dead: " + std::to_string(kills) + " kills, the record was " +
+                              std::to_string(stored ? stored->getKillRecord() : 0));
+  // The record is raised only after the sequence has read the old one.
+  if (stored) stored->setNewZombieKillRecord(kills);
+  gameOverTimer = kGameOverSeconds;
+}
+
+void GameSceneContext::update(float dt) {
+  if (leaveRequested) leave();
+  stateMachine.update(dt);
+  showFloorPreset();
+  if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();
+  if (camera) camera->update(dt);
+  if (gameOverTimer >= 0.0f) {
+    gameOverTimer -= dt;
+    if (gameOverTimer < 1.5f && stateMachine.getCurrentState() == gameState) stateMachine.changeState(pausedState);
+    if (gameOverTimer < 0.0f) {
+      // As the game-over sequence's main-menu button: the music plays on.
+      if (PlayerPersistentData_Morvalen* stored = storedData()) stored->runExitFlag = true;
+      requestLeave();
+    }
+  }
+  if (level) level->flushRecycleBin();
+}
+
+void GameSceneContext::leave() {
+  leaveRequested = false;
+  GameEngine* game = GameEngine::instance();
+  PlayerPersistentData_Morvalen* stored = storedData();
+  const int kills = level ? level->killCount : 0;
+  if (stored) {
+    if (playerData && playerData->inventory) stored->savePlayerInventory(*playerData->inventory);
+    stored->setNewZombieKillRecord(kills);
+    if (!stored->commitAllPersistentData()) engine::logWarning("game", "the stored entries could not be saved");
+  }
+  vexlo::GameSocialManager* social = game->getSocialManager();
+  if (!leaderboardSubmitted && stored && social && social->isConnectedToGMS()) {
+    social->addScoreGMSLeaderBoard(morvalen::settings::kLeaderboardId, stored->getKillRecord());
+    leaderboardSubmitted = true;
+  }
+  if (!(stored && stored->runExitFlag)) {
+    if (vexlo::GameSoundManager* sound = game->getSoundManager()) sound->fadeIn_BGM("", 0.0f, 0.5f, true, 1.0f);
+  }
+  engine::logInfo("game", "leaving the run: " + std::to_string(kills) + " kills, back to the main menu");
+
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  camera.reset();
+  if (level && scene) {
+    for (const auto& layer : {level->floorLayer, level->floorOverlayLayer, level->objectsLayer, level->overlayLayer})
+      if (layer) scene->removeChild(layer);
+  }
+  level.reset();
+  player = nullptr;
+  messageManager.reset();
+  // This frame's state update still runs, in "messageState" or "pausedState":
+  // it must find nothing to touch.
+  messageUpdateToken.reset();
+  gameUpdateToken.reset();
+  gameOverTimer = -1.0f;
+
+  std::shared_ptr<vexlo::GameScene> menu = vexlo::GameScene::create();
+  menu->setGameContext(std::make_shared<MainMenuSceneContext>());
+  game->changeScene(menu);
+}
+
+Vec2f GameSceneContext::getPlayerPos() {
+  return player ? player->getPosition() : Vec2f();
+}
+
+Tile* GameSceneContext::getPlayerTile() {
+  return player ? player->currentTile : nullptr;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The scene a run is played in: builds the level from the stored mission,
+// the player and her run data with the saved inventory, the window queue,
+// the gold counter and the camera; drives them through "gameState",
+// "messageState" and "pausedState"; and, when asked to leave, saves the
+// stored entries, sends the kill record once and returns to the main menu.
+#include <memory>
+#include <optional>
+
+#include "game/core/Event.h"
+#include "game/core/GameStateMachine.h"
+#include "game/level/LevelContext.h"
+
+class Camera;
+class Level;
+class Player;
+class PlayerData;
+class PlayerPersistentData_Morvalen;
+
+namespace vexlo {
+class GameState;
+}
+
+namespace vexlo::plugin_Morvalen {
+class GameGuiGoldDisplay;
+class GuiMessageManager;
+}  // namespace vexlo::plugin_Morvalen
+
+class GameSceneContext : public LevelContext {
+ public:
+  // Without a seed the building comes from the clock, as every run's does;
+  // without a floor count it has the stored mission's floors.
+  explicit GameSceneContext(std::optional<int> seed = std::nullopt, std::optional<int> floorCount = std::nullopt);
+  ~GameSceneContext() override;
+  GameSceneContext(const GameSceneContext&) = delete;
+  GameSceneContext& operator=(const GameSceneContext&) = delete;
+
+  void init() override;
+  void update(float dt) override;
+  vexlo::Vec2f getPlayerPos() override;
+  Tile* getPlayerTile() override;
+
+  // "Inventory full" when an item goes to the locker.
+  void configMessages();
+  // The leave dialogs and the game-over sequence ask for the main menu; the
+  // run is left at the start of the next update.
+  void requestLeave();
+
+  Level* getLevel() const { return level.get(); }
+  Player* getPlayer() const { return player; }
+  PlayerData* getPlayerData() const { return playerData.get(); }
+  Camera* getCamera() const { return camera.get(); }
+  vexlo::plugin_Morvalen::GuiMessageManager* getMessageManager() const { return messageManager.get(); }
+  vexlo::plugin_Morvalen::GameGuiGoldDisplay* getGoldDisplay() const { return goldDisplay.get(); }
+  vexlo::GameStateMachine& getStateMachine() { return stateMachine; }
+  vexlo::GameState* getGameState() const { return gameState; }
+  vexlo::GameState* getMessageState() const { return messageState; }
+  vexlo::GameState* getPausedState() const { return pausedState; }
+  bool isLeaderboardSubmitted() const { return leaderboardSubmitted; }
+  int getSeed() const { return seed; }
+  int getFloorCount() const { return floorCount; }
+
+  bool leaveRequested = false;
+  // 0: the main menu, the only place a run is left towards.
+  int leaveTarget = 0;
+  // Fired with the floor the player now stands on; 0 when the run starts.
+  Event<void(int)> onFloorChange;
+
+ private:
+  void leave();
+  void onPlayerDeath();
+  void checkFloorChange();
+  void showFloorPreset();
+  static PlayerPersistentData_Morvalen* storedData();
+
+  bool leaderboardSubmitted = false;
+  int seed = 0;
+  int floorCount = 6;
+  std::unique_ptr<PlayerData> playerData;
+  std::unique_ptr<Camera> camera;
+  std::unique_ptr<Level> level;
+  Player* player = nullptr;
+  vexlo::GameStateMachine stateMachine;
+  vexlo::GameState* gameState = nullptr;
+  vexlo::GameState* messageState = nullptr;
+  vexlo::GameState* pausedState = nullptr;
+  std::shared_ptr<void> gameEnterToken;
+  std::shared_ptr<void> gameUpdateToken;
+  std::shared_ptr<void> gameExitToken;
+  std::shared_ptr<void> pausedEnterToken;
+  std::shared_ptr<void> messageEnterToken;
+  std::shared_ptr<void> messageUpdateToken;
+  std::shared_ptr<void> deathToken;
+  int gameOverOrder = 15;
+  // Until the game-over sequence exists: seconds from her death to the menu.
+  float gameOverTimer = -1.0f;
+  bool gameOver = false;
+  std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
+  std::shared_ptr<void> inventoryFullToken;
+  std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;
+  std::shared_ptr<void> goldToken;
+  std::shared_ptr<void> backKeyToken;
+  // The floor's grading fades in once the colour presets are loaded.
+  bool presetShown = false;
+  int currentFloor = 0;
+};
