@@ -27,7 +27,8 @@ void BottomHud::BottomButton::connectPlayerData(PlayerData* data) {
     PlayerItem* used = item;
     // The bag's change event rebuilds the buttons, so nothing of this button
     // is touched after the use.
-    if (auto* sound = GameEngine::instance()->getSoundManager()) sound->playSfx("sfx/item1", false, 1.0f, 0.0f, 1.0f);
+    if (auto* sound = GameEngine::instance()->getSoundManager())
+      sound->playSfx("sfx/item1", false, 1.0f, 0.0f, 1.0f);
     data->inventory->useItem(used);
   });
 }
@@ -45,7 +46,8 @@ void BottomHud::init(GameSceneContext* owner, int order) {
   root = GameObject::create();
   root->setName("BottomHud");
   root->setPosition(0.0f, 0.0f);
-  if (std::shared_ptr<GameScene> scene = GameEngine::instance()->getCurrentScene()) scene->addChild(root, order);
+  if (std::shared_ptr<GameScene> scene = GameEngine::instance()->getCurrentScene())
+    scene->addChild(root, order);
   // No button until the first room's tutorial lets them show.
   hideLevel = 2;
   savedHideLevel = 2;
@@ -106,6 +108,8 @@ void BottomHud::updateButtons() {
   }
 }
 
-void BottomHud::update(float) { retiredButtons.clear(); }
+void BottomHud::update(float) {
+  retiredButtons.clear();
+}
 
 }  // namespace vexlo::plugin_Morvalen

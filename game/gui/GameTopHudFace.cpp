@@ -32,7 +32,8 @@ void GameTopHudFace::init() {
   if (!face) face = engine::Sprite::create();
   face->setAnchorPoint({0.0f, 1.0f});
   getNode()->addChild(face, 0);
-  std::shared_ptr<engine::Sprite> ring = engine::Sprite::createWithFrameName("GUI/HUD/face_recharge_progress.png");
+  std::shared_ptr<engine::Sprite> ring =
+      engine::Sprite::createWithFrameName("GUI/HUD/face_recharge_progress.png");
   progress = engine::ProgressTimer::create(ring ? ring : engine::Sprite::create());
   progress->setAnchorPoint({0.0f, 1.0f});
   progress->setColor({113, 200, 255});
@@ -59,10 +60,18 @@ void GameTopHudFace::showFace(const char* name) {
   if (face) face->setFrameByName(name);
 }
 
-void GameTopHudFace::setIdle() { showFace("GUI/HUD/face_idle.png"); }
-void GameTopHudFace::setAlert() { showFace("GUI/HUD/face_alert.png"); }
-void GameTopHudFace::setAttack() { showFace("GUI/HUD/face_white.png"); }
-void GameTopHudFace::setDeath() { showFace("GUI/HUD/face_hit.png"); }
+void GameTopHudFace::setIdle() {
+  showFace("GUI/HUD/face_idle.png");
+}
+void GameTopHudFace::setAlert() {
+  showFace("GUI/HUD/face_alert.png");
+}
+void GameTopHudFace::setAttack() {
+  showFace("GUI/HUD/face_white.png");
+}
+void GameTopHudFace::setDeath() {
+  showFace("GUI/HUD/face_hit.png");
+}
 
 void GameTopHudFace::setCooldown() {
   showFace("GUI/HUD/face_recharge.png");

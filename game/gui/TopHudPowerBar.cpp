@@ -59,7 +59,9 @@ void TopHudPowerBar::setPosition(Vec2f p) {
   fill->setPosition(p);
 }
 
-void TopHudPowerBar::updateBar(float fraction) { setVal(static_cast<int>(fullWidth * fraction)); }
+void TopHudPowerBar::updateBar(float fraction) {
+  setVal(static_cast<int>(fullWidth * fraction));
+}
 
 void TopHudPowerBar::activate() {
   if (!background) return;

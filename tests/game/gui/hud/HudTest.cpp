@@ -26,14 +26,25 @@ using namespace vexlo::plugin_Morvalen;
 
 namespace {
 
-const char* const kFrames[] = {
-    "GUI/guiBox.png",           "GUI/guiBoxHighlight.png",  "GUI/HUD/face_idle.png",
-    "GUI/HUD/face_alert.png",   "GUI/HUD/face_white.png",   "GUI/HUD/face_recharge.png",
-    "GUI/HUD/face_hit.png",     "GUI/HUD/face_recharge_progress.png",
-    "GUI/HUD/lifeBar.png",      "GUI/HUD/lifeBarCapLeft.png", "GUI/HUD/lifeBarCapRight.png",
-    "GUI/HUD/lifeProgress.png", "GUI/HUD/powerBar.png",     "GUI/HUD/powerBarCapLeft.png",
-    "GUI/HUD/powerBarCapRight.png", "GUI/HUD/powerProgress.png", "GUI/Items/MedKit.png",
-    "GUI/Items/BlueCan.png",    "GUI/Items/Burger.png"};
+const char* const kFrames[] = {"GUI/guiBox.png",
+                               "GUI/guiBoxHighlight.png",
+                               "GUI/HUD/face_idle.png",
+                               "GUI/HUD/face_alert.png",
+                               "GUI/HUD/face_white.png",
+                               "GUI/HUD/face_recharge.png",
+                               "GUI/HUD/face_hit.png",
+                               "GUI/HUD/face_recharge_progress.png",
+                               "GUI/HUD/lifeBar.png",
+                               "GUI/HUD/lifeBarCapLeft.png",
+                               "GUI/HUD/lifeBarCapRight.png",
+                               "GUI/HUD/lifeProgress.png",
+                               "GUI/HUD/powerBar.png",
+                               "GUI/HUD/powerBarCapLeft.png",
+                               "GUI/HUD/powerBarCapRight.png",
+                               "GUI/HUD/powerProgress.png",
+                               "GUI/Items/MedKit.png",
+                               "GUI/Items/BlueCan.png",
+                               "GUI/Items/Burger.png"};
 
 class Hud : public ::testing::Test {
  protected:
@@ -61,8 +72,8 @@ class Hud : public ::testing::Test {
 
 TEST(HudFloorName, LobbyThenOrdinals) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "Lobby"},       {1, "1st floor"}, {2, "2nd floor"}, {3, "3rd floor"},
-      {4, "4th floor"},   {8, "8th floor"}, {11, "11th floor"}, {21, "21st floor"}};
+      {0, "Lobby"},     {1, "1st floor"}, {2, "2nd floor"},   {3, "3rd floor"},
+      {4, "4th floor"}, {8, "8th floor"}, {11, "11th floor"}, {21, "21st floor"}};
   for (const auto& [floor, name] : cases) EXPECT_EQ(TopHud::floorName(floor), name) << floor;
 }
 
@@ -117,7 +128,7 @@ TEST_F(Hud, DamageShowsARedStripAndAHealAWhiteOneEachClosingOneUnitPerFrame) {
   EXPECT_FALSE(bar.change->isVisible());
 
   // A heal by 30: white from the shown 60 up to 90, shrinking towards 90.
-  data.inventory->addItem(PlayerItem::create(PlayerItem::SchoolBurger));  // 25
+  data.inventory->addItem(PlayerItem::create(PlayerItem::SchoolBurger));   // 25
   data.inventory->addItem(PlayerItem::create(PlayerItem::ColdSoftDrink));  // 5
   data.inventory->useItem(data.inventory->bag[0].get());
   data.inventory->useItem(data.inventory->bag[0].get());
@@ -235,10 +246,11 @@ TEST_F(Hud, TheFaceFollowsThePlayersStatesAndIdlesOnlyWithTheSwordReady) {
     vexlo::GameState* state;
     std::string face;
   };
-  const std::vector<Case> cases = {{&draw, "GUI/HUD/face_alert.png"},  {&attack, "GUI/HUD/face_white.png"},
-                                   {&running, "GUI/HUD/face_idle.png"}, {&hit, "GUI/HUD/face_hit.png"},
-                                   {&idle, "GUI/HUD/face_idle.png"},    {&cooldown, "GUI/HUD/face_recharge.png"},
-                                   {&dead, "GUI/HUD/face_hit.png"}};
+  const std::vector<Case> cases = {
+      {&draw, "GUI/HUD/face_alert.png"},   {&attack, "GUI/HUD/face_white.png"},
+      {&running, "GUI/HUD/face_idle.png"}, {&hit, "GUI/HUD/face_hit.png"},
+      {&idle, "GUI/HUD/face_idle.png"},    {&cooldown, "GUI/HUD/face_recharge.png"},
+      {&dead, "GUI/HUD/face_hit.png"}};
   for (const Case& c : cases) {
     c.state->onEnter();
     EXPECT_EQ(faceName(*hud.face), c.face) << c.state->label;
