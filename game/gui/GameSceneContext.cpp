@@ -21,9 +21,11 @@
 #include "game/core/GameSocialManager.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/gui/BottomHud.h"
 #include "game/gui/GameGuiGoldDisplay.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/MainMenuSceneContext.h"
+#include "game/gui/TopHud.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
@@ -69,7 +71,10 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 GameSceneContext::~GameSceneContext() {
   // The camera and the message manager point into the level and this context.
   camera.reset();
+  topHud.reset();
+  bottomHud.reset();
   messageManager.reset();
+  startRoomLeaveToken.reset();
   level.reset();
   player = nullptr;
 }
@@ -131,7 +136,10 @@ void GameSceneContext::init() {
   stateMachine.addState(messageState);
   gameEnterToken = gameState->onEnter.registerObserver([this] {
     if (player) player->inputEnabled = true;
-    // The bottom HUD's item buttons come back with its saved hide level here.
+    if (bottomHud) {
+      bottomHud->hideLevel = bottomHud->savedHideLevel;
+      bottomHud->updateButtons();
+    }
   });
   gameUpdateToken = gameState->onUpdate.registerObserver([this](float dt) {
     if (level) level->update(dt);
@@ -144,9 +152,13 @@ void GameSceneContext::init() {
     }
     if (playerData) playerData->update(dt);
     checkFloorChange();
+    if (topHud) topHud->update(dt);
   });
-  gameExitToken = gameState->onExit.registerObserver([] {
-    // The bottom HUD keeps its hide level and hides its item buttons here.
+  gameExitToken = gameState->onExit.registerObserver([this] {
+    if (!bottomHud) return;
+    bottomHud->savedHideLevel = bottomHud->hideLevel;
+    bottomHud->hideLevel = 1;
+    bottomHud->updateButtons();
   });
   pausedEnterToken = pausedState->onEnter.registerObserver([this] {
     if (player) player->inputEnabled = false;
@@ -167,8 +179,20 @@ void GameSceneContext::init() {
   leaveRequested = false;
   deathToken = playerData->onDeath.registerObserver([this] { onPlayerDeath(); });
 
-  // The top and bottom HUD join here at order kHudOrder.
-  (void)kHudOrder;
+  topHud = std::make_unique<vexlo::plugin_Morvalen::TopHud>();
+  topHud->init(this, kHudOrder);
+  topHud->connectFloorChange(onFloorChange);
+  topHud->connectPlayerData(playerData.get());
+  topHud->connectPlayer(player);
+  bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
+  bottomHud->init(this, kHudOrder);
+  bottomHud->connectPlayerData(playerData.get());
+  startRoomLeaveToken = start->room->onPlayerLeaveRoom.registerObserver([this] {
+    startRoomLeaveToken.reset();
+    if (!bottomHud || bottomHud->hideLevel != 2) return;
+    bottomHud->hideLevel = 0;
+    bottomHud->updateButtons();
+  });
   currentFloor = 0;
   onFloorChange(0);
 
@@ -243,6 +267,11 @@ void GameSceneContext::checkFloorChange() {
 void GameSceneContext::onPlayerDeath() {
   if (gameOver) return;
   gameOver = true;
+  if (bottomHud) {
+    bottomHud->hideLevel = 1;
+    bottomHud->updateButtons();
+  }
+  if (topHud && topHud->root) topHud->root->setVisible(false);
   const int kills = level ? level->killCount : 0;
   PlayerPersistentData_Morvalen* stored = storedData();
   engine::logInfo("game", "she is dead: " + std::to_string(kills) + " kills, the record was " +
@@ -258,6 +287,7 @@ void GameSceneContext::update(float dt) {
   showFloorPreset();
   if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();
   if (camera) camera->update(dt);
+  if (bottomHud) bottomHud->update(dt);
   if (gameOverTimer >= 0.0f) {
     gameOverTimer -= dt;
     if (gameOverTimer < 1.5f && stateMachine.getCurrentState() == gameState) stateMachine.changeState(pausedState);
@@ -298,7 +328,10 @@ void GameSceneContext::leave() {
   }
   level.reset();
   player = nullptr;
+  topHud.reset();
+  bottomHud.reset();
   messageManager.reset();
+  startRoomLeaveToken.reset();
   // This frame's state update still runs, in "messageState" or "pausedState":
   // it must find nothing to touch.
   messageUpdateToken.reset();

@@ -22,8 +22,10 @@ class GameState;
 }
 
 namespace vexlo::plugin_Morvalen {
+class BottomHud;
 class GameGuiGoldDisplay;
 class GuiMessageManager;
+class TopHud;
 }  // namespace vexlo::plugin_Morvalen
 
 class GameSceneContext : public LevelContext {
@@ -52,6 +54,8 @@ class GameSceneContext : public LevelContext {
   Camera* getCamera() const { return camera.get(); }
   vexlo::plugin_Morvalen::GuiMessageManager* getMessageManager() const { return messageManager.get(); }
   vexlo::plugin_Morvalen::GameGuiGoldDisplay* getGoldDisplay() const { return goldDisplay.get(); }
+  vexlo::plugin_Morvalen::TopHud* getTopHud() const { return topHud.get(); }
+  vexlo::plugin_Morvalen::BottomHud* getBottomHud() const { return bottomHud.get(); }
   vexlo::GameStateMachine& getStateMachine() { return stateMachine; }
   vexlo::GameState* getGameState() const { return gameState; }
   vexlo::GameState* getMessageState() const { return messageState; }
@@ -95,7 +99,12 @@ class GameSceneContext : public LevelContext {
   // Until the game-over sequence exists: seconds from her death to the menu.
   float gameOverTimer = -1.0f;
   bool gameOver = false;
+  std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
+  std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
+  // Until the first-room tutorial does it: the item buttons appear once she
+  // first leaves the start room.
+  std::shared_ptr<void> startRoomLeaveToken;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;
   std::shared_ptr<void> goldToken;

@@ -1,0 +1,137 @@
+// The run's context in process: what init builds from the stored entries,
+// the three states and the back key, and leaving, which saves and empties it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
+#include "game/actors/PlayerInventory.h"
+#include "game/actors/PlayerItem.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameScene.h"
+#include "game/core/GameState.h"
+#include "game/gui/GameGuiGoldDisplay.h"
+#include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiMessageManager.h"
+#include "game/level/Level.h"
+#include "game/persistence/InventoryDocument.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/persistence/SaveKey.h"
+
+using vexlo::GameEngine;
+
+namespace {
+
+class GameSceneContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morvalen-scene-ctx-XXXXXX";
+    dir = mkdtemp(pattern);
+    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
+    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
+    stored->setupIndexes();
+    stored->missionFloors = 7;
+    vexlo::InventoryDocument saved;
+    saved.items = {"MedKit", "NoSuchItem", "School Burger"};
+    saved.locker = {"MedKit"};
+    stored->saveInventoryDocument(saved);
+    GameEngine::instance()->setPlayerData(stored);
+
+    scene = vexlo::GameScene::create();
+    context = std::make_shared<GameSceneContext>(20261223);
+    scene->setGameContext(context);
+    GameEngine::instance()->changeScene(scene);
+    context->init();
+  }
+  void TearDown() override {
+    context.reset();
+    scene.reset();
+    GameEngine::instance()->setPlayerData(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::string state() { return context->getStateMachine().getCurrentState()->label; }
+
+  std::filesystem::path dir;
+  std::unique_ptr<engine::KeyValueStore> store;
+  PlayerPersistentData_Morvalen* stored = nullptr;
+  std::shared_ptr<vexlo::GameScene> scene;
+  std::shared_ptr<GameSceneContext> context;
+};
+
+TEST_F(GameSceneContextTest, InitBuildsTheRunOfTheStoredMissionWithTheSavedInventory) {
+  EXPECT_EQ(context->getFloorCount(), 7);
+  ASSERT_NE(context->getLevel(), nullptr);
+  ASSERT_NE(context->getPlayer(), nullptr);
+  ASSERT_NE(context->getPlayerData(), nullptr);
+  EXPECT_NE(context->getCamera(), nullptr);
+  EXPECT_NE(context->getMessageManager(), nullptr);
+  EXPECT_NE(context->getGoldDisplay(), nullptr);
+  EXPECT_EQ(context->getPlayer()->playerData, context->getPlayerData());
+  const PlayerInventory& inventory = *context->getPlayerData()->inventory;
+  ASSERT_EQ(inventory.bag.size(), 2u);  // a name that is no item is skipped
+  EXPECT_EQ(inventory.bag[0]->name, "MedKit");
+  EXPECT_EQ(inventory.bag[1]->name, "School Burger");
+  ASSERT_EQ(inventory.locker.size(), 1u);
+
+  EXPECT_EQ(state(), "gameState");
+  EXPECT_TRUE(context->getPlayer()->inputEnabled);
+  std::vector<std::string> others;
+  for (const auto& s : context->getStateMachine().getStates()) others.push_back(s->label);
+  EXPECT_EQ(others, (std::vector<std::string>{"pausedState", "messageState"}));
+  EXPECT_FALSE(context->isLeaderboardSubmitted());
+  EXPECT_FALSE(context->leaveRequested);
+}
+
+TEST_F(GameSceneContextTest, TheBackKeyOpensLeaveGameOnlyWhilePlayAndTheWorldWaits) {
+  GameEngine::instance()->onBackKey();
+  EXPECT_EQ(state(), "messageState");
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u);
+  EXPECT_FALSE(context->getPlayer()->inputEnabled);
+  GameEngine::instance()->onBackKey();  // ignored outside "gameState"
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u);
+
+  context->update(1.0f / 60);
+  EXPECT_EQ(state(), "messageState");
+
+  context->getMessageManager()->popMessage();
+  context->update(1.0f / 60);
+  EXPECT_EQ(state(), "gameState");
+  EXPECT_TRUE(context->getPlayer()->inputEnabled);
+}
+
+TEST_F(GameSceneContextTest, AnItemForTheFullBagIsAnnouncedAsGoingToTheLocker) {
+  PlayerInventory& inventory = *context->getPlayerData()->inventory;
+  while (!inventory.bagIsFull()) inventory.addItem(PlayerItem::create(PlayerItem::getType("MedKit")));
+  EXPECT_EQ(state(), "gameState");
+  inventory.addItem(PlayerItem::create(PlayerItem::getType("MedKit")));
+  EXPECT_EQ(state(), "messageState");
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u);
+}
+
+TEST_F(GameSceneContextTest, LeavingSavesTheInventoryAndTheRecordThenEmptiesTheContext) {
+  context->getPlayerData()->inventory->bag.clear();
+  context->getLevel()->killCount = 12;
+  GameEngine::instance()->onBackKey();
+  context->requestLeave();
+  context->update(1.0f / 60);  // the rest of the frame runs on the emptied context
+  EXPECT_FALSE(context->leaveRequested);
+  EXPECT_EQ(context->leaveTarget, 0);
+  EXPECT_EQ(context->getLevel(), nullptr);
+  EXPECT_EQ(context->getPlayer(), nullptr);
+  EXPECT_EQ(context->getMessageManager(), nullptr);
+  EXPECT_EQ(context->getCamera(), nullptr);
+  EXPECT_TRUE(stored->loadInventoryDocument().items.empty());
+  EXPECT_EQ(stored->loadInventoryDocument().locker, std::vector<std::string>{"MedKit"});
+  EXPECT_EQ(stored->getKillRecord(), 12);
+  context->update(1.0f / 60);  // nothing left to touch
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// A run played by the program itself, entered through the main menu: START
+// builds the run from the stored mission, the back key opens "Leave game?",
+// and "Ok" saves, sends the kill record once and returns to the menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class GameSceneRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("morvalen-scene-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+  std::string run(const std::string& script, int frames) {
+    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " MORVALEN_BUILD_DIR
+                                "/app/morvalen --headless --verbose --data-dir " +
+                                dataDir.string() + " --frames " + std::to_string(frames) +
+                                " --input " MORVALEN_FIXTURES "/gui/scene/" + script + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    pclose(pipe);
+    return output;
+  }
+  std::string leaderboard() const {
+    std::ifstream in(dataDir / "leaderboard.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  std::filesystem::path dataDir;
+};
+
+TEST_F(GameSceneRun, StartBuildsTheRunOfTheMissionsFloors) {
+  const std::string output = run("run-back.input", 270);
+  std::smatch menu, game;
+  ASSERT_TRUE(std::regex_search(output, menu, std::regex("START: a run of ([0-9]+) floors"))) << output;
+  ASSERT_TRUE(std::regex_search(output, game, std::regex("\\[game\\] I run of ([0-9]+) floors, seed"))) << output;
+  EXPECT_EQ(menu[1], game[1]);
+  EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
+  // The back key only opens the dialog: the run is not left.
+  EXPECT_EQ(output.find("leaving the run"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "leaderboard.txt"));
+}
+
+TEST_F(GameSceneRun, LeaveGameSavesSendsTheRecordOnceAndReturnsToTheMenu) {
+  const std::string output = run("run-leave.input", 420);
+  EXPECT_EQ(count(output, "leaving the run: 0 kills, back to the main menu"), 1) << output;
+  EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "store.dat"));
+  // The kill record went to the leaderboard once, as 0.
+  EXPECT_EQ(count(output, "sendScoreToGmsLeaderboard"), 1) << output;
+  EXPECT_EQ(leaderboard(), "morvalen_kills\t0\n");
+  // The menu is back and starts the next run from the saved entries.
+  const std::string again = run("run-leave.input", 420);
+  EXPECT_EQ(count(again, "[game] I run of"), 1) << again;
+  EXPECT_EQ(count(again, "sendScoreToGmsLeaderboard"), 1) << again;
+}
+
+}  // namespace
