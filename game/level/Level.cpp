@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Room.h"
@@ -14,10 +15,12 @@
 #include "game/level/BloodManager.h"
 #include "game/level/BlockingObject.h"
 #include "game/level/CuttableObject.h"
+#include "game/level/InteractionTarget.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/level/Tile.h"
+#include "game/level/WallObject.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 
@@ -206,6 +209,29 @@ Level::AttackData Level::getAttackData(Vec2f p) const {
   return {tile->cuttable};
 }
 
+InteractionTarget* Level::getInteractionTarget(Vec2f p) const {
+  const Tile* tile = getTileAt(p);
+  if (!tile) return nullptr;
+  auto usable = [p](const LevelObject* object) -> InteractionTarget* {
+    if (!object || !object->prototype) return nullptr;
+    InteractionTarget* target = object->prototype->interactionTarget.get();
+    return target && target->isInteractionValid(p) ? target : nullptr;
+  };
+  if (InteractionTarget* target = usable(tile->blocking)) return target;
+  if (InteractionTarget* target = usable(tile->wallObject)) return target;
+  // A player standing in front of furniture is usually on the tile below
+  // the one it stands on (its solid part covers the rest of that tile), so
+  // the tile behind her is asked the same way.
+  const Tile* behind = getTile(tile->col, tile->row + 1);
+  if (!behind) return nullptr;
+  if (InteractionTarget* target = usable(behind->blocking)) return target;
+  return usable(behind->wallObject);
+}
+
+bool Level::areZombiesInRoom(Room* room) const {
+  return std::any_of(zombies.begin(), zombies.end(), [room](const Zombie* z) { return z->room == room; });
+}
+
 void Level::addObject(LevelObject* object) {
   if (!object) return;
   objects.emplace_back(object);
@@ -216,6 +242,10 @@ void Level::removeObject(LevelObject* object) {
   if (!object) return;
   if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
   if (object->prototype) {
+    if (InteractionTarget* target = object->prototype->interactionTarget.get(); target && target->owner == object) {
+      target->removeBalloon();
+      target->owner = nullptr;
+    }
     if (object->prototype->instance == object) object->prototype->instance = nullptr;
   }
   // A zombie leaves the list at once, so later code in the frame no longer

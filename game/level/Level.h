@@ -23,6 +23,7 @@ class Building;
 class BuildingFloor;
 class CuttableObject;
 class HazardObject;
+class InteractionTarget;
 class LevelContext;
 class LevelObject;
 class LevelObjectPrototype;
@@ -88,6 +89,11 @@ class Level {
   bool isPositionValidForAttack(vexlo::Vec2f p) const;
   HazardObject* getPositionHazard(vexlo::Vec2f p) const;
   AttackData getAttackData(vexlo::Vec2f p) const;
+  // The usable target of the furniture on the tile under p, then of its wall
+  // object, when a player at p may use it; null otherwise.
+  InteractionTarget* getInteractionTarget(vexlo::Vec2f p) const;
+  // Whether a zombie made in `room` is still alive.
+  bool areZombiesInRoom(Room* room) const;
 
   // Called by LevelObject::init only: the level takes ownership.
   void addObject(LevelObject* object);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/level/InteractionTarget.h"
 #include "game/level/Level.h"
+#include "game/level/LevelObjectPrototype.h"
 #include "game/objects/GameSprite.h"
 
 LevelObject::LevelObject() = default;
@@ -16,7 +18,10 @@ void LevelObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p)
   sprite->setPosition(position);
   updateDrawingOrder();
   active = true;
-  // Interaction targets attach here once the things the player can use exist.
+  if (prototype && prototype->interactionTarget) {
+    prototype->interactionTarget->owner = this;
+    prototype->interactionTarget->initBalloon();
+  }
 }
 
 void LevelObject::updateDrawingOrder() {

@@ -3,6 +3,10 @@
 // turns it into a live level object when it loads and drops the object when
 // it is flushed; the prototype stays in its cell meanwhile.
 
+#include <memory>
+
+#include "game/level/InteractionTarget.h"
+
 class LevelObject;
 class TileCell;
 
@@ -20,4 +24,6 @@ class LevelObjectPrototype {
   // Sub-position inside the cell, 0..2 each.
   int tileX = 0;
   int tileY = 0;
+  // What the player can do with the object, if anything; kept across reloads.
+  std::unique_ptr<InteractionTarget> interactionTarget;
 };

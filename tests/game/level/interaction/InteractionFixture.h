@@ -1,0 +1,59 @@
+#pragma once
+// A small level of two rooms side by side (columns 0..3 and 4..5, rows 0..2),
+// a window queue standing in for the game scene's, and a Java side whose
+// answers the tests choose.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/actors/PlayerData.h"
+#include "game/building/Room.h"
+#include "game/core/GameStateMachine.h"
+#include "game/gui/GameGuiMessage.h"
+#include "game/gui/GuiMessageManager.h"
+#include "game/level/BlockingObject.h"
+#include "game/level/BlockingObjectPrototype.h"
+#include "game/level/Level.h"
+#include "game/level/WallObject.h"
+#include "game/level/WallObjectPrototype.h"
+
+class PlayerPersistentData_Morvalen;
+
+struct FakeActivity {
+  std::map<std::string, bool> answers;
+  std::vector<std::string> calls;
+};
+
+class InteractionFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // As a room makes the object: at the ground position of its tile.
+  BlockingObject* makeBlocking(BlockingObjectPrototype* prototype, int col, int row);
+  WallObject* makeWall(WallObjectPrototype* prototype, int col, int row);
+  // The front window's title and text ("<dialog> title" for a confirmation).
+  std::string frontTitle();
+  std::string frontText();
+  // Closes the front plain message, running what it runs on closing.
+  void closeFront();
+  // Titles of the queue, front first, closing each message (and dropping a
+  // confirmation at the front).
+  std::vector<std::string> drainTitles();
+
+  std::filesystem::path dir;
+  std::unique_ptr<engine::KeyValueStore> store;
+  PlayerPersistentData_Morvalen* stored = nullptr;
+  vexlo::GameStateMachine machine;
+  PlayerData player;
+  vexlo::plugin_Morvalen::GuiMessageManager manager;
+  std::shared_ptr<FakeActivity> activity = std::make_shared<FakeActivity>();
+  Level level;
+  Room roomA;
+  Room roomB;
+};

@@ -1,0 +1,195 @@
+// What each kind of target does when its balloon is tapped: the windows it
+// queues, what the advertisement and social services are asked, and what
+// changes in the run.
+#include <memory>
+
+#include "InteractionFixture.h"
+#include "game/actors/PlayerItem.h"
+#include "game/gui/InteractionBalloon.h"
+#include "game/level/InteractionFbDesktop.h"
+#include "game/level/InteractionFinalDesktop.h"
+#include "game/level/InteractionGetItem.h"
+#include "game/level/InteractionLocker.h"
+#include "game/level/InteractionNote.h"
+#include "game/level/InteractionSodaMachine.h"
+#include "game/level/InteractionTv.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "game/level/Tile.h"
+#include "game/objects/GameSprite.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
+
+using vexlo::Vec2f;
+
+namespace {
+
+template <class Target>
+Target* attach(LevelObjectPrototype& prototype) {
+  auto owned = std::make_unique<Target>();
+  owned->rect = vexlo::Rect(-15, -30, 30, 30);
+  owned->directions = {0};
+  Target* target = owned.get();
+  prototype.interactionTarget = std::move(owned);
+  return target;
+}
+
+}  // namespace
+
+TEST_F(InteractionFixture, ABoardNoteShowsItsTextAtOnceAPosterNoteAsksForAnAdFirst) {
+  auto board = WallObjectPrototype::create(WallObjectPrototype::Board);
+  auto* boardNote = attach<InteractionNote>(*board);
+  boardNote->text = "Meet at the roof";
+  boardNote->surface = "posts";
+  boardNote->unlocked = true;
+  makeWall(board.get(), 1, 1);
+  boardNote->balloon->onClicked();
+  EXPECT_EQ(frontTitle(), "Hidden message");
+  EXPECT_EQ(frontText(), "There was something handwritten on the posts:\n\nMeet at the roof");
+  EXPECT_TRUE(activity->calls.empty());
+  drainTitles();
+
+  auto poster = WallObjectPrototype::create(WallObjectPrototype::PosterA);
+  auto* note = attach<InteractionNote>(*poster);
+  note->text = "4 8 15";
+  note->surface = "poster";
+  makeWall(poster.get(), 2, 1);
+  // No advertisement: the fallback, still locked; the next tap starts over.
+  note->balloon->onClicked();
+  EXPECT_EQ(frontText(), "Let's have a look at this...");
+  closeFront();
+  EXPECT_EQ(activity->calls, std::vector<std::string>{"showImageAd"});
+  EXPECT_EQ(frontText(), "Nothing interesting here.");
+  EXPECT_FALSE(note->unlocked);
+  closeFront();
+  // An advertisement was shown: the text, and it stays unlocked.
+  activity->answers["showImageAd"] = true;
+  note->balloon->onClicked();
+  EXPECT_EQ(drainTitles(), (std::vector<std::string>{" ", "Hidden message"}));
+  EXPECT_TRUE(note->unlocked);
+  note->balloon->onClicked();
+  EXPECT_EQ(frontText(), "There was something handwritten on the poster:\n\n4 8 15");
+  EXPECT_EQ(activity->calls.size(), 2u);
+}
+
+TEST_F(InteractionFixture, TheTvPlaysAfterAVideoAdAndGoesDarkWhenTheMessageCloses) {
+  auto table = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
+  auto* tv = attach<InteractionTv>(*table);
+  tv->text = "Floor 7";
+  BlockingObject* object = makeBlocking(table.get(), 1, 1);
+  tv->balloon->onClicked();
+  EXPECT_EQ(frontText(), "Let's see if this is working...");
+  closeFront();
+  EXPECT_EQ(frontTitle(), "Can't turn on the TV.");
+  closeFront();
+  EXPECT_FALSE(tv->unlocked);
+
+  activity->answers["showVideoAd"] = true;
+  tv->balloon->onClicked();
+  closeFront();
+  EXPECT_EQ(activity->calls, (std::vector<std::string>{"showVideoAd", "showVideoAd"}));
+  EXPECT_TRUE(tv->unlocked);
+  EXPECT_EQ(frontTitle(), "Secret message!");
+  EXPECT_EQ(frontText(), "There was a message hidden in the broadcast:\n\nFloor 7");
+  EXPECT_EQ(object->sprite->getSprite()->frame()->name, "Object/TVTableOn_0000.png");
+  closeFront();
+  EXPECT_EQ(object->sprite->getSprite()->frame()->name, "Object/TVTable.png");
+}
+
+TEST_F(InteractionFixture, ALockerGivesOneItemIntoTheBagOrTheLockerAndThenNoMore) {
+  auto lockers = BlockingObjectPrototype::create(BlockingObjectPrototype::Lockers);
+  auto* locker = attach<InteractionGetItem>(*lockers);
+  BlockingObject* object = makeBlocking(lockers.get(), 1, 1);
+  PlayerInventory& inventory = *player.inventory;
+  for (int i = 0; i < inventory.bagCapacity; ++i) inventory.addItem(PlayerItem::create(PlayerItem::MedKit));
+  ASSERT_TRUE(inventory.bagIsFull());
+
+  locker->balloon->onClicked();
+  EXPECT_EQ(frontTitle(), "Got " + PlayerItem::getName(PlayerItem::ColdSoftDrink) + "!");
+  EXPECT_EQ(frontText(), PlayerItem::getDescription(PlayerItem::ColdSoftDrink));
+  ASSERT_EQ(inventory.locker.size(), 1u);
+  EXPECT_EQ(inventory.locker[0]->type, PlayerItem::ColdSoftDrink);
+  EXPECT_FALSE(locker->enabled);
+  EXPECT_FALSE(locker->balloon);
+  EXPECT_EQ(object->sprite->childCount(), 0);
+  locker->onClick();  // used up: nothing more
+  EXPECT_EQ(manager.queuedCount(), 1u);
+  // The room reloads: no balloon for it again in this run.
+  level.removeObject(object);
+  makeBlocking(lockers.get(), 1, 1);
+  EXPECT_FALSE(locker->balloon);
+  EXPECT_EQ(level.getInteractionTarget(level.getTile(1, 1)->getTileGroundPos() + Vec2f(0, -20)), locker);
+}
+
+TEST_F(InteractionFixture, ALockerWithBagAndLockerFullSaysSoAndStaysUsable) {
+  auto lockers = BlockingObjectPrototype::create(BlockingObjectPrototype::Lockers);
+  auto* locker = attach<InteractionGetItem>(*lockers);
+  makeBlocking(lockers.get(), 1, 1);
+  player.inventory->bagCapacity = 1;
+  player.inventory->lockerCapacity = 1;
+  player.inventory->addItem(PlayerItem::create(PlayerItem::MedKit));
+  player.inventory->addItem(PlayerItem::create(PlayerItem::MedKit));
+  locker->balloon->onClicked();
+  EXPECT_EQ(frontTitle(), "Inventory full");
+  EXPECT_EQ(frontText(), "Can't get item");
+  EXPECT_TRUE(locker->enabled);
+  EXPECT_TRUE(locker->balloon);
+  EXPECT_EQ(player.inventory->bag.size() + player.inventory->locker.size(), 2u);
+}
+
+TEST_F(InteractionFixture, TheTargetComputerTellsTheStoryAndCountsTheDiskOnlyOnce) {
+  auto desk = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
+  auto* computer = attach<InteractionFinalDesktop>(*desk);
+  makeBlocking(desk.get(), 1, 1);
+  const int disks = stored->deathDisks;
+  computer->balloon->onClicked();
+  EXPECT_TRUE(computer->visited);
+  EXPECT_EQ(stored->deathDisks, disks + 1);
+  EXPECT_EQ(drainTitles(), (std::vector<std::string>{"Doktor Death's\nComputer", "Doktor Death's\nComputer",
+                                                     "Got Doktor Death's\nFloppy Disk!", "<dialog> Leave building?"}));
+  computer->balloon->onClicked();
+  EXPECT_EQ(stored->deathDisks, disks + 1);
+  EXPECT_EQ(drainTitles(), std::vector<std::string>{"<dialog> Leave building?"});
+}
+
+TEST_F(InteractionFixture, ASchoolComputerInvitesFriendsOrFindsNoInternet) {
+  auto desk = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopTable);
+  auto* computer = attach<InteractionFbDesktop>(*desk);
+  makeBlocking(desk.get(), 1, 1);
+  computer->balloon->onClicked();
+  EXPECT_EQ(frontTitle(), "School Computer");
+  closeFront();
+  EXPECT_EQ(frontText(), "Snap! There is no Internet here.");
+  closeFront();
+
+  activity->answers["isAppInviteDialogCanShow"] = true;
+  computer->balloon->onClicked();
+  closeFront();
+  EXPECT_TRUE(manager.isEmpty());
+  ASSERT_FALSE(activity->calls.empty());
+  EXPECT_EQ(activity->calls.back(), "showAppInviteDialog " + InteractionFbDesktop::appLink + " " +
+                                        InteractionFbDesktop::previewImageUrl);
+}
+
+TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineNeverGetUsedUp) {
+  auto red = BlockingObjectPrototype::create(BlockingObjectPrototype::LockersRed);
+  auto* locker = attach<InteractionLocker>(*red);
+  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
+  auto* soda = attach<InteractionSodaMachine>(*machine);
+  makeBlocking(red.get(), 1, 1);
+  makeBlocking(machine.get(), 2, 1);
+  std::vector<std::string> lines;
+  engine::setLogSink([&](engine::LogLevel, std::string_view tag, std::string_view message) {
+    if (tag == "interaction") lines.emplace_back(message);
+  });
+  locker->enabled = false;  // neither looks at it
+  locker->onClick();
+  soda->balloon->onClicked();
+  soda->balloon->onClicked();
+  engine::setLogSink(nullptr);
+  // Their windows come with the item windows; until then the tap is only logged.
+  EXPECT_EQ(lines, (std::vector<std::string>{"the locker window is not available",
+                                             "the vending machine window is not available",
+                                             "the vending machine window is not available"}));
+  EXPECT_TRUE(soda->enabled);
+  EXPECT_TRUE(soda->balloon);
+}
