@@ -134,4 +134,27 @@ TEST_F(GameSceneContextTest, LeavingSavesTheInventoryAndTheRecordThenEmptiesTheC
   context->update(1.0f / 60);  // nothing left to touch
 }
 
+TEST_F(GameSceneContextTest, DeathRaisesTheRecordOnceThenFreezesTheWorldAndReturnsWithTheMusicPlaying) {
+  stored->setNewZombieKillRecord(3);
+  context->getLevel()->killCount = 5;
+  context->getPlayerData()->damage(100000);
+  EXPECT_EQ(stored->getKillRecord(), 5);
+  context->getLevel()->killCount = 9;
+  context->getPlayerData()->damage(10);  // a second death event changes nothing
+  EXPECT_EQ(stored->getKillRecord(), 5);
+  EXPECT_EQ(state(), "gameState");  // the world moves on while she falls
+  int frames = 0;
+  while (context->getLevel() && frames < 600) {
+    context->update(1.0f / 60);
+    ++frames;
+    if (context->getLevel() && frames == 180) {
+      EXPECT_EQ(state(), "pausedState");
+    }
+  }
+  EXPECT_EQ(context->getLevel(), nullptr);
+  EXPECT_GT(frames, 180);
+  EXPECT_TRUE(stored->runExitFlag);
+  GameEngine::instance()->onBackKey();  // nothing is left to open a window in
+}
+
 }  // namespace
