@@ -7,3 +7,9 @@ ArchitectStorage::ArchitectStorage(Room* r) : Architect(r) {
 }
 
 ArchitectStorage::~ArchitectStorage() = default;
+
+void ArchitectStorage::generateProtoTypes() {
+  initBoundaryCells();
+  addExtinguisher();
+  spreadRandomObjects({{0.1f, FlyingObjectPrototype::MopBucket}, {0.05f, FlyingObjectPrototype::Paper}});
+}

@@ -6,4 +6,7 @@ class ArchitectStorage : public Architect {
  public:
   explicit ArchitectStorage(Room* room);
   ~ArchitectStorage() override;
+
+  // An extinguisher, mop buckets and paper; no sign, no furniture.
+  void generateProtoTypes() override;
 };

@@ -1,0 +1,188 @@
+// Furnishing of generated buildings: what each kind of room holds, checked
+// over a few seeds against the layout rules rather than against dumps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/building/ArchitectClassroom.h"
+#include "game/building/ArchitectCorridor.h"
+#include "game/building/ArchitectFirstRoom.h"
+#include "game/building/ArchitectLastRoom.h"
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/TileCell.h"
+#include "game/core/GameEngine.h"
+#include "game/level/BlockingObjectPrototype.h"
+#include "game/level/CuttableObjectPrototype.h"
+#include "game/level/FlyingObjectPrototype.h"
+
+namespace {
+
+std::string cuttablePicture(CuttableObjectPrototype::Type t) { return CuttableObjectPrototype::create(t)->picture; }
+std::string blockingPicture(BlockingObjectPrototype::Type t) { return BlockingObjectPrototype::create(t)->picture; }
+
+// The picture of what stands at (x, y) of the cell, "" when nothing does.
+std::string standingAt(const TileCell* cell, int x, int y) {
+  for (const auto& p : cell->objects) {
+    if (p->tileX != x || p->tileY != y || dynamic_cast<const FlyingObjectPrototype*>(p.get())) continue;
+    if (const auto* c = dynamic_cast<const CuttableObjectPrototype*>(p.get())) return c->picture;
+    if (const auto* b = dynamic_cast<const BlockingObjectPrototype*>(p.get())) return b->picture;
+    return "other";
+  }
+  return "";
+}
+
+int countPicture(const Room& room, const std::string& picture) {
+  int n = 0;
+  for (const TileCell* cell : room.cells) {
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) n += standingAt(cell, x, y) == picture;
+    }
+  }
+  return n;
+}
+
+class Furnishing : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    vexlo::GameEngine::instance()->getRndEng().seed(5);
+    building.generate(GetParam(), 5);
+  }
+  template <typename Kind>
+  std::vector<Room*> roomsOf() {
+    std::vector<Room*> rooms;
+    for (auto& floor : building.floors) {
+      for (auto& room : floor->rooms) {
+        if (dynamic_cast<Kind*>(room->architect.get())) rooms.push_back(room.get());
+      }
+    }
+    return rooms;
+  }
+  Building building;
+};
+
+TEST_P(Furnishing, NoTwoStandingThingsShareASubPosition) {
+  for (auto& floor : building.floors) {
+    for (auto& room : floor->rooms) {
+      for (const TileCell* cell : room->cells) {
+        std::set<std::pair<int, int>> taken;
+        for (const auto& p : cell->objects) {
+          if (dynamic_cast<const FlyingObjectPrototype*>(p.get())) continue;
+          EXPECT_TRUE(taken.insert({p->tileX, p->tileY}).second)
+              << "floor " << floor->index << " cell " << cell->col << "," << cell->row << " sub " << p->tileX << ","
+              << p->tileY;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(Furnishing, ClassroomDesksStandInRowsFacingTheTeachersTable) {
+  const std::string desk = cuttablePicture(CuttableObjectPrototype::DeskChair);
+  const std::string table = cuttablePicture(CuttableObjectPrototype::ClassRoomTable);
+  const std::vector<Room*> rooms = roomsOf<ArchitectClassroom>();
+  ASSERT_FALSE(rooms.empty());
+  for (const Room* room : rooms) {
+    const int rx = static_cast<int>(room->rect.origin.x), ry = static_cast<int>(room->rect.origin.y);
+    const int w = static_cast<int>(room->rect.size.width), h = static_cast<int>(room->rect.size.height);
+    int desks = 0;
+    for (int ly = 0; ly < h; ++ly) {
+      for (int lx = 0; lx < w; ++lx) {
+        const TileCell* cell = room->architect->getTileCellAt(rx + lx, ry + ly);
+        ASSERT_NE(cell, nullptr);
+        for (int y = 0; y < 3; ++y) {
+          for (int x = 0; x < 3; ++x) {
+            const int X = 3 * lx + x, Y = 3 * ly + y;
+            const bool wantDesk = X % 2 == 1 && Y % 2 == 0 && Y != 0 && Y != 3 * h - 1 && X != 3 * w - 1;
+            const bool teacher = ly == 0 && lx == w / 2 && x == 1 && y == 1;
+            const std::string at = standingAt(cell, x, y);
+            if (teacher) {
+              EXPECT_EQ(at, table);
+            } else if (wantDesk) {
+              EXPECT_EQ(at, desk) << "tile " << X << "," << Y;
+              ++desks;
+            } else {
+              EXPECT_NE(at, desk) << "tile " << X << "," << Y;
+            }
+          }
+        }
+      }
+    }
+    if (w == 3 && h == 3) {
+      EXPECT_EQ(desks, 12);
+    }
+  }
+}
+
+TEST_P(Furnishing, LastRoomHoldsTheTargetComputerAtTheTargetCell) {
+  const std::vector<Room*> rooms = roomsOf<ArchitectLastRoom>();
+  ASSERT_EQ(rooms.size(), 1u);
+  ASSERT_NE(building.targetCell, nullptr);
+  EXPECT_EQ(building.targetCell->room, rooms[0]);
+  EXPECT_EQ(standingAt(building.targetCell, 1, 1), blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
+  EXPECT_EQ(countPicture(*rooms[0], blockingPicture(BlockingObjectPrototype::DesktopSpecialTable)), 1);
+}
+
+TEST_P(Furnishing, FirstRoomDoorwaysAreBlockedAndTablesAvoidDoorsAndTheStart) {
+  const std::vector<Room*> rooms = roomsOf<ArchitectFirstRoom>();
+  ASSERT_EQ(rooms.size(), 1u);
+  const Room* room = rooms[0];
+  const std::string table = cuttablePicture(CuttableObjectPrototype::ClassRoomTable);
+  int doorways = 0;
+  for (const TileCell* cell : room->cells) {
+    const auto dirs = cell->getDoorDirs();
+    if (!dirs.empty() || cell == building.startCell) {
+      EXPECT_NE(standingAt(cell, 1, 1), table);
+    }
+    for (const auto& d : dirs) {
+      EXPECT_NE(standingAt(cell, d.dcol + 1, d.drow + 1), "") << "open doorway";
+      ++doorways;
+    }
+  }
+  EXPECT_GT(doorways, 0);
+  EXPECT_GE(countPicture(*room, cuttablePicture(CuttableObjectPrototype::Roadblock)), 1);
+}
+
+TEST_P(Furnishing, CorridorWithLockerRowsHasNothingElseAndOneRedLockerAtMost) {
+  const std::string lockers = blockingPicture(BlockingObjectPrototype::Lockers);
+  const std::string red = blockingPicture(BlockingObjectPrototype::LockersRed);
+  for (const Room* room : roomsOf<ArchitectCorridor>()) {
+    if (countPicture(*room, lockers) + countPicture(*room, red) == 0) continue;
+    EXPECT_LE(countPicture(*room, red), 1);
+    EXPECT_EQ(countPicture(*room, cuttablePicture(CuttableObjectPrototype::PottedTree)), 0);
+    EXPECT_EQ(countPicture(*room, blockingPicture(BlockingObjectPrototype::PipPopMachine)), 0);
+    EXPECT_EQ(countPicture(*room, cuttablePicture(CuttableObjectPrototype::TrashCan)), 0);
+  }
+}
+
+TEST(FurnishingSeed, SameSeedFurnishesTheSameRooms) {
+  auto layout = [] {
+    // Positions of TVs and notes and the loose things come from lrand48.
+    vexlo::GameEngine::instance()->getRndEng().seed(3);
+    srand48(11);
+    Building b;
+    b.generate(777, 3);
+    std::vector<std::string> out;
+    for (auto& floor : b.floors) {
+      for (auto& room : floor->rooms) {
+        for (const TileCell* cell : room->cells) {
+          out.push_back(std::to_string(cell->objects.size()));
+          for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) out.push_back(standingAt(cell, x, y));
+          }
+        }
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(layout(), layout());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Furnishing, ::testing::Values(1234567, 424242, 99));
+
+}  // namespace
