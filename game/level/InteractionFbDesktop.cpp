@@ -12,14 +12,15 @@ void InteractionFbDesktop::onClick() {
   auto* messages = findMessageManager();
   if (!messages) return;
   messages->pushMessageWithIcon(
-      "School Computer", "This is not the computer I'm looking for...\nMaybe I still could use it for something.",
+      "School Computer",
+      "This is not the computer I'm looking for...\nMaybe I still could use it for something.",
       "Object/Desktop.png", 1.5f, [] {
         vexlo::GameSocialManager* social = vexlo::GameEngine::instance()->getSocialManager();
         if (social && social->canShowFacebookAppInvite()) {
           social->facebookAppInvite(appLink, previewImageUrl);
         } else if (auto* m = findMessageManager()) {
-          m->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.", "Object/Desktop.png", 1.5f,
-                                 nullptr);
+          m->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.", "Object/Desktop.png",
+                                 1.5f, nullptr);
         }
       });
 }

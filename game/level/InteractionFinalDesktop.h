@@ -1,5 +1,6 @@
 #pragma once
-// The target computer of the run: the story, the floppy disk (counted once per run) and the question whether to leave.
+// The target computer of the run: the story, the floppy disk (counted once per run) and the question whether
+// to leave.
 #include "game/level/InteractionTarget.h"
 
 class InteractionFinalDesktop : public InteractionTarget {

@@ -13,7 +13,8 @@ void InteractionGetItem::onClick() {
       static_cast<int>(inventory.locker.size()) < inventory.lockerCapacity) {
     PlayerItem* item = PlayerItem::create(itemType);
     if (!item) return;
-    messages->pushMessageWithIcon("Got " + item->name + "!", item->description, item->iconName, 1.0f, nullptr);
+    messages->pushMessageWithIcon("Got " + item->name + "!", item->description, item->iconName, 1.0f,
+                                  nullptr);
     inventory.addItem(item);
     removeBalloon();
     enabled = false;

@@ -25,6 +25,7 @@ void InteractionNote::onClick() {
 
 void InteractionNote::showHint() {
   if (auto* messages = findMessageManager())
-    messages->pushMessageWithIcon("Hidden message", "There was something handwritten on the " + surface + ":\n\n" + text,
+    messages->pushMessageWithIcon("Hidden message",
+                                  "There was something handwritten on the " + surface + ":\n\n" + text,
                                   "GUI/info.png", 1.0f, nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A note on a poster or on the board: its text shows once unlocked; a poster note unlocks after an image advertisement.
+// A note on a poster or on the board: its text shows once unlocked; a poster note unlocks after an image
+// advertisement.
 #include <string>
 
 #include "game/level/InteractionTarget.h"

@@ -7,7 +7,7 @@ namespace {
 // The vending window comes with the item windows; until then a tap says so.
 template <typename Manager>
 void openSodaMachine(Manager* messages) {
-  if constexpr (requires(Manager& m) { m.pushSodaGui(); })
+  if constexpr (requires(Manager & m) { m.pushSodaGui(); })
     messages->pushSodaGui();
   else
     engine::logInfo("interaction", "the vending machine window is not available");

@@ -31,6 +31,7 @@ void InteractionTv::showHint() {
   if (!messages) return;
   messages->pushMessageWithIcon("Secret message!", "There was a message hidden in the broadcast:\n\n" + text,
                                 "GUI/Symbol/TV.png", 2.0f, [this] {
-                                  if (owner && owner->sprite) owner->sprite->setSprite("Object/TVTable.png", {0, 0});
+                                  if (owner && owner->sprite)
+                                    owner->sprite->setSprite("Object/TVTable.png", {0, 0});
                                 });
 }

@@ -242,7 +242,8 @@ void Level::removeObject(LevelObject* object) {
   if (!object) return;
   if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
   if (object->prototype) {
-    if (InteractionTarget* target = object->prototype->interactionTarget.get(); target && target->owner == object) {
+    if (InteractionTarget* target = object->prototype->interactionTarget.get();
+        target && target->owner == object) {
       target->removeBalloon();
       target->owner = nullptr;
     }

@@ -46,7 +46,8 @@ class ScriptedBridge : public engine::JavaBridge {
 void addPicture(const std::string& name, int w, int h) {
   auto frame = std::make_shared<engine::SpriteFrame>();
   frame->name = name;
-  frame->texture = engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
+  frame->texture =
+      engine::Texture::fromPixels(w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 255), name);
   frame->rect = engine::Rect(0, 0, float(w), float(h));
   frame->originalSize = engine::Size(float(w), float(h));
   engine::SpriteFrameCache::shared().add(name, frame);
@@ -55,10 +56,10 @@ void addPicture(const std::string& name, int w, int h) {
 }  // namespace
 
 void InteractionFixture::SetUp() {
-  for (const char* name :
-       {"GUI/Balloon/balloon.png", "GUI/Balloon/balloonHighlight.png", "GUI/Balloon/ellipsis.png",
-        "GUI/Balloon/x.png", "GUI/info.png", "GUI/guiBox.png", "GUI/guiBoxHighlight.png", "Object/TVTable.png",
-        "Object/TVTableOn_0000.png", "Object/TVTableOn_0001.png", "Object/Lockers.png", "Object/Desktop.png"})
+  for (const char* name : {"GUI/Balloon/balloon.png", "GUI/Balloon/balloonHighlight.png",
+                           "GUI/Balloon/ellipsis.png", "GUI/Balloon/x.png", "GUI/info.png", "GUI/guiBox.png",
+                           "GUI/guiBoxHighlight.png", "Object/TVTable.png", "Object/TVTableOn_0000.png",
+                           "Object/TVTableOn_0001.png", "Object/Lockers.png", "Object/Desktop.png"})
     addPicture(name, 20, 20);
   engine::JavaBridge::install(std::make_unique<ScriptedBridge>(activity));
   vexlo::GameEngine::instance()->init();

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "InteractionFixture.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "game/actors/PlayerItem.h"
 #include "game/gui/InteractionBalloon.h"
 #include "game/level/InteractionFbDesktop.h"
@@ -13,8 +15,6 @@
 #include "game/level/InteractionNote.h"
 #include "game/level/InteractionSodaMachine.h"
 #include "game/level/InteractionTv.h"
-#include "engine/base/Log.h"
-#include "engine/render/Sprite.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
@@ -144,8 +144,9 @@ TEST_F(InteractionFixture, TheTargetComputerTellsTheStoryAndCountsTheDiskOnlyOnc
   computer->balloon->onClicked();
   EXPECT_TRUE(computer->visited);
   EXPECT_EQ(stored->deathDisks, disks + 1);
-  EXPECT_EQ(drainTitles(), (std::vector<std::string>{"Doktor Death's\nComputer", "Doktor Death's\nComputer",
-                                                     "Got Doktor Death's\nFloppy Disk!", "<dialog> Leave building?"}));
+  EXPECT_EQ(drainTitles(),
+            (std::vector<std::string>{"Doktor Death's\nComputer", "Doktor Death's\nComputer",
+                                      "Got Doktor Death's\nFloppy Disk!", "<dialog> Leave building?"}));
   computer->balloon->onClicked();
   EXPECT_EQ(stored->deathDisks, disks + 1);
   EXPECT_EQ(drainTitles(), std::vector<std::string>{"<dialog> Leave building?"});

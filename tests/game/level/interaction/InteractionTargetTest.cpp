@@ -39,10 +39,11 @@ TEST_F(InteractionFixture, ThePlayerMustStandInFrontOfTheFootPointNotLevelWithIt
     Vec2f r;
     bool valid;
   } cases[] = {
-      {{0, 0}, false},   {{0, -1}, true},    {{0, -30}, true},  {{0, -31}, false}, {{15, -1}, true},
-      {{-15, -30}, true}, {{15.5f, -1}, false}, {{0, 1}, false}, {{-16, -10}, false},
+      {{0, 0}, false},    {{0, -1}, true},      {{0, -30}, true}, {{0, -31}, false},   {{15, -1}, true},
+      {{-15, -30}, true}, {{15.5f, -1}, false}, {{0, 1}, false},  {{-16, -10}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(target->isInteractionValid(foot + c.r), c.valid) << c.r.x << "," << c.r.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(target->isInteractionValid(foot + c.r), c.valid) << c.r.x << "," << c.r.y;
 
   // The other codes test the other sides of the reference point.
   target->rect = vexlo::Rect(-15, -15, 30, 30);
