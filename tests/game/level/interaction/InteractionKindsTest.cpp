@@ -194,3 +194,27 @@ TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineNeverGetUsedUp) {
   EXPECT_TRUE(soda->enabled);
   EXPECT_TRUE(soda->balloon);
 }
+
+TEST_F(InteractionFixture, WithoutARunningGameSceneTapsChangeNothing) {
+  InteractionTarget::messageManagerSource = nullptr;
+  ASSERT_EQ(InteractionTarget::findMessageManager(), nullptr);
+  auto lockers = BlockingObjectPrototype::create(BlockingObjectPrototype::Lockers);
+  auto* locker = attach<InteractionGetItem>(*lockers);
+  auto desk = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
+  auto* computer = attach<InteractionFinalDesktop>(*desk);
+  auto poster = WallObjectPrototype::create(WallObjectPrototype::PosterB);
+  auto* note = attach<InteractionNote>(*poster);
+  makeBlocking(lockers.get(), 1, 1);
+  makeBlocking(desk.get(), 2, 1);
+  makeWall(poster.get(), 3, 1);
+  const int disks = stored->deathDisks;
+  locker->balloon->onClicked();
+  computer->balloon->onClicked();
+  note->balloon->onClicked();
+  EXPECT_TRUE(locker->enabled);
+  EXPECT_TRUE(player.inventory->bag.empty());
+  EXPECT_FALSE(computer->visited);
+  EXPECT_EQ(stored->deathDisks, disks);
+  EXPECT_TRUE(activity->calls.empty());
+  EXPECT_TRUE(manager.isEmpty());
+}
