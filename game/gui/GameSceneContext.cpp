@@ -49,9 +49,9 @@ constexpr int kMessageOrder = 10;
 constexpr float kGameOverSeconds = 4.0f;
 
 int clockSeed() {
-  const auto nanos =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
   return static_cast<int>(static_cast<std::uint32_t>(nanos) & 0x7fffffff);
 }
 
@@ -64,7 +64,8 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
   } else {
     PlayerPersistentData_Morvalen* stored = storedData();
     // A mission is 6 to 9 floors; anything else in memory is not one.
-    floorCount = stored && stored->missionFloors >= 6 && stored->missionFloors <= 9 ? stored->missionFloors : 6;
+    floorCount =
+        stored && stored->missionFloors >= 6 && stored->missionFloors <= 9 ? stored->missionFloors : 6;
   }
 }
 
@@ -105,7 +106,8 @@ void GameSceneContext::init() {
   level->init(this, seed, floorCount);
   // The zombies waiting in the cells come to life as their rooms load.
   level->makeLiveObject = [](LevelObjectPrototype* prototype) -> LevelObject* {
-    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype)) return Zombie::makeZombie(zombie->zombieType);
+    if (auto* zombie = dynamic_cast<ZombiePrototype*>(prototype))
+      return Zombie::makeZombie(zombie->zombieType);
     return nullptr;
   };
   Building* building = level->building.get();
@@ -118,7 +120,8 @@ void GameSceneContext::init() {
   showFloorPreset();
 
   Tile* tile = level->getTileAtCell(start, 1, 1);
-  const Vec2f position = tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
+  const Vec2f position =
+      tile ? tile->getTileGroundPos() : Vec2f(90.0f * start->col + 45, 90.0f * start->row + 45);
   player = new Player();
   player->init(level.get(), position, nullptr);
 
@@ -126,7 +129,8 @@ void GameSceneContext::init() {
   playerData->init();
   player->playerData = playerData.get();
   playerData->connectZombieDeath(level.get());
-  if (PlayerPersistentData_Morvalen* stored = storedData()) stored->fillPlayerInventory(*playerData->inventory);
+  if (PlayerPersistentData_Morvalen* stored = storedData())
+    stored->fillPlayerInventory(*playerData->inventory);
 
   gameState = new GameState("gameState");
   pausedState = new GameState("pausedState");
@@ -228,16 +232,16 @@ void GameSceneContext::init() {
     if (stateMachine.getCurrentState() == gameState && messageManager) messageManager->pushConfirmExitGui();
   });
   engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
-                              ", start cell (" + std::to_string(start->col) + ", " + std::to_string(start->row) +
-                              ")");
+                              ", start cell (" + std::to_string(start->col) + ", " +
+                              std::to_string(start->row) + ")");
 }
 
 void GameSceneContext::configMessages() {
   if (!playerData || !playerData->inventory) return;
   inventoryFullToken = playerData->inventory->onItemToLocker.registerObserver([this](std::string name) {
     if (messageManager)
-      messageManager->pushMessageWithIcon("Inventory full", name + " added to your locker", "Object/LockersRed.png",
-                                          1.0f, nullptr);
+      messageManager->pushMessageWithIcon("Inventory full", name + " added to your locker",
+                                          "Object/LockersRed.png", 1.0f, nullptr);
   });
 }
 
@@ -257,7 +261,8 @@ void GameSceneContext::showFloorPreset() {
 }
 
 void GameSceneContext::checkFloorChange() {
-  if (!player || !player->currentTile || !player->currentTile->room || !player->currentTile->room->floor) return;
+  if (!player || !player->currentTile || !player->currentTile->room || !player->currentTile->room->floor)
+    return;
   const int floor = player->currentTile->room->floor->index;
   if (floor == currentFloor) return;
   currentFloor = floor;
@@ -290,7 +295,8 @@ void GameSceneContext::update(float dt) {
   if (bottomHud) bottomHud->update(dt);
   if (gameOverTimer >= 0.0f) {
     gameOverTimer -= dt;
-    if (gameOverTimer < 1.5f && stateMachine.getCurrentState() == gameState) stateMachine.changeState(pausedState);
+    if (gameOverTimer < 1.5f && stateMachine.getCurrentState() == gameState)
+      stateMachine.changeState(pausedState);
     if (gameOverTimer < 0.0f) {
       // As the game-over sequence's main-menu button: the music plays on.
       if (PlayerPersistentData_Morvalen* stored = storedData()) stored->runExitFlag = true;
@@ -308,7 +314,8 @@ void GameSceneContext::leave() {
   if (stored) {
     if (playerData && playerData->inventory) stored->savePlayerInventory(*playerData->inventory);
     stored->setNewZombieKillRecord(kills);
-    if (!stored->commitAllPersistentData()) engine::logWarning("game", "the stored entries could not be saved");
+    if (!stored->commitAllPersistentData())
+      engine::logWarning("game", "the stored entries could not be saved");
   }
   vexlo::GameSocialManager* social = game->getSocialManager();
   if (!leaderboardSubmitted && stored && social && social->isConnectedToGMS()) {
@@ -316,14 +323,16 @@ void GameSceneContext::leave() {
     leaderboardSubmitted = true;
   }
   if (!(stored && stored->runExitFlag)) {
-    if (vexlo::GameSoundManager* sound = game->getSoundManager()) sound->fadeIn_BGM("", 0.0f, 0.5f, true, 1.0f);
+    if (vexlo::GameSoundManager* sound = game->getSoundManager())
+      sound->fadeIn_BGM("", 0.0f, 0.5f, true, 1.0f);
   }
   engine::logInfo("game", "leaving the run: " + std::to_string(kills) + " kills, back to the main menu");
 
   std::shared_ptr<vexlo::GameScene> scene = getGameScene();
   camera.reset();
   if (level && scene) {
-    for (const auto& layer : {level->floorLayer, level->floorOverlayLayer, level->objectsLayer, level->overlayLayer})
+    for (const auto& layer :
+         {level->floorLayer, level->floorOverlayLayer, level->objectsLayer, level->overlayLayer})
       if (layer) scene->removeChild(layer);
   }
   level.reset();

@@ -32,7 +32,8 @@ class GameSceneContext : public LevelContext {
  public:
   // Without a seed the building comes from the clock, as every run's does;
   // without a floor count it has the stored mission's floors.
-  explicit GameSceneContext(std::optional<int> seed = std::nullopt, std::optional<int> floorCount = std::nullopt);
+  explicit GameSceneContext(std::optional<int> seed = std::nullopt,
+                            std::optional<int> floorCount = std::nullopt);
   ~GameSceneContext() override;
   GameSceneContext(const GameSceneContext&) = delete;
   GameSceneContext& operator=(const GameSceneContext&) = delete;

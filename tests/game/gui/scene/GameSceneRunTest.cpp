@@ -24,10 +24,11 @@ class GameSceneRun : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dataDir); }
 
   std::string run(const std::string& script, int frames) {
-    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " MORVALEN_BUILD_DIR
-                                "/app/morvalen --headless --verbose --data-dir " +
-                                dataDir.string() + " --frames " + std::to_string(frames) +
-                                " --input " MORVALEN_FIXTURES "/gui/scene/" + script + " 2>&1";
+    const std::string command =
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " MORVALEN_BUILD_DIR
+        "/app/morvalen --headless --verbose --data-dir " +
+        dataDir.string() + " --frames " + std::to_string(frames) +
+        " --input " MORVALEN_FIXTURES "/gui/scene/" + script + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -55,7 +56,8 @@ TEST_F(GameSceneRun, StartBuildsTheRunOfTheMissionsFloors) {
   const std::string output = run("run-back.input", 270);
   std::smatch menu, game;
   ASSERT_TRUE(std::regex_search(output, menu, std::regex("START: a run of ([0-9]+) floors"))) << output;
-  ASSERT_TRUE(std::regex_search(output, game, std::regex("\\[game\\] I run of ([0-9]+) floors, seed"))) << output;
+  ASSERT_TRUE(std::regex_search(output, game, std::regex("\\[game\\] I run of ([0-9]+) floors, seed")))
+      << output;
   EXPECT_EQ(menu[1], game[1]);
   EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
   // The back key only opens the dialog: the run is not left.
