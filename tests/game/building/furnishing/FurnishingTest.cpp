@@ -12,6 +12,7 @@
 #include "game/building/ArchitectClassroom.h"
 #include "game/building/ArchitectCorridor.h"
 #include "game/building/ArchitectFirstRoom.h"
+#include "game/building/ArchitectHazardRoom.h"
 #include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -157,6 +158,20 @@ TEST_P(Furnishing, CorridorWithLockerRowsHasNothingElseAndOneRedLockerAtMost) {
     EXPECT_EQ(countPicture(*room, cuttablePicture(CuttableObjectPrototype::PottedTree)), 0);
     EXPECT_EQ(countPicture(*room, blockingPicture(BlockingObjectPrototype::PipPopMachine)), 0);
     EXPECT_EQ(countPicture(*room, cuttablePicture(CuttableObjectPrototype::TrashCan)), 0);
+  }
+}
+
+TEST_P(Furnishing, HazardRoomsAreArmedAndKeepTheirDoorCellsFreeOfRoadblocks) {
+  const std::string roadblock = cuttablePicture(CuttableObjectPrototype::Roadblock);
+  for (const Room* room : roomsOf<ArchitectHazardRoom>()) {
+    EXPECT_TRUE(room->lockdownArmed);
+    EXPECT_FALSE(room->lockedDown);
+    for (const TileCell* cell : room->cells) {
+      if (cell->getDoorDirs().empty()) continue;
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_NE(standingAt(cell, x, y), roadblock);
+      }
+    }
   }
 }
 
