@@ -21,6 +21,7 @@
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
+#include "game/level/WallObjectPrototype.h"
 
 namespace {
 
@@ -173,6 +174,37 @@ TEST_P(Furnishing, HazardRoomsAreArmedAndKeepTheirDoorCellsFreeOfRoadblocks) {
       }
     }
   }
+}
+
+TEST_P(Furnishing, TvsAndNotesHangOnlyInTheirRoomsUnderABackWall) {
+  const std::string tv = blockingPicture(BlockingObjectPrototype::TVTable);
+  int tvs = 0;
+  for (auto& floor : building.floors) {
+    for (auto& room : floor->rooms) {
+      int here = 0, notes = 0;
+      for (const TileCell* cell : room->cells) {
+        for (const auto& p : cell->objects) {
+          const auto* b = dynamic_cast<const BlockingObjectPrototype*>(p.get());
+          const auto* w = dynamic_cast<const WallObjectPrototype*>(p.get());
+          const bool isTv = b && b->picture == tv;
+          const bool isNote = w && (w->picture.find("Board") != std::string::npos ||
+                                    w->picture.find("Poster") != std::string::npos);
+          if (!isTv && !isNote) continue;
+          here += isTv;
+          notes += isNote;
+          EXPECT_EQ(p->tileY, 2);
+          EXPECT_EQ(room->architect->getTileCellAt(cell->col, cell->row + 1), nullptr) << "no back wall above";
+        }
+      }
+      tvs += here;
+      EXPECT_LE(here, room->hasTV ? 1 : 0);
+      EXPECT_LE(notes, room->hasNote ? 1 : 0);
+      if (floor->index == 0) {
+        EXPECT_EQ(here + notes, 0);
+      }
+    }
+  }
+  EXPECT_GT(tvs, 0) << "five floors and not one TV";
 }
 
 TEST(FurnishingSeed, SameSeedFurnishesTheSameRooms) {
