@@ -11,6 +11,8 @@
 #include "game/building/UniformDraws.h"
 #include "game/core/GameEngine.h"
 #include "game/level/BlockingObjectPrototype.h"
+#include "game/level/InteractionNote.h"
+#include "game/level/InteractionTv.h"
 #include "game/level/WallObjectPrototype.h"
 
 Architect::Architect(Room* r) : room(r) {}
@@ -19,11 +21,17 @@ Architect::~Architect() = default;
 void Architect::generateProtoTypes() {}
 void Architect::generateProtoTypesAfterGraph() {}
 
-Building* Architect::building() const { return room && room->floor ? room->floor->building : nullptr; }
+Building* Architect::building() const {
+  return room && room->floor ? room->floor->building : nullptr;
+}
 
-int Architect::floorIndex() const { return room && room->floor ? room->floor->index : 0; }
+int Architect::floorIndex() const {
+  return room && room->floor ? room->floor->index : 0;
+}
 
-int Architect::draw(int a, int b) const { return building_draws::uniformInt(building()->random, a, b); }
+int Architect::draw(int a, int b) const {
+  return building_draws::uniformInt(building()->random, a, b);
+}
 
 bool Architect::free2(TileCell* cell, int x1, int y1, int x2, int y2) {
   return cell->isPositionFree(x1, y1) && cell->isPositionFree(x2, y2);
@@ -37,8 +45,8 @@ CuttableObjectPrototype* Architect::placeCuttable(CuttableObjectPrototype::Type 
   return raw;
 }
 
-void Architect::addOnTop(FlyingObjectPrototype::Type type, vexlo::Vec2f offset, CuttableObjectPrototype* parent,
-                         TileCell* cell, int x, int y) {
+void Architect::addOnTop(FlyingObjectPrototype::Type type, vexlo::Vec2f offset,
+                         CuttableObjectPrototype* parent, TileCell* cell, int x, int y) {
   cell->addFlyingObject(FlyingObjectPrototype::create(type, offset, parent), x, y);
 }
 
@@ -47,8 +55,8 @@ void Architect::dressTable(CuttableObjectPrototype* table, int paperMax, TileCel
     if (draw(0, 9) <= paperMax) {
       const int a = draw(0, 9);
       const int b = draw(0, 9);
-      addOnTop(FlyingObjectPrototype::Paper, vexlo::Vec2f(static_cast<float>(a % 8 - 4), static_cast<float>(b % 4)),
-               table, cell, x, y);
+      addOnTop(FlyingObjectPrototype::Paper,
+               vexlo::Vec2f(static_cast<float>(a % 8 - 4), static_cast<float>(b % 4)), table, cell, x, y);
     }
   }
   if (draw(0, 9) <= 2) {
@@ -103,7 +111,8 @@ void Architect::initBoundaryCells() {
   }
 }
 
-void Architect::spreadRandomObjects(const std::vector<std::pair<float, FlyingObjectPrototype::Type>>& weights) {
+void Architect::spreadRandomObjects(
+    const std::vector<std::pair<float, FlyingObjectPrototype::Type>>& weights) {
   for (TileCell* cell : room->cells) {
     const std::vector<TileCell::SubPosition> positions = cell->getFreePositions();
     for (const TileCell::SubPosition& p : positions) {
@@ -173,8 +182,11 @@ void Architect::setupTV() {
   const std::vector<Spot> spots = backWallSpots();
   if (spots.empty()) return;
   const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
-  // The TV's interaction (showing room->tvText) attaches to this prototype.
-  s.cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable), s.x, s.y);
+  auto tv = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
+  auto target = makeTarget<InteractionTv>(false);
+  target->text = room->tvText;
+  tv->interactionTarget = std::move(target);
+  s.cell->addLevelObject(std::move(tv), s.x, s.y);
 }
 
 void Architect::setupNote() {
@@ -185,10 +197,15 @@ void Architect::setupNote() {
   if (spots.empty()) return;
   const int a = draw(0, 5);
   WallObjectPrototype::Type type = WallObjectPrototype::Board;
-  if (a > 1 && floorIndex() > b->posterAboveFloor) type = a < 5 ? WallObjectPrototype::PosterA : WallObjectPrototype::PosterB;
+  if (a > 1 && floorIndex() > b->posterAboveFloor)
+    type = a < 5 ? WallObjectPrototype::PosterA : WallObjectPrototype::PosterB;
   const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
-  // The note's interaction (room->noteText, "poster" or "posts") attaches to this prototype.
-  s.cell->addLevelObject(WallObjectPrototype::create(type), s.x, s.y);
+  auto note = WallObjectPrototype::create(type);
+  auto target = makeTarget<InteractionNote>(false);
+  target->text = room->noteText;
+  target->surface = type == WallObjectPrototype::Board ? "posts" : "poster";
+  note->interactionTarget = std::move(target);
+  s.cell->addLevelObject(std::move(note), s.x, s.y);
 }
 
 void Architect::setPictures(std::string wall, std::string corner, std::string cut, std::string cornerCut,

@@ -1,6 +1,7 @@
 #pragma once
 // The kind of a room: what it looks like (its wall and floor pictures) and
 // what it is furnished with. The classifier picks one per room.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "game/building/BoundaryCell.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
+#include "game/objects/Rect.h"
+#include "game/objects/Vec2f.h"
 
 class Building;
 class LevelObjectPrototype;
@@ -61,13 +64,26 @@ class Architect {
                    std::string floor);
   Building* building() const;
   int floorIndex() const;
+  // The interaction target a piece of furniture carries, always used from in
+  // front: before a table or a wall decoration, or at a machine's or a
+  // locker's front edge.
+  template <class Target>
+  static std::unique_ptr<Target> makeTarget(bool atFrontEdge) {
+    auto target = std::make_unique<Target>();
+    target->rect = atFrontEdge ? vexlo::Rect(-15, -15, 30, 15) : vexlo::Rect(-15, -30, 30, 30);
+    target->offset = vexlo::Vec2f(0, 0);
+    target->balloonOffset = atFrontEdge ? vexlo::Vec2f(-5, 35) : vexlo::Vec2f(-5, 32);
+    target->directions = {0};
+    return target;
+  }
   // A draw in [a, b] from the building's random source.
   int draw(int a, int b) const;
   // Free spots under the back wall, where a TV or a note may go.
   std::vector<Spot> backWallSpots() const;
   static bool free2(TileCell* cell, int x1, int y1, int x2, int y2);
   // Places a cuttable piece at (x, y) and returns it (still owned by the cell).
-  static CuttableObjectPrototype* placeCuttable(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y);
+  static CuttableObjectPrototype* placeCuttable(CuttableObjectPrototype::Type type, TileCell* cell, int x,
+                                                int y);
   // A loose thing lying on `parent`, added at the parent's sub-position.
   static void addOnTop(FlyingObjectPrototype::Type type, vexlo::Vec2f offset, CuttableObjectPrototype* parent,
                        TileCell* cell, int x, int y);

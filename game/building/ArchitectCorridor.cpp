@@ -4,6 +4,9 @@
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
+#include "game/level/InteractionGetItem.h"
+#include "game/level/InteractionLocker.h"
+#include "game/level/InteractionSodaMachine.h"
 
 ArchitectCorridor::ArchitectCorridor(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -14,23 +17,27 @@ ArchitectCorridor::ArchitectCorridor(Room* r) : Architect(r) {
 ArchitectCorridor::~ArchitectCorridor() = default;
 
 void ArchitectCorridor::addLocker(BlockingObjectPrototype::Type type, TileCell* cell, int x, int y) {
-  if (floorIndex() >= building()->redLockerFromFloor && !redLockerPlaced && type == BlockingObjectPrototype::Lockers &&
-      draw(0, 100) <= 9) {
-    // The red locker's interaction attaches to this prototype.
-    cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::LockersRed), x, y);
+  if (floorIndex() >= building()->redLockerFromFloor && !redLockerPlaced &&
+      type == BlockingObjectPrototype::Lockers && draw(0, 100) <= 9) {
+    auto red = BlockingObjectPrototype::create(BlockingObjectPrototype::LockersRed);
+    red->interactionTarget = makeTarget<InteractionLocker>(true);
+    cell->addLevelObject(std::move(red), x, y);
     redLockerPlaced = true;
     return;
   }
   auto locker = BlockingObjectPrototype::create(type);
   if (draw(0, 100) <= 14) {
-    // This locker holds an item: its interaction attaches here.
+    auto item = makeTarget<InteractionGetItem>(true);
+    item->itemType = PlayerItem::ColdSoftDrink;
+    locker->interactionTarget = std::move(item);
   }
   cell->addLevelObject(std::move(locker), x, y);
 }
 
 void ArchitectCorridor::addSodaMachine(TileCell* cell, int x, int y) {
-  // The soda machine's interaction attaches to this prototype.
-  cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine), x, y);
+  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
+  machine->interactionTarget = makeTarget<InteractionSodaMachine>(true);
+  cell->addLevelObject(std::move(machine), x, y);
 }
 
 void ArchitectCorridor::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
@@ -82,7 +89,8 @@ void ArchitectCorridor::generateProtoTypes() {
       for (int row = ry; row < ry + h; ++row) {
         for (int col = rx; col < rx + w; ++col) {
           TileCell* cell = getTileCellAt(col, row);
-          if (cell && cell->isPositionFree(1, 1)) addCuttableObject(CuttableObjectPrototype::PottedTree, cell, 1, 1);
+          if (cell && cell->isPositionFree(1, 1))
+            addCuttableObject(CuttableObjectPrototype::PottedTree, cell, 1, 1);
         }
       }
     }

@@ -8,6 +8,7 @@
 #include "game/core/GameSoundManager.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
+#include "game/level/InteractionFinalDesktop.h"
 
 ArchitectLastRoom::ArchitectLastRoom(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -18,8 +19,9 @@ ArchitectLastRoom::ArchitectLastRoom(Room* r) : Architect(r) {
 ArchitectLastRoom::~ArchitectLastRoom() = default;
 
 void ArchitectLastRoom::addFinalDesktop(TileCell* cell, int x, int y) {
-  // The target computer's interaction attaches to this prototype.
-  cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable), x, y);
+  auto desktop = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
+  desktop->interactionTarget = makeTarget<InteractionFinalDesktop>(false);
+  cell->addLevelObject(std::move(desktop), x, y);
 }
 
 void ArchitectLastRoom::addChair(int sideways, int depthwise, TileCell* cell, int x, int y, bool mayBeEmpty) {

@@ -5,6 +5,7 @@
 #include "game/building/TileCell.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
+#include "game/level/InteractionSodaMachine.h"
 
 ArchitectNarrowCorridor::ArchitectNarrowCorridor(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper2.png", "Background/Wallpaper/WallpaperCorner2.png",
@@ -15,11 +16,13 @@ ArchitectNarrowCorridor::ArchitectNarrowCorridor(Room* r) : Architect(r) {
 ArchitectNarrowCorridor::~ArchitectNarrowCorridor() = default;
 
 void ArchitectNarrowCorridor::addSodaMachine(TileCell* cell, int x, int y) {
-  // The soda machine's interaction attaches to this prototype.
-  cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine), x, y);
+  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
+  machine->interactionTarget = makeTarget<InteractionSodaMachine>(true);
+  cell->addLevelObject(std::move(machine), x, y);
 }
 
-void ArchitectNarrowCorridor::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
+void ArchitectNarrowCorridor::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x,
+                                                int y) {
   CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
   if (type == CuttableObjectPrototype::ClassRoomTable) dressTable(piece, 7, cell, x, y);
 }
@@ -59,5 +62,6 @@ void ArchitectNarrowCorridor::generateProtoTypes() {
   }
   addExtinguisher();
   addNonSmoking();
-  spreadRandomObjects({{0.005f, FlyingObjectPrototype::RedBook}, {0.002f, FlyingObjectPrototype::SpilledBackpack}});
+  spreadRandomObjects(
+      {{0.005f, FlyingObjectPrototype::RedBook}, {0.002f, FlyingObjectPrototype::SpilledBackpack}});
 }

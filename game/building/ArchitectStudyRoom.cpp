@@ -4,6 +4,7 @@
 #include "game/building/TileCell.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
+#include "game/level/InteractionFbDesktop.h"
 
 ArchitectStudyRoom::ArchitectStudyRoom(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -14,11 +15,13 @@ ArchitectStudyRoom::ArchitectStudyRoom(Room* r) : Architect(r) {
 ArchitectStudyRoom::~ArchitectStudyRoom() = default;
 
 void ArchitectStudyRoom::addFbDesktop(TileCell* cell, int x, int y) {
-  // The computer's interaction attaches to this prototype.
-  cell->addLevelObject(BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopTable), x, y);
+  auto desktop = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopTable);
+  desktop->interactionTarget = makeTarget<InteractionFbDesktop>(false);
+  cell->addLevelObject(std::move(desktop), x, y);
 }
 
-void ArchitectStudyRoom::addChair(int sideways, int depthwise, TileCell* cell, int x, int y, bool mayBeEmpty) {
+void ArchitectStudyRoom::addChair(int sideways, int depthwise, TileCell* cell, int x, int y,
+                                  bool mayBeEmpty) {
   if (mayBeEmpty && draw(0, 3) == 0) return;
   int colour = draw(0, 5);
   if (colour != 0) colour = draw(0, 1);
@@ -45,7 +48,8 @@ void ArchitectStudyRoom::generateProtoTypes() {
   for (int row = ry; row < ry + h; ++row) {
     for (int col = rx; col < rx + w; ++col) {
       TileCell* cell = getTileCellAt(col, row);
-      if (cell && cell->isPositionFree(1, 1)) addCuttableObject(CuttableObjectPrototype::ClassRoomTable, cell, 1, 1);
+      if (cell && cell->isPositionFree(1, 1))
+        addCuttableObject(CuttableObjectPrototype::ClassRoomTable, cell, 1, 1);
     }
   }
   for (TileCell* cell : room->cells) {

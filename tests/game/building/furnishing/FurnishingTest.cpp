@@ -21,6 +21,13 @@
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
+#include "game/level/InteractionFbDesktop.h"
+#include "game/level/InteractionFinalDesktop.h"
+#include "game/level/InteractionGetItem.h"
+#include "game/level/InteractionLocker.h"
+#include "game/level/InteractionNote.h"
+#include "game/level/InteractionSodaMachine.h"
+#include "game/level/InteractionTv.h"
 #include "game/level/WallObjectPrototype.h"
 
 namespace {
@@ -205,6 +212,70 @@ TEST_P(Furnishing, TvsAndNotesHangOnlyInTheirRoomsUnderABackWall) {
     }
   }
   EXPECT_GT(tvs, 0) << "five floors and not one TV";
+}
+
+// Every piece of furniture that can be used carries its target, set up for
+// its shape: tables and wall decorations are used from the tile in front,
+// machines and lockers at their front edge; TVs and notes say their room's text.
+TEST_P(Furnishing, UsableFurnitureCarriesItsTarget) {
+  struct Expected {
+    std::string picture;
+    bool atFrontEdge;
+  };
+  const std::map<std::string, Expected> kinds = {
+      {"tv", {blockingPicture(BlockingObjectPrototype::TVTable), false}},
+      {"soda", {blockingPicture(BlockingObjectPrototype::PipPopMachine), true}},
+      {"red locker", {blockingPicture(BlockingObjectPrototype::LockersRed), true}},
+      {"computer", {blockingPicture(BlockingObjectPrototype::DesktopTable), false}},
+      {"target computer", {blockingPicture(BlockingObjectPrototype::DesktopSpecialTable), false}},
+  };
+  std::map<std::string, int> seen;
+  int notes = 0;
+  for (auto& floor : building.floors) {
+    for (auto& room : floor->rooms) {
+      for (const TileCell* cell : room->cells) {
+        for (const auto& p : cell->objects) {
+          InteractionTarget* target = p->interactionTarget.get();
+          std::string kind;
+          if (const auto* b = dynamic_cast<const BlockingObjectPrototype*>(p.get())) {
+            for (const auto& [name, e] : kinds)
+              if (e.picture == b->picture) kind = name;
+          }
+          if (dynamic_cast<InteractionNote*>(target)) kind = "note";
+          if (dynamic_cast<InteractionGetItem*>(target)) kind = "item locker";
+          if (kind.empty()) continue;
+          ++seen[kind];
+          ASSERT_NE(target, nullptr) << kind << " without its target";
+          const bool front = kind == "note" ? false : kind == "item locker" || kinds.at(kind).atFrontEdge;
+          EXPECT_EQ(target->rect.origin.y, front ? -15.0f : -30.0f) << kind;
+          EXPECT_EQ(target->rect.size.height, front ? 15.0f : 30.0f) << kind;
+          EXPECT_EQ(target->balloonOffset.y, front ? 35.0f : 32.0f) << kind;
+          EXPECT_EQ(target->directions, std::vector<int>{0}) << kind;
+          if (kind == "tv") {
+            ASSERT_NE(dynamic_cast<InteractionTv*>(target), nullptr);
+            EXPECT_EQ(static_cast<InteractionTv*>(target)->text, room->tvText);
+          } else if (kind == "note") {
+            auto* note = static_cast<InteractionNote*>(target);
+            EXPECT_EQ(note->text, room->noteText);
+            const auto* w = dynamic_cast<const WallObjectPrototype*>(p.get());
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(note->surface, w->picture.find("Board") != std::string::npos ? "posts" : "poster");
+            ++notes;
+          } else if (kind == "soda") {
+            EXPECT_NE(dynamic_cast<InteractionSodaMachine*>(target), nullptr);
+          } else if (kind == "red locker") {
+            EXPECT_NE(dynamic_cast<InteractionLocker*>(target), nullptr);
+          } else if (kind == "computer") {
+            EXPECT_NE(dynamic_cast<InteractionFbDesktop*>(target), nullptr);
+          } else if (kind == "target computer") {
+            EXPECT_NE(dynamic_cast<InteractionFinalDesktop*>(target), nullptr);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(seen["target computer"], 1);
+  EXPECT_GT(seen["tv"] + notes, 0) << "five floors and no hint at all";
 }
 
 TEST(FurnishingSeed, SameSeedFurnishesTheSameRooms) {
