@@ -8,25 +8,9 @@
 
 namespace vexlo::plugin_Morvalen {
 
-namespace {
-// The bar pictures are 4 units wide.
-constexpr float kUnitScale = 0.25f;
-
-std::shared_ptr<GameSprite> barPiece(TopHud* hud, const char* name, Vec2f offset, int order) {
-  auto sprite = GameSprite::create();
-  sprite->setSprite(name, offset);
-  if (hud && hud->root) hud->root->addChild(sprite, order);
-  return sprite;
-}
-}  // namespace
-
 TopHudLifeBar::TopHudLifeBar() = default;
 
-TopHudLifeBar::~TopHudLifeBar() {
-  for (auto* piece : {&background, &leftCap, &rightCap, &fill, &change})
-    if (*piece)
-      if (auto parent = (*piece)->getParent()) parent->removeChild(*piece);
-}
+TopHudLifeBar::~TopHudLifeBar() { removePiece(change); }
 
 void TopHudLifeBar::init(TopHud* hud, int order) {
   background = barPiece(hud, "GUI/HUD/lifeBar.png", {0, -9}, order);
@@ -42,25 +26,9 @@ void TopHudLifeBar::init(TopHud* hud, int order) {
   setPosition({64, -40});
 }
 
-void TopHudLifeBar::setWidth(int w) {
-  width = w;
-  if (!background) return;
-  background->setScaleX(w * kUnitScale);
-  rightCap->setPositionX(background->getPositionX() + w);
-}
-
-void TopHudLifeBar::setVal(int v) {
-  value = v;
-  if (fill) fill->setScaleX(v * kUnitScale);
-}
-
 void TopHudLifeBar::setPosition(Vec2f p) {
-  if (!background) return;
-  background->setPosition(p);
-  leftCap->setPosition(p.x - 2, p.y);
-  rightCap->setPosition(p.x + width, p.y);
-  fill->setPosition(p);
-  change->setPosition(p);
+  TopHudBar::setPosition(p);
+  if (change) change->setPosition(p);
 }
 
 void TopHudLifeBar::connectPlayerData(PlayerData* data) {

@@ -4,6 +4,7 @@
 // after healing) closes by one unit per frame.
 #include <memory>
 
+#include "game/gui/TopHudBar.h"
 #include "game/objects/Vec2f.h"
 
 class PlayerData;
@@ -16,29 +17,19 @@ namespace vexlo::plugin_Morvalen {
 
 class TopHud;
 
-class TopHudLifeBar {
+class TopHudLifeBar : public TopHudBar {
  public:
   TopHudLifeBar();
-  ~TopHudLifeBar();
-  TopHudLifeBar(const TopHudLifeBar&) = delete;
-  TopHudLifeBar& operator=(const TopHudLifeBar&) = delete;
+  ~TopHudLifeBar() override;
 
   void init(TopHud* hud, int order);
-  void setPosition(Vec2f p);
-  void setWidth(int w);
-  void setVal(int v);
+  void setPosition(Vec2f p) override;
   void connectPlayerData(PlayerData* data);
   void update(float dt);
 
-  std::shared_ptr<GameSprite> background;
-  std::shared_ptr<GameSprite> leftCap;
-  std::shared_ptr<GameSprite> rightCap;
-  std::shared_ptr<GameSprite> fill;
   std::shared_ptr<GameSprite> change;
   PlayerData* playerData = nullptr;
   std::shared_ptr<void> lifeToken;
-  int width = 0;
-  int value = 0;
   int shownValue = 0;
 };
 

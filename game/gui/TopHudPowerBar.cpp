@@ -6,25 +6,9 @@
 
 namespace vexlo::plugin_Morvalen {
 
-namespace {
-// The bar pictures are 4 units wide.
-constexpr float kUnitScale = 0.25f;
-
-std::shared_ptr<GameSprite> barPiece(TopHud* hud, const char* name, Vec2f offset, int order) {
-  auto sprite = GameSprite::create();
-  sprite->setSprite(name, offset);
-  if (hud && hud->root) hud->root->addChild(sprite, order);
-  return sprite;
-}
-}  // namespace
-
 TopHudPowerBar::TopHudPowerBar() = default;
 
-TopHudPowerBar::~TopHudPowerBar() {
-  for (auto* piece : {&background, &leftCap, &rightCap, &fill})
-    if (*piece)
-      if (auto parent = (*piece)->getParent()) parent->removeChild(*piece);
-}
+TopHudPowerBar::~TopHudPowerBar() = default;
 
 void TopHudPowerBar::init(TopHud* hud, int order) {
   background = barPiece(hud, "GUI/HUD/powerBar.png", {0, -10}, order);
@@ -37,26 +21,6 @@ void TopHudPowerBar::init(TopHud* hud, int order) {
   setVal(20);
   setPosition({55, -26});
   deactivate();
-}
-
-void TopHudPowerBar::setWidth(int w) {
-  width = w;
-  if (!background) return;
-  background->setScaleX(w * kUnitScale);
-  rightCap->setPositionX(background->getPositionX() + w);
-}
-
-void TopHudPowerBar::setVal(int v) {
-  value = v;
-  if (fill) fill->setScaleX(v * kUnitScale);
-}
-
-void TopHudPowerBar::setPosition(Vec2f p) {
-  if (!background) return;
-  background->setPosition(p);
-  leftCap->setPosition(p.x - 2, p.y);
-  rightCap->setPosition(p.x + width, p.y);
-  fill->setPosition(p);
 }
 
 void TopHudPowerBar::updateBar(float fraction) {

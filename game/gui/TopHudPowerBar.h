@@ -3,6 +3,7 @@
 // drawn and shrinking as the drawing spends power, dim and empty otherwise.
 #include <memory>
 
+#include "game/gui/TopHudBar.h"
 #include "game/objects/Vec2f.h"
 
 class PlayerData;
@@ -15,17 +16,12 @@ namespace vexlo::plugin_Morvalen {
 
 class TopHud;
 
-class TopHudPowerBar {
+class TopHudPowerBar : public TopHudBar {
  public:
   TopHudPowerBar();
-  ~TopHudPowerBar();
-  TopHudPowerBar(const TopHudPowerBar&) = delete;
-  TopHudPowerBar& operator=(const TopHudPowerBar&) = delete;
+  ~TopHudPowerBar() override;
 
   void init(TopHud* hud, int order);
-  void setPosition(Vec2f p);
-  void setWidth(int w);
-  void setVal(int v);
   // fraction of the full width, 0..1.
   void updateBar(float fraction);
   void activate();
@@ -33,13 +29,7 @@ class TopHudPowerBar {
   void connectPlayerData(PlayerData* data);
   void update(float dt);
 
-  std::shared_ptr<GameSprite> background;
-  std::shared_ptr<GameSprite> leftCap;
-  std::shared_ptr<GameSprite> rightCap;
-  std::shared_ptr<GameSprite> fill;
-  int width = 0;
   int fullWidth = 175;
-  int value = 0;
   PlayerData* playerData = nullptr;
   std::shared_ptr<void> activatedToken;
   std::shared_ptr<void> deactivatedToken;
