@@ -10,7 +10,9 @@ namespace vexlo::plugin_Morvalen {
 
 TopHudLifeBar::TopHudLifeBar() = default;
 
-TopHudLifeBar::~TopHudLifeBar() { removePiece(change); }
+TopHudLifeBar::~TopHudLifeBar() {
+  removePiece(change);
+}
 
 void TopHudLifeBar::init(TopHud* hud, int order) {
   background = barPiece(hud, "GUI/HUD/lifeBar.png", {0, -9}, order);
