@@ -21,7 +21,8 @@ std::string usageText() {
          "  --assets DIR       read the asset pack from DIR\n"
          "  --input FILE       headless input script (touches and keys by frame)\n"
          "  --scene NAME       start in the named scene\n"
-         "  --verbose          also print debug lines\n";
+         "  --verbose          also print debug lines\n"
+         "  --stats            print frame times (update, draw) and heap calls per frame at the end\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -36,7 +37,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         name.erase(eq);
       }
     }
-    const bool flag = name == "--help" || name == "--headless" || name == "--verbose";
+    const bool flag = name == "--help" || name == "--headless" || name == "--verbose" || name == "--stats";
     const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
                         name == "--assets" || name == "--input" || name == "--scene";
     if (!flag && !valued) return bad("unknown option '" + args[i] + "' (see --help)");
@@ -45,6 +46,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (name == "--help") o.help = true;
       if (name == "--headless") o.headless = true;
       if (name == "--verbose") o.verbose = true;
+      if (name == "--stats") o.stats = true;
       continue;
     }
     std::string value;

@@ -10,6 +10,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool verbose = false;
+  bool stats = false;  // print the frame statistics at the end
   std::optional<std::uint64_t> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;

@@ -12,6 +12,8 @@
 #include "app/Options.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FrameStats.h"
+#include "engine/base/HeapCounter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -35,6 +37,8 @@ int fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before SDL allocates anything, so every allocation of a frame is counted.
+  engine::heap::installForSdl();
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return fail(parsed.error, 2);
   const Options& options = *parsed.options;
@@ -106,14 +110,17 @@ int main(int argc, char** argv) {
       status = fail("--screenshot: cannot write " + options.screenshot->string() + ": " + error, 1);
     }
   }
+  const engine::FrameStats::Summary stats = engine::FrameStats::shared().summary();
   if (offscreen) {
     const double seconds = static_cast<double>(*ran) * engine::Director::instance().animationInterval();
     std::printf(
         "morvalen: ran %llu frames headless (%.2f s of game time) in scene '%s', %zu input events, "
-        "%llu frames animated\n",
+        "%llu frames animated, frame median %.3f ms, p99 %.3f ms\n",
         static_cast<unsigned long long>(*ran), seconds, scene.c_str(), offscreen->eventsDelivered(),
-        static_cast<unsigned long long>(engine::Director::instance().frameCount()));
+        static_cast<unsigned long long>(engine::Director::instance().frameCount()), stats.frameMsMedian,
+        stats.frameMsP99);
   }
+  if (options.stats) std::fputs(engine::FrameStats::format(stats).c_str(), stdout);
   engine::Director::instance().reset();
   app.reset();
   backend.reset();

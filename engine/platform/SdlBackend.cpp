@@ -67,7 +67,9 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   }
   setFatalWindow(window_);
   updateWindowSize();
-  RenderPainter::install(renderer_);
+  RenderPainter::Options options;
+  options.drawAtDesignSize = true;
+  RenderPainter::install(renderer_, options);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }

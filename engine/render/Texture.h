@@ -48,6 +48,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Replaces the pixels (same size); the next draw uploads them. False when
   // the size does not match or this is a render target.
   bool updatePixels(std::span<const std::uint8_t> rgba);
+  // For pictures that change often (the graded sheet): their pixels are
+  // converted straight into a streaming texture, with no staging copy or
+  // allocation per change. Takes effect at the next (re)creation on a
+  // renderer, so set it before the first draw.
+  void setStreaming(bool on);
+  bool isStreaming() const { return streaming_; }
+  // The pixels to change in place (no copy); the next draw uploads them.
+  // Empty for render targets.
+  std::span<std::uint8_t> pixelsForWriting();
 
   // The SDL texture on this renderer, created or re-uploaded as needed; null
   // (with a log line) when SDL refuses.
@@ -60,6 +69,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   Texture() = default;
   void release();
+  void markChanged();
+  // Writes the pixels (plus the border when padded) in the renderer's format.
+  void convertInto(std::uint8_t* destination, int pitch, std::uint32_t format) const;
+  bool uploadStatic(Renderer& renderer);
+  bool uploadStreaming(Renderer& renderer);
 
   int width_ = 0;
   int height_ = 0;
@@ -73,6 +87,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool stale_ = true;              // pixels changed since the last upload
   bool filterStale_ = true;
   bool padded_ = false;
+  bool streaming_ = false;
+  bool createdStreaming_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -20,14 +20,24 @@ void GameColorManagerData::setBaseTexture(engine::TexturePtr texture) {
   grader.setSheet(width, height, baseTexture->pixels());
   outputTarget =
       engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
+  // Regraded in every frame of a transition: converted straight into the texture.
+  if (outputTarget) outputTarget->setStreaming(true);
+  graderPrimed = false;
   baseTexture->setFilter(engine::TextureFilter::Nearest);
   refreshTexture();
 }
 
 void GameColorManagerData::refreshTexture() {
   if (!outputTarget) return;
-  outputTarget->updatePixels(grader.grade(findImage(programState.table(1)), findImage(programState.table(2)),
-                                          programState.getUniformFloat("t_ammount")));
+  const ColorPresetTable* colour = findImage(programState.table(1));
+  const ColorPresetTable* transition = findImage(programState.table(2));
+  const float amount = programState.getUniformFloat("t_ammount");
+  std::span<std::uint8_t> pixels = outputTarget->pixelsForWriting();
+  if (graderPrimed && grader.gradeInto(colour, transition, amount, pixels)) return;
+  // The first regrade writes every pixel (transparent ones too); later ones
+  // only the pixels that are not transparent, straight into the texture.
+  outputTarget->updatePixels(grader.grade(colour, transition, amount));
+  graderPrimed = true;
 }
 
 const ColorPresetTable* GameColorManagerData::findImage(const std::string& name) const {

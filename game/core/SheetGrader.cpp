@@ -106,8 +106,8 @@ void SheetGrader::lookUp(const ColorPresetTable* table, std::vector<float>& valu
   }
 }
 
-std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
-                                                 const ColorPresetTable* transition, float amount) {
+void SheetGrader::gradePalette(const ColorPresetTable* colour, const ColorPresetTable* transition,
+                               float amount) {
   if (!valuesValid_ || colour != colourTable_) {
     lookUp(colour, colourValues_);
     colourTable_ = colour;
@@ -122,10 +122,11 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
     graded_[k] = mixTexel(colourValues_.data() + k * 3, transitionValues_.data() + k * 3, amount,
                           alphaOf(palette_[k]));
   }
+}
 
+void SheetGrader::mapInto(std::uint32_t* dst) const {
   // Transparent pixels were cleared once and are left alone.
   const std::uint32_t* graded = graded_.data();
-  std::uint32_t* dst = output_.data();
   const auto map = [&](const auto* idx) {
     for (const Span& span : spans_) {
       std::uint32_t* d = dst + span.start;
@@ -139,7 +140,22 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
   } else {
     map(index32_.data());
   }
+}
+
+std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
+                                                 const ColorPresetTable* transition, float amount) {
+  gradePalette(colour, transition, amount);
+  mapInto(output_.data());
   return output();
+}
+
+bool SheetGrader::gradeInto(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
+                            std::span<std::uint8_t> out) {
+  if (out.size() != output_.size() * 4 || output_.empty()) return false;
+  gradePalette(colour, transition, amount);
+  // The buffer comes from a vector of bytes: 4-byte aligned by the allocator.
+  mapInto(reinterpret_cast<std::uint32_t*>(out.data()));
+  return true;
 }
 
 void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet, const ColorPresetTable* colour,

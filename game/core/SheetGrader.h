@@ -43,6 +43,11 @@ class SheetGrader {
   // table must not change while the grader may still use it.
   std::span<const std::uint8_t> grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
                                       float amount);
+  // The same into `out` (width * height * 4 bytes) that already holds an
+  // earlier result of grade(): only the pixels that are not fully transparent
+  // are written. False (nothing written) when the size does not match.
+  bool gradeInto(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
+                 std::span<std::uint8_t> out);
   std::span<const std::uint8_t> output() const {
     return {reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 4};
   }
@@ -61,6 +66,8 @@ class SheetGrader {
   };
 
   void lookUp(const ColorPresetTable* table, std::vector<float>& values) const;
+  void gradePalette(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount);
+  void mapInto(std::uint32_t* dst) const;
 
   int width_ = 0;
   int height_ = 0;

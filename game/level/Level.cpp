@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/actors/Player.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -12,8 +13,8 @@
 #include "game/building/TileCell.h"
 #include "game/collision/CollisionManagerObject.h"
 #include "game/core/GameScene.h"
-#include "game/level/BloodManager.h"
 #include "game/level/BlockingObject.h"
+#include "game/level/BloodManager.h"
 #include "game/level/CuttableObject.h"
 #include "game/level/InteractionTarget.h"
 #include "game/level/LevelContext.h"
@@ -93,7 +94,8 @@ void Level::update(float dt) {
   if (bloodManager) bloodManager->update(dt);
   if (!room) return;
   // One entry per door: a neighbour behind two doors is visited twice.
-  for (Room* next : room->getConnectedRooms()) {
+  for (std::size_t i = 0; i < room->doors.size(); ++i) {
+    Room* next = room->getConnectedRoom(i);
     if (!next) continue;
     if (next->isLoaded()) {
       next->update(dt);
@@ -240,6 +242,7 @@ void Level::addObject(LevelObject* object) {
 
 void Level::removeObject(LevelObject* object) {
   if (!object) return;
+  if (player && object == static_cast<LevelObject*>(player)) player = nullptr;
   if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
   if (object->prototype) {
     if (InteractionTarget* target = object->prototype->interactionTarget.get();
