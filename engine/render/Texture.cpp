@@ -70,6 +70,43 @@ bool Texture::updatePixels(std::span<const std::uint8_t> rgba) {
   return true;
 }
 
+Texture::NativeWrite Texture::beginNativeWrite(Renderer& renderer) {
+  NativeWrite w;
+  const std::uint32_t format = renderer.textureFormat();
+  if (nativeLocked_ || !createdStreaming_ || !sdl_ || ownerSerial_ != renderer.serial() || stale_ ||
+      (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    return w;
+  }
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(sdl_, nullptr, &memory, &pitch) != 0) return w;
+  nativeLocked_ = true;
+  nativePixels_ = static_cast<std::uint8_t*>(memory);
+  nativePitch_ = pitch;
+  w.rgba = pixels_;
+  w.native = nativePixels_;
+  w.pitch = pitch;
+  w.swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888;
+  return w;
+}
+
+void Texture::endNativeWrite() {
+  if (!nativeLocked_) return;
+  if (padded_) {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    const std::size_t pitch = static_cast<std::size_t>(nativePitch_);
+    for (int y = 0; y < height_; ++y) {
+      std::uint8_t* d = nativePixels_ + static_cast<std::size_t>(y) * pitch;
+      std::memcpy(d + row, d + row - 4, 4);
+    }
+    std::memcpy(nativePixels_ + static_cast<std::size_t>(height_) * pitch,
+                nativePixels_ + static_cast<std::size_t>(height_ - 1) * pitch, row + 4);
+  }
+  SDL_UnlockTexture(sdl_);
+  nativeLocked_ = false;
+  nativePixels_ = nullptr;
+}
+
 std::span<std::uint8_t> Texture::pixelsForWriting() {
   if (target_) return {};
   markChanged();

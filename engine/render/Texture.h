@@ -54,6 +54,22 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // renderer, so set it before the first draw.
   void setStreaming(bool on);
   bool isStreaming() const { return streaming_; }
+  // Writing a streaming texture in place, in memory and on the renderer at
+  // once, with no upload: `rgba` is the picture kept in memory, `native` the
+  // texture's own pixels (`pitch` bytes a row, in `format`, the border past
+  // the right and bottom edge filled by endNativeWrite). The caller writes
+  // the same pixels to both. Empty (`native` null) when the texture is not
+  // streaming on this renderer, has an upload pending, or its format is
+  // neither RGBA32 nor ARGB8888; then use pixelsForWriting.
+  struct NativeWrite {
+    std::span<std::uint8_t> rgba;
+    std::uint8_t* native = nullptr;
+    int pitch = 0;
+    bool swapRedBlue = false;  // ARGB8888: the red and blue bytes trade places
+    explicit operator bool() const { return native != nullptr; }
+  };
+  NativeWrite beginNativeWrite(Renderer& renderer);
+  void endNativeWrite();
   // The pixels to change in place (no copy); the next draw uploads them.
   // Empty for render targets.
   std::span<std::uint8_t> pixelsForWriting();
@@ -89,6 +105,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool padded_ = false;
   bool streaming_ = false;
   bool createdStreaming_ = false;
+  bool nativeLocked_ = false;
+  std::uint8_t* nativePixels_ = nullptr;
+  int nativePitch_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,6 +1,7 @@
 #include "game/core/GameColorManagerData.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace vexlo {
 
@@ -32,8 +33,18 @@ void GameColorManagerData::refreshTexture() {
   const ColorPresetTable* colour = findImage(programState.table(1));
   const ColorPresetTable* transition = findImage(programState.table(2));
   const float amount = programState.getUniformFloat("t_ammount");
-  std::span<std::uint8_t> pixels = outputTarget->pixelsForWriting();
-  if (graderPrimed && grader.gradeInto(colour, transition, amount, pixels)) return;
+  if (graderPrimed) {
+    // Straight into the texture on the renderer, and into its copy in memory.
+    engine::Renderer* renderer = engine::Renderer::active();
+    if (engine::Texture::NativeWrite w =
+            renderer ? outputTarget->beginNativeWrite(*renderer) : engine::Texture::NativeWrite{}) {
+      const bool done =
+          grader.gradeInto(colour, transition, amount, w.rgba, w.native, w.pitch, w.swapRedBlue);
+      outputTarget->endNativeWrite();
+      if (done) return;
+    }
+    if (grader.gradeInto(colour, transition, amount, outputTarget->pixelsForWriting())) return;
+  }
   // The first regrade writes every pixel (transparent ones too); later ones
   // only the pixels that are not transparent, straight into the texture.
   outputTarget->updatePixels(grader.grade(colour, transition, amount));
