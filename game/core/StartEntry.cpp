@@ -22,19 +22,28 @@ namespace {
 struct StartScene {
   const char* name;
   std::function<std::shared_ptr<vexlo::GameContext>()> makeContext;
+  std::function<bool(vexlo::GameContext*)> isRunning;
 };
+
+template <typename Context>
+bool isA(vexlo::GameContext* context) {
+  return dynamic_cast<Context*>(context) != nullptr;
+}
 
 // The game opens on the main menu; the test scenes stay reachable by name.
 const std::vector<StartScene>& startScenes() {
   static const std::vector<StartScene> scenes = {
-      {"menu", [] { return std::make_shared<MainMenuSceneContext>(); }},
-      {"spine", [] { return std::make_shared<SpineTestContext>(); }},
-      {"level", [] { return std::make_shared<LevelTestContext>(); }},
-      {"actors", [] { return std::make_shared<ActorsTestContext>(); }},
-      {"player", [] { return std::make_shared<PlayerTestContext>(); }},
-      {"soda", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Soda); }},
-      {"locker", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Locker); }},
-      {"gameover", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::GameOver); }},
+      {"menu", [] { return std::make_shared<MainMenuSceneContext>(); }, isA<MainMenuSceneContext>},
+      {"spine", [] { return std::make_shared<SpineTestContext>(); }, isA<SpineTestContext>},
+      {"level", [] { return std::make_shared<LevelTestContext>(); }, isA<LevelTestContext>},
+      {"actors", [] { return std::make_shared<ActorsTestContext>(); }, isA<ActorsTestContext>},
+      {"player", [] { return std::make_shared<PlayerTestContext>(); }, isA<PlayerTestContext>},
+      {"soda", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Soda); },
+       isA<GuiTestContext>},
+      {"locker", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Locker); },
+       isA<GuiTestContext>},
+      {"gameover", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::GameOver); },
+       isA<GuiTestContext>},
   };
   return scenes;
 }
@@ -52,6 +61,17 @@ std::vector<std::string> morvalenSceneNames() {
   std::vector<std::string> names;
   for (const StartScene& scene : startScenes()) names.emplace_back(scene.name);
   return names;
+}
+
+std::string morvalenRunningSceneName() {
+  std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
+  vexlo::GameContext* context = scene ? scene->getGameContext().get() : nullptr;
+  if (!context) return {};
+  // The run's scene is reached from the menu, not started by name.
+  if (isA<GameSceneContext>(context)) return "game";
+  for (const StartScene& start : startScenes())
+    if (start.isRunning(context)) return start.name;
+  return "unknown";
 }
 
 std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName) {

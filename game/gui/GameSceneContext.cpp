@@ -47,17 +47,12 @@ constexpr int kHudOrder = 5;
 constexpr int kGoldDisplayOrder = 7;
 constexpr int kMessageOrder = 10;
 
-int clockSeed() {
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  return static_cast<int>(static_cast<std::uint32_t>(nanos) & 0x7fffffff);
-}
-
 }  // namespace
 
 GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<int> floors) {
-  seed = seedValue ? *seedValue : clockSeed();
+  // The run's seed: the one the mission window drew (and showed), fixed by
+  // --seed or from the clock.
+  seed = seedValue ? *seedValue : static_cast<int>(GameEngine::instance()->getRunSeeds().takeNext());
   if (floors) {
     floorCount = *floors;
   } else {
@@ -101,6 +96,8 @@ void GameSceneContext::init() {
   objectsLayerOrder = 2;
   overlayLayerOrder = 3;
 
+  // Every random source of the run starts from its seed.
+  game->beginRun(static_cast<std::uint32_t>(seed));
   level = std::make_unique<Level>();
   level->init(this, seed, floorCount);
   // The zombies waiting in the cells come to life as their rooms load.
