@@ -12,8 +12,8 @@
 #include "game/building/TileCell.h"
 #include "game/collision/CollisionManagerObject.h"
 #include "game/core/GameScene.h"
-#include "game/level/BloodManager.h"
 #include "game/level/BlockingObject.h"
+#include "game/level/BloodManager.h"
 #include "game/level/CuttableObject.h"
 #include "game/level/InteractionTarget.h"
 #include "game/level/LevelContext.h"
@@ -269,6 +269,9 @@ void Level::flushRecycleBin() {
 
 void Level::addFloorOverlay(std::shared_ptr<vexlo::GameSprite> sprite, Room* room) {
   if (!sprite) return;
+  // Shadows of a room that is loading next door and blood left in a room she
+  // has just walked out of would show in the dark around her room.
+  if (room && !room->shown) sprite->setVisible(false);
   if (floorOverlayLayer) floorOverlayLayer->addChild(sprite, 0);
   floorOverlays.push_back({std::move(sprite), room});
 }
