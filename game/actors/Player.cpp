@@ -1,5 +1,6 @@
 #include "game/actors/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -598,15 +599,9 @@ void Player::dashUpdate() {
     }
 
     bool cutSomething = false;
-#ifdef PLAYER_HAS_CUTTABLES
     for (const Vec2f point : {prev, prev + slashVector * 0.3f, prev + slashVector * 0.7f}) {
-      Level::AttackData data = level->getAttackData(point);
-      if (!data.cuttable) continue;
-      data.cuttable->cut(slashVector);
-      if (!cutSomething) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
-      cutSomething = true;
+      if (cutFurnitureAt(point, slashVector, !cutSomething)) cutSomething = true;
     }
-#endif
     // The blade stops shortly after biting into furniture.
     if (cutSomething && static_cast<int>(slashPath.size()) > slashIndex + 2) {
       slashPath.resize(slashIndex + 2);
@@ -618,6 +613,7 @@ void Player::dashUpdate() {
 
   const Vec2f next = slashPath[slashIndex];
   if (level->getPositionHazard(next)) {
+    settleAfterDash();
     stepTiles(getPosition());
     actor_sounds::playRandomPitch("sfx/electric", 1.0f);
     reappear();
@@ -631,6 +627,10 @@ void Player::dashUpdate() {
   sprite->setPosition(next);
   ++slashIndex;
   if (slashIndex >= static_cast<int>(slashPath.size())) {
+    // The blade also bites where the dash ends: a stroke that ends inside a
+    // roadblock cuts it instead of leaving her standing in it.
+    if (slashPath.size() >= 2) cutFurnitureAt(next, slashVector);
+    settleAfterDash();
     stepTiles(getPosition());
     reappear();
     machine.changeState(cooldownState);
@@ -641,6 +641,43 @@ void Player::dashUpdate() {
   feedTrail();
   if (trailPoints.size() > 10) trailPoints.pop_front();
   if (trailPoints.empty()) popTrail();
+}
+
+bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
+#ifdef PLAYER_HAS_CUTTABLES
+  Level::AttackData data = level->getAttackData(point);
+  if (!data.cuttable) return false;
+  data.cuttable->cut(slash);
+  if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
+  return true;
+#else
+  (void)point;
+  (void)slash;
+  (void)withSound;
+  return false;
+#endif
+}
+
+void Player::settleAfterDash() {
+  // Path points are only checked against walls and solid furniture while they
+  // are drawn, and the blade's stop after a cut lands between them: the end of
+  // a dash can lie inside a wall or furniture, where every step is refused.
+  // Step back along the path to the nearest spot she can stand on.
+  if (level->isPositionValid(getPosition())) return;
+  Vec2f from = getPosition();
+  for (int i = std::min(slashIndex, static_cast<int>(slashPath.size())) - 1; i >= 0; --i) {
+    const Vec2f to = slashPath[i];
+    const float length = from.distance(to);
+    for (float back = 0.0f; back < length; back += kSettleStep) {
+      const Vec2f spot = from + (to - from) * (back / length);
+      if (level->isPositionValid(spot)) {
+        sprite->setPosition(spot);
+        return;
+      }
+    }
+    from = to;
+  }
+  if (!slashPath.empty() && level->isPositionValid(slashPath.front())) sprite->setPosition(slashPath.front());
 }
 
 void Player::cooldownUpdate(float dt) {

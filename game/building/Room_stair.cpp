@@ -139,6 +139,7 @@ void Room_stair::hideRoomWithTimer(Level* level) {
 
 void Room_stair::flushRoom(Level* level) {
   hideTimerActive = false;
+  shown = false;
   while (!isLoaded()) preloadStep(level);
   flyingObjects.clear();
   removeCellContents(level);
