@@ -18,6 +18,8 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
@@ -808,8 +810,9 @@ void Player::climbOutUpdate(float dt) {
     BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
     Building* building = level->building.get();
     if (floor && building && floor->index == static_cast<int>(building->floors.size()) - 1) {
-      // "Top floor" / "It should be here." goes to the game scene's message queue once it exists.
-      engine::logInfo("Player", "Top floor: It should be here.");
+      auto* run = dynamic_cast<GameSceneContext*>(level->context);
+      if (vexlo::plugin_Morvalen::GuiMessageManager* messages = run ? run->getMessageManager() : nullptr)
+        messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", 1.0f, nullptr);
     }
     if (auto* stored =
             dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))
