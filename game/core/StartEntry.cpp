@@ -52,8 +52,6 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   engine::logDebug("main", "morvalenStart");
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   const StartScene& start = findStartScene(sceneName);
-  // Until the game scene exists, "START" leads into the player's test scene,
-  // on a building of the chosen height drawn from the clock.
   // A run's building: a clock seed and the stored mission's floors.
   MainMenuSceneContext::setRunContextFactory([] { return std::make_shared<GameSceneContext>(); });
   game->launchCallback = [makeContext = start.makeContext] {
