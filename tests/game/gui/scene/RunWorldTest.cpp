@@ -305,3 +305,33 @@ TEST_F(RunWorldTest, ABlockedStairShowsItsBlockerWhichStopsWalkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunWorldTest, WalkingIntoABlockedStairStopsHerInFrontOfItVisible) {
+  start(7, 9);
+  Room_stair* stair = findBlockedStair(level());
+  ASSERT_NE(stair, nullptr);
+  level()->instantShowRoom(stair);
+  TileCell* cell = stair->cells.front();
+  const int x = stair->upBlocked ? 0 : 2;
+  Tile* stairs = level()->getTileAtCell(cell, x, 1);
+  // She comes from the tile beside the stairs on the building's side.
+  Tile* from = level()->getTileAtCell(cell, x, 1 + stair->direction.dirY);
+  ASSERT_NE(stairs, nullptr);
+  ASSERT_NE(from, nullptr);
+  Player* player = context->getPlayer();
+  player->sprite->setPosition(from->getTileGroundPos());
+  player->currentTile = from;
+  player->runTarget = stairs->getTileGroundPos();
+  player->nextState = player->idleState;
+  player->machine.changeState(player->runningState);
+  for (int i = 0; i < 90; ++i) player->update(kFrame);
+  EXPECT_TRUE(player->isInState("idleState"));
+  EXPECT_EQ(player->currentTile, from);
+  EXPECT_NE(level()->getTileAt(player->getPosition()), stairs);
+  EXPECT_TRUE(player->sprite->isVisible());
+  EXPECT_FALSE(player->isInState("climbStairStateIn"));
+}
+
+}  // namespace
