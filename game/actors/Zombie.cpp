@@ -24,12 +24,7 @@
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
 
-// The cut-apart death effect joins as soon as it exists; until then a slain
-// zombie leaves at once.
-#if __has_include("game/actors/ZombieDeath.h")
 #include "game/actors/ZombieDeath.h"
-#define ZOMBIE_HAS_DEATH_EFFECT 1
-#endif
 
 using vexlo::GameState;
 using vexlo::Vec2f;
@@ -527,15 +522,10 @@ void Zombie::deathEnter() {
     prototype = nullptr;
     if (proto->cell) proto->cell->removeLevelObject(proto);
   }
-#ifdef ZOMBIE_HAS_DEATH_EFFECT
   auto effect = vexlo::plugin_Morvalen::ZombieDeath::create(sprite.get(), Vec2f(0, 13), lastSlash);
   deathEffect = effect;
   sprite->addChild(effect, 0);
   deathEffectToken = effect->onFinished.registerObserver([this] { onDeathEffectFinished(); });
-#else
-  sprite->setVisible(false);
-  onDeathEffectFinished();
-#endif
 }
 
 void Zombie::onDeathEffectFinished() {
