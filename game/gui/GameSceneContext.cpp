@@ -69,7 +69,6 @@ GameSceneContext::~GameSceneContext() {
   topHud.reset();
   bottomHud.reset();
   messageManager.reset();
-  startRoomLeaveToken.reset();
   level.reset();
   player = nullptr;
 }
@@ -187,12 +186,6 @@ void GameSceneContext::init() {
   bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
   bottomHud->init(this, kHudOrder);
   bottomHud->connectPlayerData(playerData.get());
-  startRoomLeaveToken = start->room->onPlayerLeaveRoom.registerObserver([this] {
-    startRoomLeaveToken.reset();
-    if (!bottomHud || bottomHud->hideLevel != 2) return;
-    bottomHud->hideLevel = 0;
-    bottomHud->updateButtons();
-  });
   currentFloor = 0;
   onFloorChange(0);
 
@@ -363,7 +356,6 @@ void GameSceneContext::leave() {
   topHud.reset();
   bottomHud.reset();
   messageManager.reset();
-  startRoomLeaveToken.reset();
   // This frame's state update still runs, in "messageState" or "pausedState":
   // it must find nothing to touch.
   messageUpdateToken.reset();

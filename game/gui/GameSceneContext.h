@@ -112,9 +112,6 @@ class GameSceneContext : public LevelContext {
   std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
   std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
-  // Until the first-room tutorial does it: the item buttons appear once she
-  // first leaves the start room.
-  std::shared_ptr<void> startRoomLeaveToken;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;
   std::shared_ptr<void> goldToken;
