@@ -1,5 +1,6 @@
 #pragma once
-// System fonts by family name through fontconfig, opened with SDL_ttf and
+// System fonts by family name (SystemFonts: fontconfig on the desktop, the
+// asset pack's fonts/ folder on the web), opened with SDL_ttf and
 // kept open per (file, size, outline). Style words in the family ("Black",
 // "Bold") ask for that weight, so "Arial Black" finds the machine's black or
 // bold sans when Arial itself is not installed. A family the machine lacks
@@ -34,7 +35,6 @@ class FontLibrary {
   std::map<std::string, std::string> files_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
-  bool fontconfigStarted_ = false;
 };
 
 }  // namespace engine
