@@ -51,7 +51,10 @@ float WebBackend::frameTime() {
 
 void WebBackend::present() {
   AudioEngine::shared().update(lastFrameTime_);
-  if (Director::instance().isAnimating()) showFrame();
+  Director& director = Director::instance();
+  if (director.isAnimating()) showFrame();
+  // The page (and its test) can tell how far the game has run.
+  EM_ASM({ Module.morvalenFrame = $0; }, static_cast<double>(director.frameCount()));
   const std::uint64_t now = SDL_GetPerformanceCounter();
   const double work = secondsBetween(workStart_, now);
   workSum_ += work;

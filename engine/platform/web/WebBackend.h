@@ -7,7 +7,8 @@
 // which browsers keep suspended until the user does something.
 //
 // Every few seconds the frame timing goes to the log ("frame timing: ...")
-// and to Module.morvalenFrameTiming for the page.
+// and to Module.morvalenFrameTiming for the page; Module.morvalenFrame is
+// the number of frames the game has animated.
 #include <cstdint>
 
 #include "engine/platform/SdlBackend.h"
