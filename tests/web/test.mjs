@@ -97,7 +97,8 @@ try {
     return 'data:image/png;base64,' + (await readFile(join(refDir, name + '.png'))).toString('base64');
   }
   // Mean absolute difference (0..255 over RGB) of two pictures inside a
-  // design rectangle, both scaled to the design size first.
+  // design rectangle, both scaled to the design size first, compared by
+  // small blocks.
   async function difference(a, b, rect = { x: 0, y: 0, w: DESIGN.w, h: DESIGN.h }) {
     return lab.evaluate(async ({ a, b, rect, design }) => {
       async function pixels(src) {
@@ -113,10 +114,25 @@ try {
         return g.getImageData(rect.x, rect.y, rect.w, rect.h).data;
       }
       const [p, q] = [await pixels(a), await pixels(b)];
-      let sum = 0;
-      for (let i = 0; i < p.length; i += 4)
-        sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
-      return sum / (p.length / 4) / 3;
+      // Over 4 x 4 blocks: text drawn at the page's scale has other glyph
+      // pixels than at the native one, but the same ink in each block.
+      const B = 4;
+      let sum = 0, blocks = 0;
+      for (let by = 0; by + B <= rect.h; by += B) {
+        for (let bx = 0; bx + B <= rect.w; bx += B) {
+          for (let c = 0; c < 3; ++c) {
+            let sp = 0, sq = 0;
+            for (let y = by; y < by + B; ++y)
+              for (let x = bx; x < bx + B; ++x) {
+                sp += p[(y * rect.w + x) * 4 + c];
+                sq += q[(y * rect.w + x) * 4 + c];
+              }
+            sum += Math.abs(sp - sq) / (B * B);
+          }
+          ++blocks;
+        }
+      }
+      return sum / blocks / 3;
     }, { a, b, rect, design: DESIGN });
   }
   async function tap(at) {
@@ -141,8 +157,16 @@ try {
   // The native reference is frame 180 of a headless run.
   await page.waitForFunction(() => Module.morvalenFrame >= 180, null, { timeout: 30000 });
   const menu = await shot('menu');
-  const menuDiff = await difference(menu, await reference('menu'));
-  check(menuDiff < 12, `the menu looks like the native one (mean difference ${menuDiff.toFixed(1)})`);
+  // The skyline is drawn at random; the title and the buttons are not.
+  const nativeMenu = await reference('menu');
+  for (const [what, rect, most] of [
+    ['title', { x: 10, y: 35, w: 220, h: 90 }, 8],
+    ['"Play"', { x: 60, y: 243, w: 120, h: 38 }, 8],
+    ['whole', undefined, 20],
+  ]) {
+    const d = await difference(menu, nativeMenu, rect);
+    check(d < most, `the menu looks like the native one: ${what} (mean difference ${d.toFixed(1)})`);
+  }
   const blank = 'data:image/png;base64,' +
     (await lab.evaluate(({ w, h }) => {
       const c = document.createElement('canvas');
@@ -161,20 +185,31 @@ try {
   await tap(PLAY);
   await waitFrames(90);
   const mission = await shot('mission');
-  const buttons = { x: 130, y: 230, w: 95, h: 90 };
-  const missionDiff = await difference(mission, await reference('mission'), buttons);
-  check(missionDiff < 20, `"Play" opens the mission window (buttons differ by ${missionDiff.toFixed(1)})`);
-  check((await difference(mission, menu, buttons)) > 2 * missionDiff,
-        'the mission window is not the menu');
+  const nativeMission = await reference('mission');
+  for (const [what, rect] of [
+    ['START', { x: 142, y: 242, w: 68, h: 40 }],
+    ['Back', { x: 142, y: 294, w: 68, h: 20 }],
+  ]) {
+    const d = await difference(mission, nativeMission, rect);
+    const fromMenu = await difference(mission, menu, rect);
+    check(d < 8 && fromMenu > 2 * d,
+          `"Play" opens the mission window: ${what} (differs by ${d.toFixed(1)}, from the menu by ${fromMenu.toFixed(1)})`);
+  }
 
   // 3. "START" starts a run: the HUD (her face, the life bar, "Lobby") is up.
   await tap(START);
   await waitFrames(180);
   const run = await shot('run');
-  const hud = { x: 0, y: 0, w: DESIGN.w, h: 50 };
-  const hudDiff = await difference(run, await reference('run'), hud);
-  check(hudDiff < 15, `"START" starts a run (HUD differs by ${hudDiff.toFixed(1)})`);
-  check((await difference(run, mission, hud)) > 2 * hudDiff, 'the run is not the mission window');
+  const nativeRun = await reference('run');
+  for (const [what, rect] of [
+    ['her face', { x: 12, y: 12, w: 32, h: 32 }],
+    ['the life bar', { x: 60, y: 29, w: 96, h: 8 }],
+  ]) {
+    const d = await difference(run, nativeRun, rect);
+    const fromMission = await difference(run, mission, rect);
+    check(d < 10 && fromMission > 2 * d,
+          `"START" starts a run: ${what} (differs by ${d.toFixed(1)}, from the mission window by ${fromMission.toFixed(1)})`);
+  }
 
   // 4. A tap away from her: she runs there and the camera follows, so the
   // floor moves far more than in the same time without a tap.
