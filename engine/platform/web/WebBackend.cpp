@@ -51,6 +51,7 @@ float WebBackend::frameTime() {
 
 void WebBackend::present() {
   AudioEngine::shared().update(lastFrameTime_);
+  countFrame();
   Director& director = Director::instance();
   if (director.isAnimating()) showFrame();
   // The page (and its test) can tell how far the game has run.
