@@ -2,10 +2,11 @@
 // Fonts by family name, opened with SDL_ttf and kept open per (file, size,
 // outline). An application that ships a font in its asset pack names it with
 // setPackFont: every family is then drawn with that file, so text looks the
-// same on every machine. Without one (or when it cannot be read) fontconfig
-// finds a system font: style words in the family ("Black", "Bold") ask for
-// that weight, and a family the machine lacks falls back to the closest sans,
-// with one log line per family.
+// same on every machine. Without one (or when it cannot be read) the system's
+// fonts stand in (SystemFonts: fontconfig on the desktop, the asset pack's
+// fonts/ folder on the web): style words in the family ("Black", "Bold") ask
+// for that weight, and a family the machine lacks falls back to the closest
+// sans, with one log line per family.
 #include <map>
 #include <mutex>
 #include <set>
@@ -40,7 +41,6 @@ class FontLibrary {
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
   std::string packFont_;
-  bool fontconfigStarted_ = false;
 };
 
 }  // namespace engine
