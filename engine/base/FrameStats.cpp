@@ -114,6 +114,7 @@ void FrameStats::endFrame() {
 FrameStats::Summary FrameStats::summary() const {
   Summary s;
   s.frames = measured_;
+  s.warmUpFrames = warmUp_;
   if (measured_ == 0) return s;
   const double ms = 1.0 / 1000.0;  // bins are microseconds
   s.frameMsMedian = total_.quantile(0.5, 1.0) * ms;
@@ -136,7 +137,7 @@ std::string FrameStats::format(const Summary& s) {
   char line[256];
   std::string out;
   std::snprintf(line, sizeof line, "frame stats: %llu frames measured (after the first %llu)\n",
-                static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(kWarmUpFrames));
+                static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.warmUpFrames));
   out += line;
   if (s.frames == 0) return out;
   const auto row = [&](const char* name, double median, double p99, double max) {

@@ -36,6 +36,7 @@ class FrameStats {
   };
   struct Summary {
     std::uint64_t frames = 0;  // measured (after the warm-up)
+    std::uint64_t warmUpFrames = 0;
     double frameMsMedian = 0, frameMsP99 = 0, frameMsMax = 0;
     double updateMsMedian = 0, updateMsP99 = 0, updateMsMax = 0;
     double drawMsMedian = 0, drawMsP99 = 0, drawMsMax = 0;

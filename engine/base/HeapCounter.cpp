@@ -2,16 +2,17 @@
 
 #include <SDL2/SDL_stdinc.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<std::uint64_t> gAllocations{0};
+// Per thread: a frame counts what its own thread allocates, not the audio
+// thread's work; and a plain increment is cheaper than an atomic one.
+thread_local std::uint64_t tAllocations = 0;
 
 inline void count() {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  ++tAllocations;
 }
 
 void* allocate(std::size_t size) {
@@ -60,7 +61,7 @@ void SDLCALL sdlFree(void* p) {
 namespace engine::heap {
 
 std::uint64_t allocations() {
-  return gAllocations.load(std::memory_order_relaxed);
+  return tAllocations;
 }
 
 void countAllocation() {

@@ -1,9 +1,13 @@
 #include "engine/platform/InputScript.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/scene/KeyCode.h"
 
@@ -12,9 +16,21 @@ namespace engine {
 namespace {
 template <typename T>
 bool number(const std::string& word, T& out) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    // Not every standard library has from_chars for floats (the web build's
+    // libc++ has not); strtod in the C locale reads the same plain numbers.
+    if (word.empty() || word[0] == '+' || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE) return false;
+    out = static_cast<T>(value);
+    return true;
+  } else {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool keyCode(const std::string& word, int& code) {
@@ -105,6 +121,41 @@ std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::
   auto events = parse(text.str(), error);
   if (!events && error) *error = file.string() + ", " + *error;
   return events;
+}
+
+std::string InputScript::format(const InputEvent& e) {
+  // The shortest text that reads back as the same float.
+  auto real = [](float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  };
+  std::string line = std::to_string(e.frame) + " ";
+  auto touch = [&](const char* verb) {
+    return line + verb + " " + std::to_string(e.id) + " " + real(e.location.x) + " " + real(e.location.y);
+  };
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::TouchDown:
+      return touch("down");
+    case Kind::TouchMove:
+      return touch("move");
+    case Kind::TouchUp:
+      return touch("up");
+    case Kind::TouchCancel:
+      return touch("cancel");
+    case Kind::KeyDown:
+      return line + "key down " + std::to_string(e.code);
+    case Kind::KeyUp:
+      return line + "key up " + std::to_string(e.code);
+    case Kind::Background:
+      return line + "background";
+    case Kind::Foreground:
+      return line + "foreground";
+    case Kind::Quit:
+      return line + "quit";
+  }
+  return line + "quit";
 }
 
 }  // namespace engine

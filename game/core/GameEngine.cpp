@@ -2,15 +2,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/core/GameAdsManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameColorManager.h"
@@ -109,13 +113,18 @@ void GameEngine::init() {
   data = new GameEngineData();
   handTextureKeyPart(2);
 
-  // Seeded once per process from the clock: runs are not meant to repeat.
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns)) % 2147483647u;
-  if (seed == 0) seed = 1;
-  data->rnd.seed(seed);
+  // Seeded from the clock, unless a fixed seed was asked for before (each
+  // run reseeds it from its own seed, see beginRun).
+  if (std::optional<std::uint32_t> fixed = runSeeds.fixed()) {
+    data->rnd.seed(RunSeeds::engineState(*fixed));
+  } else {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns)) % 2147483647u;
+    if (seed == 0) seed = 1;
+    data->rnd.seed(seed);
+  }
 
   createServices();
 }
@@ -146,6 +155,10 @@ void GameEngine::deleteServices() {
 }
 
 void GameEngine::initLate() {
+  // Text is drawn with the pack's font on every machine; the system's fonts
+  // stand in only when the pack has none.
+  engine::FontLibrary::shared().setPackFont(
+      engine::paths::asset(morvalen::assets::AssetCatalog::kFont).string());
   engine::TexturePtr sheet = engine::TextureCache::shared().load(kSheetTexture);
   if (colorManager && sheet) colorManager->getData()->setBaseTexture(sheet);
   engine::TexturePtr graded = colorManager ? colorManager->getData()->outputTarget : nullptr;
@@ -165,11 +178,11 @@ void GameEngine::initLate() {
 
 void GameEngine::update(float dt) {
   ++data->frames;
-  if (engine::logVerbose()) {
+  if (engine::logTrace()) {
     char line[96];
     std::snprintf(line, sizeof line, "frame %llu dt %.4f", static_cast<unsigned long long>(data->frames),
                   static_cast<double>(dt));
-    engine::logDebug("frame", line);
+    engine::logTraceLine("frame", line);
   }
   if (colorManager) colorManager->update(dt);
   if (adsManager) adsManager->update(dt);
@@ -261,6 +274,19 @@ float GameEngine::getRandom_u_i(int a, int b) {
 
 RandomEngine& GameEngine::getRndEng() {
   return data->rnd;
+}
+
+void GameEngine::fixSeed(std::uint32_t seed) {
+  runSeeds.fix(seed);
+  data->rnd.seed(RunSeeds::engineState(seed));
+  srand48(static_cast<long>(seed));
+}
+
+void GameEngine::beginRun(std::uint32_t seed) {
+  runSeeds.setCurrent(seed);
+  data->rnd.seed(RunSeeds::engineState(seed));
+  srand48(static_cast<long>(seed));
+  engine::logInfo("game", "run seed " + std::to_string(seed));
 }
 
 void GameEngine::log(const std::string& message) {
