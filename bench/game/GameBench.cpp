@@ -46,8 +46,10 @@ void countSdlHeap() {
 }
 }  // namespace
 #else
-// Trees without the engine's counter: the same counting, here.
+// Trees without the engine's counter: the same counting, here (new is
+// malloc underneath, so delete is free).
 #include <new>
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<std::uint64_t> gHeap{0};
 std::uint64_t heapCalls() {
