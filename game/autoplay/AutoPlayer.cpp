@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -59,6 +60,7 @@ float length(Vec2f v) {
 }
 
 using Key = std::pair<int, int>;
+using CellKey = std::tuple<int, int, int>;  // floor, col, row
 
 }  // namespace
 
@@ -244,11 +246,7 @@ bool AutoPlayer::walkable(Level& level, const Tile* tile) const {
 }
 
 bool AutoPlayer::isGoal(Level& level, const Tile* tile, int topFloor) const {
-  if (!tile || !tile->room || !tile->room->floor) return false;
-  if (tile->room->floor->index < topFloor) {
-    const auto* stairs = dynamic_cast<const TileStairs*>(tile);
-    return stairs && stairs->direction == 0 && !stairs->blocked;
-  }
+  if (!tile || !tile->room || !tile->room->floor || tile->room->floor->index < topFloor) return false;
   InteractionTarget* target = level.getInteractionTarget(tile->getTileGroundPos());
   if (dynamic_cast<InteractionFinalDesktop*>(target) && !read_.count(target)) return true;
   return false;
@@ -274,44 +272,63 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   BuildingFloor* floor = start->room->floor;
   const int topFloor = static_cast<int>(level.building->floors.size()) - 1;
 
-  // Cell distances to the goal on this floor, through rooms and doors.
-  std::map<Key, int> cellDistance;
+  // Cell distances to the target over the whole building: rooms, doors and
+  // the stair links left open (an open link off the route leads to a dead
+  // end, and the way on may be back down).
+  Building& building = *level.building;
+  std::map<CellKey, int> cellDistance;
   {
+    auto cellAt = [&](int f, int col, int row) -> TileCell* {
+      if (f < 0 || f > topFloor) return nullptr;
+      BuildingFloor& fl = *building.floors[static_cast<std::size_t>(f)];
+      if (col < 0 || row < 0 || col >= fl.width || row >= fl.height) return nullptr;
+      return fl.getTileCell(col, row);
+    };
     std::deque<TileCell*> open;
-    for (int row = 0; row < floor->height; ++row)
-      for (int col = 0; col < floor->width; ++col) {
-        TileCell* cell = floor->getTileCell(col, row);
-        if (!cell || !cell->room) continue;
-        bool goal = false;
-        if (floor->index < topFloor) {
-          auto* stair = dynamic_cast<Room_stair*>(cell->room);
-          goal = stair && !stair->upBlocked;
-        } else {
-          goal = cell == level.building->targetCell;
-        }
-        if (goal) {
-          cellDistance[{col, row}] = 0;
-          open.push_back(cell);
-        }
-      }
+    if (TileCell* target = building.targetCell; target && target->floor) {
+      cellDistance[{target->floor->index, target->col, target->row}] = 0;
+      open.push_back(target);
+    }
     while (!open.empty()) {
       TileCell* cell = open.front();
       open.pop_front();
-      const int d = cellDistance[{cell->col, cell->row}];
+      const int f = cell->floor->index;
+      const int d = cellDistance[{f, cell->col, cell->row}];
       std::vector<TileCell*> next;
-      for (TileCell* n : floor->getNeighborCells(cell->col, cell->row))
+      for (TileCell* n : cell->floor->getNeighborCells(cell->col, cell->row))
         if (n && n->room == cell->room) next.push_back(n);
       for (const Door* door : cell->room->doors) {
         if (door->cellA == cell) next.push_back(door->cellB);
         if (door->cellB == cell) next.push_back(door->cellA);
       }
+      if (auto* stair = dynamic_cast<Room_stair*>(cell->room)) {
+        TileCell* above = cellAt(f + 1, cell->col, cell->row);
+        auto* up = above ? dynamic_cast<Room_stair*>(above->room) : nullptr;
+        if (up && !stair->upBlocked && !up->downBlocked) next.push_back(above);
+        TileCell* below = cellAt(f - 1, cell->col, cell->row);
+        auto* down = below ? dynamic_cast<Room_stair*>(below->room) : nullptr;
+        if (down && !stair->downBlocked && !down->upBlocked) next.push_back(below);
+      }
       for (TileCell* n : next) {
-        if (!n || cellDistance.count({n->col, n->row})) continue;
-        cellDistance[{n->col, n->row}] = d + 1;
+        if (!n || !n->floor || !n->room) continue;
+        const CellKey key{n->floor->index, n->col, n->row};
+        if (cellDistance.count(key)) continue;
+        cellDistance[key] = d + 1;
         open.push_back(n);
       }
     }
   }
+  // A tile's distance: its cell's, or for stairs the cell they lead to.
+  auto tileScore = [&](const Tile* tile) {
+    if (isGoal(level, tile, topFloor)) return -1;
+    int f = floor->index;
+    if (const auto* stairs = dynamic_cast<const TileStairs*>(tile)) {
+      if (stairs->blocked) return 1 << 29;
+      f += stairs->direction == 0 ? 1 : -1;
+    }
+    auto it = cellDistance.find({f, tile->col / 3, tile->row / 3});
+    return it == cellDistance.end() ? 1 << 29 : it->second;
+  };
 
   // Breadth first over the loaded tiles she can stand on.
   std::map<Key, Key> from;
@@ -323,17 +340,13 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     Tile* tile = open.front();
     open.pop_front();
     if (tile->room && tile->room->floor != floor) continue;
-    int score = 1 << 29;
-    if (isGoal(level, tile, topFloor)) {
-      score = -1;
-    } else if (auto it = cellDistance.find({tile->col / 3, tile->row / 3}); it != cellDistance.end()) {
-      score = it->second;
-    }
+    const int score = tileScore(tile);
     if (score < bestScore) {
       bestScore = score;
       best = tile;
     }
     if (score == -1) break;
+    if (dynamic_cast<TileStairs*>(tile)) continue;  // walked onto, not through
     for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
       const Key key{tile->col + step.first, tile->row + step.second};
       if (from.count(key)) continue;
@@ -341,7 +354,9 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       // Stairs are walked onto, not stood on.
       const bool stairs = dynamic_cast<TileStairs*>(next) != nullptr;
       if (!next || (!stairs && !walkable(level, next))) continue;
-      if (stairs && !isGoal(level, next, topFloor)) continue;
+      if (stairs && static_cast<TileStairs*>(next)->blocked) continue;
+      // Furniture is cut from inside its own room: a slash stops at the room's edge.
+      if (next->room != tile->room && !level.isPositionValid(next->getTileGroundPos())) continue;
       // Walls between rooms are solid pieces along the tiles' edges.
       if (!lineIsClear(level, tile->getTileGroundPos(), next->getTileGroundPos(), true)) continue;
       from[key] = {tile->col, tile->row};
@@ -359,17 +374,25 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   std::reverse(path.begin(), path.end());
 
   const Vec2f at = player.getPosition();
-  // Furniture across the way: cut through it when the sword is ready, else wait for it.
-  for (std::size_t i = 0; i < path.size() && i < 3; ++i) {
+  // Furniture across the way: cut through it from inside its room when the
+  // sword is ready (else wait for it); in a room ahead, walk up to it first.
+  for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec2f p = path[i]->getTileGroundPos();
     if (level.isPositionValid(p)) continue;
+    if (path[i]->room != start->room || i >= 3) {
+      path.resize(i);
+      break;
+    }
     if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
       const bool cut = stroke(level, player, p, 30.0f);
       if (engine::logTrace())
-        engine::logTraceLine("autoplay", cut ? "cutting through furniture" : "cannot cut");
+        engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +
+                                             " at tile (" + std::to_string(path[i]->col) + ", " +
+                                             std::to_string(path[i]->row) + ")");
     }
     return;
   }
+  if (path.empty()) return;
   if (frame_ - lastTap_ < 20) return;
   // Taps are aimed through the camera: let it come to rest first (it trails her).
   if (Camera* camera = game.getCamera()) {
