@@ -50,6 +50,8 @@ constexpr std::uint64_t kMenuWait = 75;
 constexpr std::uint64_t kEndFrames = 150;
 // A zombie this close (pixels, to its feet) is slashed.
 constexpr float kSlashReach = 100.0f;
+// While the sword recharges, zombies closer than this are backed away from.
+constexpr float kKeepAway = 75.0f;
 // Stroke points: further apart than the game's 15-pixel sampling.
 constexpr float kStrokeStep = 16.0f;
 // Farthest waypoint along a walk, in tiles.
@@ -157,6 +159,7 @@ void AutoPlayer::playRun(GameSceneContext& game) {
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
   if (slashNearZombie(game, *level, *player)) return;
+  if (keepAway(*level, *player)) return;
   if (tapBalloon(*level, *player)) return;
   walk(game, *level, *player);
 }
@@ -170,15 +173,26 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
   for (Zombie* zombie : level.zombies) {
     if (!zombie->active || zombie->isDead()) continue;
     const Tile* tile = level.getTileAt(zombie->getPosition());
-    if (!tile || !here || tile->room != here->room) continue;
     const float d = length(zombie->getPosition() - at);
+    if (!tile || !here || tile->room != here->room) {
+      if (d < 60.0f && engine::logTrace())
+        engine::logTraceLine("autoplay", "zombie " + std::to_string(d) + " px away in another room");
+      continue;
+    }
     if (d < best) {
       best = d;
       nearest = zombie;
     }
   }
   if (!nearest) return false;
-  return stroke(level, player, nearest->getPosition() + Vec2f(0.0f, 12.0f), 35.0f);
+  // Through the body, else through the feet or the head when a wall is that close.
+  bool slashed = false;
+  for (const float up : {12.0f, 0.0f, 24.0f})
+    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f))) break;
+  if (engine::logTrace())
+    engine::logTraceLine("autoplay", std::string(slashed ? "slashing" : "cannot slash") + " a zombie " +
+                                         std::to_string(best) + " px away");
+  return slashed;
 }
 
 bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond) {
@@ -192,13 +206,21 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   if (distance < 1.0f) return false;
   dir = dir * (1.0f / distance);
   const float reach = distance + beyond;
-  std::vector<Vec2f> points;
-  for (float s = kStrokeStep; s <= reach; s += kStrokeStep) {
-    const Vec2f world = at + dir * s;
+  auto free = [&](Vec2f world) {
     const Tile* tile = level.getTileAt(world);
-    if (!level.isPositionValidForAttack(world) || !tile || tile->room != here->room ||
-        level.getPositionHazard(world))
-      break;
+    return level.isPositionValidForAttack(world) && tile && tile->room == here->room &&
+           !level.getPositionHazard(world);
+  };
+  // The first point may lie closer than the game's 15-pixel spacing: as far
+  // as the way is free, up to one step.
+  std::vector<Vec2f> points;
+  float first = 0.0f;
+  for (float s = 2.0f; s <= kStrokeStep && free(at + dir * s); s += 2.0f) first = s;
+  if (first < 4.0f) return false;
+  points.push_back(at + dir * first);
+  for (float s = first + kStrokeStep; s <= reach; s += kStrokeStep) {
+    const Vec2f world = at + dir * s;
+    if (!free(world)) break;
     points.push_back(world);
   }
   if (points.empty()) return false;
@@ -221,6 +243,35 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   busyUntil_ = frame_ + frame + 2;
   lastTap_ = frame_;
   return true;
+}
+
+bool AutoPlayer::keepAway(Level& level, Player& player) {
+  // The sword is recharging: back away from a zombie that comes too close.
+  if (player.canEnterDrawState() && !player.isInState("cooldownState")) return false;
+  if (frame_ - lastTap_ < 12) return player.isInState("runningState");
+  const Vec2f at = player.getPosition();
+  Vec2f push;
+  bool near = false;
+  for (Zombie* zombie : level.zombies) {
+    if (!zombie->active || zombie->isDead()) continue;
+    const Vec2f d = at - zombie->getPosition();
+    const float distance = length(d);
+    if (distance > kKeepAway || distance < 0.01f) continue;
+    push = push + d * ((kKeepAway - distance) / distance);
+    near = true;
+  }
+  if (!near || length(push) < 0.01f) return false;
+  const Vec2f dir = push * (1.0f / length(push));
+  // The first of a few directions around straight away that leaves room to run.
+  for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f, 1.8f, -1.8f}) {
+    const Vec2f d(dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                  dir.x * std::sin(turn) + dir.y * std::cos(turn));
+    const Vec2f to = at + d * 60.0f;
+    if (!lineIsClear(level, at, to)) continue;
+    runTo(level, player, to);
+    return true;
+  }
+  return false;
 }
 
 bool AutoPlayer::tapBalloon(Level& level, Player& player) {

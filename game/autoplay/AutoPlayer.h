@@ -49,6 +49,7 @@ class AutoPlayer {
   void playMenu();
   void playRun(GameSceneContext& game);
   bool slashNearZombie(GameSceneContext& game, Level& level, Player& player);
+  bool keepAway(Level& level, Player& player);
   bool tapBalloon(Level& level, Player& player);
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
