@@ -409,7 +409,11 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       // Furniture is cut from inside its own room: a slash stops at the room's edge.
       if (next->room != tile->room && !level.isPositionValid(next->getTileGroundPos())) continue;
       // Walls between rooms are solid pieces along the tiles' edges.
-      if (!lineIsClear(level, tile->getTileGroundPos(), next->getTileGroundPos(), true)) continue;
+      // From her own tile the way starts where she stands (its centre may be taken).
+      const Vec2f to = next->getTileGroundPos();
+      if (!lineIsClear(level, tile->getTileGroundPos(), to, true) &&
+          !(tile == start && lineIsClear(level, player.getPosition(), to, true)))
+        continue;
       from[key] = {tile->col, tile->row};
       open.push_back(next);
     }
@@ -417,6 +421,18 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   if (!best || best == start) {
     if (engine::logTrace())
       engine::logTraceLine("autoplay", "nowhere to go, score " + std::to_string(bestScore));
+    // Caught on an edge (a dash can end anywhere): step off it, one direction after another.
+    if (frame_ - lastTap_ > 60) {
+      const Vec2f at = player.getPosition();
+      for (int tries = 0; tries < 8; ++tries) {
+        const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
+        const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
+        if (!lineIsClear(level, at, to)) continue;
+        runTo(level, player, to);
+        break;
+      }
+      lastTap_ = frame_;
+    }
     return;
   }
   std::vector<Tile*> path;
@@ -456,7 +472,7 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   if (!lineIsClear(level, at, target)) {
     // Off the line between tile centres (a doorway's frame is in the way): centre on her tile first.
     const Vec2f centre = start->getTileGroundPos();
-    if (length(centre - at) > 0.75f) target = centre;
+    if (length(centre - at) > 0.75f && lineIsClear(level, at, centre)) target = centre;
   } else {
     for (std::size_t i = 0; i < path.size() && i < kWaypointTiles; ++i) {
       const Vec2f p = path[i]->getTileGroundPos();

@@ -87,6 +87,7 @@ class AutoPlayer {
   // The rest of a stroke: one finger position a frame.
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
+  int jiggle_ = 0;
   bool finished_ = false;
   bool stuck_ = false;
 };
