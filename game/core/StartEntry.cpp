@@ -6,11 +6,14 @@
 #include "engine/base/Log.h"
 #include "game/actors/ActorsTestContext.h"
 #include "game/actors/PlayerTestContext.h"
+#include "game/core/AppActivity.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/SpineTestContext.h"
+#include "game/gui/GameLeaderboardWindow.h"
 #include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiTestContext.h"
 #include "game/gui/MainMenuSceneContext.h"
 #include "game/level/LevelTestContext.h"
 
@@ -35,6 +38,12 @@ const std::vector<StartScene>& startScenes() {
       {"level", [] { return std::make_shared<LevelTestContext>(); }, isA<LevelTestContext>},
       {"actors", [] { return std::make_shared<ActorsTestContext>(); }, isA<ActorsTestContext>},
       {"player", [] { return std::make_shared<PlayerTestContext>(); }, isA<PlayerTestContext>},
+      {"soda", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Soda); },
+       isA<GuiTestContext>},
+      {"locker", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Locker); },
+       isA<GuiTestContext>},
+      {"gameover", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::GameOver); },
+       isA<GuiTestContext>},
   };
   return scenes;
 }
@@ -69,10 +78,10 @@ std::unique_ptr<engine::Application> morvalenStart(const std::string& sceneName)
   engine::logDebug("main", "morvalenStart");
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   const StartScene& start = findStartScene(sceneName);
-  // Until the game scene exists, "START" leads into the player's test scene,
-  // on a building of the chosen height drawn from the clock.
   // A run's building: a clock seed and the stored mission's floors.
   MainMenuSceneContext::setRunContextFactory([] { return std::make_shared<GameSceneContext>(); });
+  // The desktop's leaderboard opens as a window of the game, not a message box.
+  vexlo::setLeaderboardPresenter(&vexlo::plugin_Morvalen::GameLeaderboardWindow::presentDesktopBoard);
   game->launchCallback = [makeContext = start.makeContext] {
     vexlo::GameEngine* engine = vexlo::GameEngine::instance();
     engine->setLanguage("en-US");

@@ -270,6 +270,9 @@ void Level::flushRecycleBin() {
 
 void Level::addFloorOverlay(std::shared_ptr<vexlo::GameSprite> sprite, Room* room) {
   if (!sprite) return;
+  // Shadows of a room that is loading next door and blood left in a room she
+  // has just walked out of would show in the dark around her room.
+  if (room && !room->shown) sprite->setVisible(false);
   if (floorOverlayLayer) floorOverlayLayer->addChild(sprite, 0);
   floorOverlays.push_back({std::move(sprite), room});
 }
