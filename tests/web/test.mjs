@@ -55,7 +55,9 @@ function check(ok, what) {
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  // WebGL through SwiftShader; audio as a real browser has it: suspended
+  // until the user does something.
+  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
 });
 let exitCode = 0;
 try {
@@ -100,7 +102,16 @@ try {
   // design rectangle, both scaled to the design size first, compared by
   // small blocks.
   async function difference(a, b, rect = { x: 0, y: 0, w: DESIGN.w, h: DESIGN.h }) {
-    return lab.evaluate(async ({ a, b, rect, design }) => {
+    return compare(a, b, rect, 'difference');
+  }
+  // The correlation (-1..1) of the two pictures' block brightness inside a
+  // rectangle: the same drawing under another colour grading still scores
+  // near 1.
+  async function likeness(a, b, rect) {
+    return compare(a, b, rect, 'likeness');
+  }
+  async function compare(a, b, rect, how) {
+    return lab.evaluate(async ({ a, b, rect, design, how }) => {
       async function pixels(src) {
         const img = new Image();
         img.src = src;
@@ -117,6 +128,31 @@ try {
       // Over 4 x 4 blocks: text drawn at the page's scale has other glyph
       // pixels than at the native one, but the same ink in each block.
       const B = 4;
+      if (how === 'likeness') {
+        const lp = [], lq = [];
+        for (let by = 0; by + B <= rect.h; by += B) {
+          for (let bx = 0; bx + B <= rect.w; bx += B) {
+            let sp = 0, sq = 0;
+            for (let y = by; y < by + B; ++y)
+              for (let x = bx; x < bx + B; ++x) {
+                const i = (y * rect.w + x) * 4;
+                sp += 0.3 * p[i] + 0.59 * p[i + 1] + 0.11 * p[i + 2];
+                sq += 0.3 * q[i] + 0.59 * q[i + 1] + 0.11 * q[i + 2];
+              }
+            lp.push(sp);
+            lq.push(sq);
+          }
+        }
+        const mean = (v) => v.reduce((s, x) => s + x, 0) / v.length;
+        const [mp, mq] = [mean(lp), mean(lq)];
+        let cov = 0, vp = 0, vq = 0;
+        for (let i = 0; i < lp.length; ++i) {
+          cov += (lp[i] - mp) * (lq[i] - mq);
+          vp += (lp[i] - mp) ** 2;
+          vq += (lq[i] - mq) ** 2;
+        }
+        return vp && vq ? cov / Math.sqrt(vp * vq) : 0;
+      }
       let sum = 0, blocks = 0;
       for (let by = 0; by + B <= rect.h; by += B) {
         for (let bx = 0; bx + B <= rect.w; bx += B) {
@@ -133,7 +169,7 @@ try {
         }
       }
       return sum / blocks / 3;
-    }, { a, b, rect, design: DESIGN });
+    }, { a, b, rect, design: DESIGN, how });
   }
   async function tap(at) {
     const box = await page.locator('#canvas').boundingBox();
@@ -157,10 +193,13 @@ try {
   // The native reference is frame 180 of a headless run.
   await page.waitForFunction(() => Module.morvalenFrame >= 180, null, { timeout: 30000 });
   const menu = await shot('menu');
-  // The skyline is drawn at random; the title and the buttons are not.
+  // The skyline is drawn at random and the menu's colours drift; the
+  // title's drawing and the buttons do not.
   const nativeMenu = await reference('menu');
+  const title = { x: 20, y: 40, w: 200, h: 72 };
+  const titleLikeness = await likeness(menu, nativeMenu, title);
+  check(titleLikeness > 0.9, `the menu looks like the native one: title (likeness ${titleLikeness.toFixed(3)})`);
   for (const [what, rect, most] of [
-    ['title', { x: 10, y: 35, w: 220, h: 90 }, 8],
     ['"Play"', { x: 60, y: 243, w: 120, h: 38 }, 8],
     ['whole', undefined, 20],
   ]) {
@@ -181,9 +220,17 @@ try {
   await waitFrames(130);
   figures.menuTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
-  // 2. "Play" opens the mission window (its START and Back buttons).
+  // 2. "Play" opens the mission window (its START and Back buttons). The
+  // first tap also lets the page's sound out.
+  const audioState = () => page.evaluate(() => {
+    const contexts = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts) : [];
+    return contexts.map((c) => c && c.audioCtx && c.audioCtx.state).join(',') || 'none';
+  });
+  const audioBefore = await audioState();
   await tap(PLAY);
   await waitFrames(90);
+  const audioAfter = await audioState();
+  check(audioAfter === 'running', `the sound runs after the first tap (${audioBefore} before, ${audioAfter} after)`);
   const mission = await shot('mission');
   const nativeMission = await reference('mission');
   for (const [what, rect] of [
