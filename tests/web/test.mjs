@@ -65,14 +65,18 @@ try {
   // A blank page to compare pictures in; opened first, as the game's page
   // must be the one in front (a hidden page gets no animation frames).
   const lab = await context.newPage();
-  const page = await context.newPage();
+  let page = await context.newPage();
+  let touch = false;
   const log = [];
   const errors = [];
-  page.on('console', (m) => {
-    log.push(m.text());
-    if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  const listen = (p) => {
+    p.on('console', (m) => {
+      log.push(m.text());
+      if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
+    });
+    p.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  };
+  listen(page);
   // Nothing may leave 127.0.0.1.
   const outside = [];
   await context.route('**/*', (route) => {
@@ -91,7 +95,8 @@ try {
   }
   // The canvas as the player sees it, brought back to design pixels.
   async function shot(name) {
-    const png = await page.locator('#canvas').screenshot();
+    const v = await view();
+    const png = await page.screenshot({ clip: { x: v.left, y: v.top, width: DESIGN.w * v.scale, height: DESIGN.h * v.scale } });
     await writeFile(join(outDir, name + '.png'), png);
     return 'data:image/png;base64,' + png.toString('base64');
   }
@@ -171,12 +176,19 @@ try {
       return sum / blocks / 3;
     }, { a, b, rect, design: DESIGN, how });
   }
-  async function tap(at) {
+  // A click (or a finger's tap) on a design point. The canvas fills the
+  // page; the view is centred in it at the largest whole scale of its
+  // pixels that fits.
+  async function view() {
     const box = await page.locator('#canvas').boundingBox();
-    // The canvas fills the page; the view is centred in it at SCALE.
-    const left = box.x + (box.width - DESIGN.w * SCALE) / 2;
-    const top = box.y + (box.height - DESIGN.h * SCALE) / 2;
-    await page.mouse.click(left + at.x * SCALE, top + at.y * SCALE);
+    const [w, h, ratio] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
+    const scale = Math.max(1, Math.floor(Math.min(w / DESIGN.w, h / DESIGN.h))) / ratio;
+    return { scale, left: box.x + (box.width - DESIGN.w * scale) / 2, top: box.y + (box.height - DESIGN.h * scale) / 2 };
+  }
+  async function tap(at) {
+    const { scale, left, top } = await view();
+    if (touch) await page.touchscreen.tap(left + at.x * scale, top + at.y * scale);
+    else await page.mouse.click(left + at.x * scale, top + at.y * scale);
   }
 
   // 1. The menu.
@@ -286,6 +298,52 @@ try {
   const reloaded = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   check(!log.some((l) => l.includes('starting empty')), 'after a reload the store is found');
   check(JSON.stringify(reloaded) === JSON.stringify(saved), 'after a reload the store holds what was saved');
+
+  // 6. A phone: a high-density touch screen, played with a finger. The
+  // view takes the largest whole scale of the screen's pixels (4 of
+  // 1080 x 1920), and taps arrive as touches.
+  await page.close();
+  const phone = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  await phone.route('**/*', (route) => {
+    const u = new URL(route.request().url());
+    if (u.hostname !== '127.0.0.1' && u.protocol !== 'data:') {
+      outside.push(u.href);
+      return route.abort();
+    }
+    return route.continue();
+  });
+  page = await phone.newPage();
+  listen(page);
+  touch = true;
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 60, null,
+                             { timeout: 60000 });
+  const phoneCanvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(phoneCanvas[0] === 1080 && phoneCanvas[1] === 1920,
+        `on a phone the canvas has the screen's pixels (${phoneCanvas.join(' x ')})`);
+  const phoneMenu = await shot('phone-menu');
+  await tap(PLAY);
+  await waitFrames(90);
+  const phoneMission = await shot('phone-mission');
+  const start = { x: 142, y: 242, w: 68, h: 40 };
+  const phoneStart = await difference(phoneMission, nativeMission, start);
+  check(phoneStart < 10 && (await difference(phoneMission, phoneMenu, start)) > 2 * phoneStart,
+        `a finger on "Play" opens the mission window (START differs by ${phoneStart.toFixed(1)})`);
+  await tap(START);
+  await waitFrames(180);
+  const phoneRun = await shot('phone-run');
+  const face = { x: 12, y: 12, w: 32, h: 32 };
+  const phoneFace = await difference(phoneRun, nativeRun, face);
+  check(phoneFace < 10, `a finger on "START" starts a run (her face differs by ${phoneFace.toFixed(1)})`);
+  const still = await shot('phone-idle');
+  await tap({ x: 60, y: 100 });
+  await waitFrames(90);
+  const walked = await shot('phone-moved');
+  const phoneMoved = await difference(still, walked, world);
+  check(phoneMoved > 5, `a finger's tap moves the girl (floor changed by ${phoneMoved.toFixed(1)})`);
+  await phone.close();
 
   check(outside.length === 0, `nothing called outside 127.0.0.1 ${outside.join(' ')}`);
   check(errors.length === 0, `no errors logged ${errors.join(' | ')}`);
