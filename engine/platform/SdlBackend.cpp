@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,25 @@ int initialScale(Size design) {
   const float fit = std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height);
   return std::max(1, static_cast<int>(fit));
 }
+// Whether the renderer's GL driver is a software rasteriser.
+bool isSoftwareRasterizer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString(kGlRenderer);
+  if (!text) return false;
+  const std::string gl = reinterpret_cast<const char*>(text);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (gl.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -56,10 +76,20 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   }
   SDL_SetWindowMinimumSize(window_, static_cast<int>(design.width / 2), static_cast<int>(design.height / 2));
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
+  if (renderer_ && isSoftwareRasterizer(renderer_)) {
+    // A GL driver that rasterises on the processor (llvmpipe and kin, as on
+    // machines without a GPU) spends most of its time waking its threads;
+    // SDL's own software renderer draws our small design area far cheaper.
+    logInfo("window", "the GL driver draws in software; using SDL's software renderer instead");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // ...and the window's pixels go to the screen directly (shared memory on
+    // X11), not through that same driver again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else if (!renderer_) {
     logInfo("window", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     if (error) *error = SDL_GetError();
     close();
@@ -67,7 +97,9 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   }
   setFatalWindow(window_);
   updateWindowSize();
-  RenderPainter::install(renderer_);
+  RenderPainter::Options options;
+  options.drawAtDesignSize = true;
+  RenderPainter::install(renderer_, options);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }

@@ -49,6 +49,12 @@ std::string FontLibrary::lookUp(const std::string& family) {
   if (family.find('/') != std::string::npos || contains(family, ".ttf") || contains(family, ".otf")) {
     if (std::filesystem::exists(family)) return family;
   }
+  if (!packFont_.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(packFont_, ec)) return packFont_;
+    if (warned_.insert(packFont_).second)
+      logWarning("render", "the asset pack's font " + packFont_ + " is missing; using the system's fonts");
+  }
   std::string foundFamily;
   const std::string found = findSystemFont(family, &foundFamily);
   if (!found.empty() && std::filesystem::exists(found)) {
@@ -83,27 +89,40 @@ std::string FontLibrary::resolve(const std::string& family) {
   return file;
 }
 
+void FontLibrary::setPackFont(const std::string& file) {
+  std::lock_guard lock(mutex_);
+  if (file == packFont_) return;
+  packFont_ = file;
+  files_.clear();  // families resolve again; open fonts stay cached by file
+}
+
 TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outline) {
   const std::string file = resolve(family);
   if (file.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   outline = std::max(outline, 0);
-  std::lock_guard lock(mutex_);
-  const auto key = std::make_tuple(file, pixelSize, outline);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    logError("render", std::string("SDL_ttf: ") + TTF_GetError());
-    return nullptr;
-  }
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto key = std::make_tuple(file, pixelSize, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      logError("render", std::string("SDL_ttf: ") + TTF_GetError());
+      return nullptr;
+    }
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (f) {
+      if (outline > 0) TTF_SetFontOutline(f, outline);
+      fonts_[key] = f;
+      return f;
+    }
     logError("render", "cannot open font " + file + ": " + TTF_GetError());
-    return nullptr;
+    if (file != packFont_) return nullptr;
+    // A damaged pack font: the system's fonts from here on.
+    packFont_.clear();
+    files_.clear();
   }
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
+  return font(family, pixelSize, outline);
 }
 
 }  // namespace engine

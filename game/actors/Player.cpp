@@ -72,6 +72,7 @@ Player::~Player() {
 
 void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   LevelObject::init(lvl, position, nullptr);
+  level->player = this;
   currentTile = level->getNearestTile(position);
   interactionTarget = nullptr;
   inputEnabled = true;
@@ -598,18 +599,11 @@ void Player::dashUpdate() {
 }
 
 bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
-#ifdef PLAYER_HAS_CUTTABLES
   Level::AttackData data = level->getAttackData(point);
   if (!data.cuttable) return false;
   data.cuttable->cut(slash);
   if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
   return true;
-#else
-  (void)point;
-  (void)slash;
-  (void)withSound;
-  return false;
-#endif
 }
 
 void Player::settleAfterDash() {
