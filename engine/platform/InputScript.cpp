@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -125,10 +126,21 @@ std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::
 
 std::string InputScript::format(const InputEvent& e) {
   // The shortest text that reads back as the same float.
+  // (printf's %g at rising precision: not every standard library has a
+  // floating-point to_chars.)
   auto real = [](float v) {
+    if (!std::isfinite(v)) return std::string("0");
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    // Whole numbers as such (%g would write 1250 as 1.25e+03).
+    if (v == std::trunc(v) && std::fabs(v) < 1e7f) {
+      std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(v));
+      return std::string(buffer);
+    }
+    for (int precision = 1; precision <= 9; ++precision) {
+      std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+      if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return std::string(buffer);
   };
   std::string line = std::to_string(e.frame) + " ";
   auto touch = [&](const char* verb) {
