@@ -34,8 +34,10 @@ class TextureCache {
   void remove(const std::string& key);
   void clear();
 
-  // Decodes picture bytes (PNG or container) without caching; `error` gets
-  // the reason on failure.
+  // Decodes picture bytes (PNG or the sheet container, nothing else) without
+  // caching; `error` gets the reason on failure. A PNG whose header claims
+  // more than kMaxPictureSide pixels a side is refused before decoding.
+  static constexpr std::uint32_t kMaxPictureSide = 4096;
   std::optional<TexturePtr> decode(std::span<const std::uint8_t> bytes, const std::string& name,
                                    std::string* error) const;
 
