@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/DataLock.h"
 
 namespace {
 constexpr std::uint64_t kHeadlessFrames = 180;  // three seconds of frames
@@ -53,6 +55,13 @@ int main(int argc, char** argv) {
   engine::setLogVerbose(options.verbose);
   if (options.dataDir) engine::paths::setDataDir(*options.dataDir);
   if (options.assetsDir) engine::paths::setAssetsDir(*options.assetsDir);
+
+  // One program at a time on the stored data; a relaunch waits a moment for
+  // the one that is quitting to let go.
+  std::string lockError;
+  const std::unique_ptr<engine::DataLock> dataLock =
+      engine::DataLock::acquire(engine::paths::dataDir(), std::chrono::seconds(3), &lockError);
+  if (!dataLock) return fail(lockError, 1);
 
   std::vector<engine::InputEvent> script;
   if (options.input) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -45,12 +46,24 @@ std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<st
   }
   Director& director = Director::instance();
   std::uint64_t ran = 0;
-  while (!director.quitRequested() && (!frames || ran < *frames)) {
-    if (!backend.pollEvents(*this)) break;
+  QuitSignals::install();
+  bool quit = false;
+  while (!frames || ran < *frames) {
+    quit = director.quitRequested() || QuitSignals::received() != 0 || !backend.pollEvents(*this);
+    if (quit) break;
     director.runFrame(backend.frameTime());
     backend.present();
     ++ran;
   }
+  if (quit) {
+    // The close button, the quit key or a signal: what the player has is
+    // saved before the program ends.
+    const int signal = QuitSignals::received();
+    logInfo("app", signal ? "quitting on signal " + std::to_string(signal) + "; saving first"
+                          : "quitting; saving first");
+    onQuit();
+  }
+  QuitSignals::uninstall();
   return ran;
 }
 

@@ -30,13 +30,18 @@ class Application {
   // Focus lost / regained. By default the animation stops / starts.
   virtual void onEnterBackground();
   virtual void onEnterForeground();
+  // The run loop is ending on the user's or the system's wish (window closed,
+  // quit asked for, SIGTERM, SIGINT or SIGHUP), not on a frame limit: save
+  // whatever must survive. Nothing by default.
+  virtual void onQuit() {}
   virtual SurfaceAttributes surfaceAttributes() const { return {}; }
 
   const std::string& title() const { return title_; }
   void setTitle(std::string title) { title_ = std::move(title); }
 
   // Opens the back end, launches, then runs frames until the window closes,
-  // the director is asked to quit or `frames` frames have run. Returns the
+  // the director is asked to quit, a quit signal comes (then onQuit runs) or
+  // `frames` frames have run. Returns the
   // number of frames run, or nullopt (with a log line) when opening or
   // launching failed.
   std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);

@@ -29,6 +29,9 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std::string* error) {
   close();
+  // The run loop takes SIGINT and SIGTERM itself (QuitSignals), the same in a
+  // window and headless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -129,6 +132,7 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
   EventDispatcher& input = EventDispatcher::shared();
   switch (e.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
       quit = true;
       break;
     case SDL_WINDOWEVENT:

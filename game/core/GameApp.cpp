@@ -55,6 +55,10 @@ bool GameApp::onLaunch() {
   return true;
 }
 
+void GameApp::onQuit() {
+  if (vexlo::GameEngine* game = vexlo::GameEngine::instance()) game->saveOnQuit();
+}
+
 void GameApp::onEnterBackground() {
   engine::Director::instance().stopAnimation();
 }

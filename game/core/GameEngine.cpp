@@ -263,6 +263,15 @@ RandomEngine& GameEngine::getRndEng() {
   return data->rnd;
 }
 
+bool GameEngine::saveOnQuit() {
+  std::shared_ptr<GameContext> context = data->currentScene ? data->currentScene->getGameContext() : nullptr;
+  if (context && context->saveOnQuit()) return true;
+  if (!playerData) return true;  // nothing was read or changed yet
+  const bool flushed = playerData->flush();
+  if (!flushed) engine::logWarning("GameEngine", "the stored entries could not be saved before quitting");
+  return flushed;
+}
+
 void GameEngine::log(const std::string& message) {
   engine::logInfo("vexlo", message);
 }

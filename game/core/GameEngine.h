@@ -60,6 +60,11 @@ class GameEngine {
   float getRandom_u_i(int a, int b);
   RandomEngine& getRndEng();
 
+  // The program is quitting: the running context saves what leaving it
+  // would (a run: gold, items, the kill record), then the store is flushed
+  // once. False when the store could not be written.
+  bool saveOnQuit();
+
   void log(const std::string& message);
   // The one fatal path: log, a blocking "ERROR" message box, abort.
   [[noreturn]] void crash(const std::string& message);

@@ -18,8 +18,11 @@ struct Result {
 };
 
 Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy") {
-  const std::string command =
-      "env " + env + " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
+  // Each test on data of its own: the program locks its data folder.
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("morvalen-run-" + std::to_string(getpid()))).string();
+  const std::string command = "env " + env + " MORVALEN_DATA_DIR=" + data +
+                              " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
