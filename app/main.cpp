@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   std::optional<std::uint64_t> ran;
   if (backend) {
     ran = app->run(*backend, frames);
-    if (!ran && app->launchFailed()) return fail("the game could not start", 1);
+    if (!ran && app->launchFailed())
+      return fail(app->launchError().empty() ? "the game could not start" : app->launchError(), 1);
     if (!ran) {
       // The window did not open, so nothing was launched yet.
       engine::logWarning("main", "no window; running headless instead");
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     backend = std::move(memory);
     if (!frames) frames = kHeadlessFrames;
     ran = app->run(*backend, frames);
-    if (!ran) return fail("cannot run, even headless", 1);
+    if (!ran) return fail(app->launchError().empty() ? "cannot run, even headless" : app->launchError(), 1);
   }
 
   int status = 0;

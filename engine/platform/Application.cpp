@@ -41,7 +41,7 @@ std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<st
   }
   if (!onLaunch()) {
     launchFailed_ = true;
-    logError("app", "launch failed");
+    if (launchError_.empty()) logError("app", "launch failed");  // else the caller shows launchError()
     return std::nullopt;
   }
   Director& director = Director::instance();

@@ -47,10 +47,16 @@ class Application {
   std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);
   // After a failed run: true when the back end opened and onLaunch failed.
   bool launchFailed() const { return launchFailed_; }
+  // What onLaunch said was wrong, for the one line the program exits with.
+  const std::string& launchError() const { return launchError_; }
+
+ protected:
+  void setLaunchError(std::string why) { launchError_ = std::move(why); }
 
  private:
   std::string title_ = "Morvalen";
   bool launchFailed_ = false;
+  std::string launchError_;
 };
 
 }  // namespace engine

@@ -132,4 +132,17 @@ TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outlin
   return f;
 }
 
+bool FontLibrary::check(const std::string& family, std::string* error) {
+  const std::string file = resolve(family);
+  if (file.empty()) {
+    if (error) *error = "no font for '" + family + "' on this machine";
+    return false;
+  }
+  if (!font(family, 12, 0)) {
+    if (error) *error = "font " + file + " cannot be opened: " + TTF_GetError();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -124,6 +124,7 @@ TexturePtr TextureCache::load(const std::string& path) {
   std::string why;
   auto bytes = readFile(file, kDefaultReadLimit, &why);
   if (!bytes) {
+    lastError_ = why;
     logError("render", "texture '" + path + "': " + why);
     return nullptr;
   }
@@ -131,6 +132,7 @@ TexturePtr TextureCache::load(const std::string& path) {
   auto texture =
       decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path, &error);
   if (!texture) {
+    lastError_ = file.string() + ": " + error;
     logError("render", "texture '" + path + "': " + error);
     return nullptr;
   }

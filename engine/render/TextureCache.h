@@ -27,6 +27,8 @@ class TextureCache {
   // on the first call and reused after. Null, with a log line, when the file
   // is missing, unreadable, foreign, truncated or needs a key it lacks.
   TexturePtr load(const std::string& path);
+  // Why the last load() gave null: the file and what is wrong with it.
+  const std::string& lastError() const { return lastError_; }
   // Only what is cached; null otherwise.
   TexturePtr find(const std::string& path) const;
   // Registers a texture made elsewhere under `key`.
@@ -43,6 +45,7 @@ class TextureCache {
 
  private:
   std::map<std::string, TexturePtr> textures_;
+  std::string lastError_;
   std::array<std::uint32_t, 4> key_{};
   std::array<bool, 4> keySet_{};
 };

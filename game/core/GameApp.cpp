@@ -44,6 +44,10 @@ bool GameApp::onLaunch() {
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   if (game->launchCallback) game->launchCallback();
   game->initLate();
+  if (!game->getStartError().empty()) {
+    setLaunchError("cannot start: " + game->getStartError());
+    return false;
+  }
   if (firstScene) {
     director.runScene(firstScene);
     game->data->firstSceneStarted = true;

@@ -33,7 +33,10 @@ class GameEngine {
   int run();
   void init();
   // Loads the sprite sheet through the colour grading; records the first scene.
+  // A missing or broken sheet, frame description or font is recorded in
+  // getStartError(), and the game does not start.
   void initLate();
+  const std::string& getStartError() const;
   // One frame; dt is the clamped frame time in seconds.
   void update(float dt);
 

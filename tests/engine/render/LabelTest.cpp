@@ -1,7 +1,10 @@
 // Labels: a system font by family, outline, wrapping and alignment.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "engine/render/FontLibrary.h"
@@ -33,6 +36,20 @@ TEST_F(LabelTest, ArialBlackResolvesToAnInstalledFont) {
   EXPECT_TRUE(heavy) << file;
   EXPECT_NE(FontLibrary::shared().resolve("DejaVu Sans"), file);
   EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 0), nullptr);
+}
+
+// The start refuses to go on without its font: a file that is not a font
+// is named with what is wrong, and the installed font passes.
+TEST_F(LabelTest, CheckNamesAFontFileThatCannotBeOpened) {
+  const std::filesystem::path junk =
+      std::filesystem::temp_directory_path() / ("morvalen-junk-" + std::to_string(::getpid()) + ".ttf");
+  std::ofstream(junk) << "not a font at all";
+  std::string error;
+  EXPECT_FALSE(FontLibrary::shared().check(junk.string(), &error));
+  EXPECT_NE(error.find(junk.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+  std::filesystem::remove(junk);
+  EXPECT_TRUE(FontLibrary::shared().check("Arial Black", &error)) << error;
 }
 
 TEST_F(LabelTest, OutlineSurroundsTheGlyphsInItsOwnColour) {
