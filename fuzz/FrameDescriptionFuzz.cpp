@@ -23,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static const engine::TexturePtr texture =
       engine::Texture::fromPixels(kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255), "fuzz");
   engine::SpriteFrameCache cache;
-  const int added = cache.addFramesFromXml(std::string_view(reinterpret_cast<const char*>(bytes), size), texture,
-                                           "fuzz.plist");
+  const int added = cache.addFramesFromXml(std::string_view(reinterpret_cast<const char*>(bytes), size),
+                                           texture, "fuzz.plist");
   // A name given twice is registered once, the later frame replacing the first.
-  fuzz::check(added == -1 ? cache.size() == 0 && !cache.lastError().empty() : cache.size() <= std::size_t(added));
+  fuzz::check(added == -1 ? cache.size() == 0 && !cache.lastError().empty()
+                          : cache.size() <= std::size_t(added));
   for (const auto& name : cache.names()) {
     const engine::SpriteFramePtr f = cache.find(name);
     for (float v : {f->rect.origin.x, f->rect.origin.y, f->rect.size.width, f->rect.size.height, f->offset.x,

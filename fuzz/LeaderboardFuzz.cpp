@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const fs::path file = folder() / "board.txt";
   fs::remove_all(folder());
   fs::create_directories(folder());
-  fuzz::check(engine::atomicWriteFile(file, std::string(reinterpret_cast<const char*>(bytes), size), nullptr));
+  fuzz::check(
+      engine::atomicWriteFile(file, std::string(reinterpret_cast<const char*>(bytes), size), nullptr));
   std::map<std::string, int> kept;
   {
     engine::DesktopLeaderboard board(file);

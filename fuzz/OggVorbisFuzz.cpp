@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (int i = 0; i < 256; ++i) {
       const std::size_t n = stream->read(block.data(), 1024);
       if (n == 0) break;
-      all.insert(all.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n * stream->channels()));
+      all.insert(all.end(), block.begin(),
+                 block.begin() + static_cast<std::ptrdiff_t>(n * stream->channels()));
     }
     return all;
   };

@@ -41,6 +41,9 @@ class InputScript {
   // Reads at most kMaxFileBytes, from a regular file only.
   static std::optional<std::vector<InputEvent>> load(const std::filesystem::path& file, std::string* error);
   static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+  // One event as its script line (no newline); parse() reads it back exactly,
+  // locations included.
+  static std::string format(const InputEvent& event);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/actors/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -18,34 +19,20 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 
-// Pieces other parts of the game provide; each joins as soon as it exists.
-#if __has_include("game/actors/PlayerData.h")
 #include "game/actors/PlayerData.h"
-#define PLAYER_HAS_RUN_DATA 1
-#endif
-#if __has_include("game/level/CuttableObject.h")
-#include "game/level/CuttableObject.h"
-#define PLAYER_HAS_CUTTABLES 1
-#endif
-#if __has_include("game/level/HazardObject.h")
-#include "game/level/HazardObject.h"
-#define PLAYER_HAS_HAZARDS 1
-#endif
-#if __has_include("game/level/InteractionTarget.h")
-#include "game/level/InteractionTarget.h"
-#define PLAYER_HAS_INTERACTION 1
-#endif
-#if __has_include("game/gui/GameDrawSpline.h") && __has_include("game/gui/GameDrawSplineTrail.h")
 #include "game/gui/GameDrawSpline.h"
 #include "game/gui/GameDrawSplineTrail.h"
-#define PLAYER_HAS_PATH_DRAWING 1
-#endif
+#include "game/level/CuttableObject.h"
+#include "game/level/HazardObject.h"
+#include "game/level/InteractionTarget.h"
 
 using vexlo::GameSprite;
 using vexlo::GameState;
@@ -68,10 +55,8 @@ const char* const kHurt = "Player/Girl_Hurt/Girl_Hurt_";
 // The sheet names the death frames this way; the spelling is intended.
 const char* const kDie = "Player/Girl_Die/GIrl_Die_";
 
-#ifdef PLAYER_HAS_PATH_DRAWING
 using vexlo::plugin_Morvalen::GameDrawSpline;
 using vexlo::plugin_Morvalen::GameDrawSplineTrail;
-#endif
 
 }  // namespace
 
@@ -107,7 +92,6 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   if (level->collisionManager) level->collisionManager->addCollisionShape(collisionShape);
   sprite->bindCollisionShape(collisionShape);
 
-#ifdef PLAYER_HAS_PATH_DRAWING
   {
     auto spline = GameDrawSpline::create();
     spline->setPosition(Vec2f(0, 0));
@@ -120,7 +104,6 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
     streak->setTailThickness(0);
     trail = streak;
   }
-#endif
   if (level->overlayLayer) {
     if (pathSpline) level->overlayLayer->addChild(pathSpline, 0);
     if (trail) level->overlayLayer->addChild(trail, 0);
@@ -298,13 +281,11 @@ void Player::updateShadowPosition() {
 }
 
 void Player::updateInteractionTarget() {
-#ifdef PLAYER_HAS_INTERACTION
   InteractionTarget* target = level->getInteractionTarget(getPosition());
   if (target == interactionTarget) return;
   if (interactionTarget) interactionTarget->hide();
   if (target) target->show();
   interactionTarget = target;
-#endif
 }
 
 Vec2f Player::toWorld(Vec2f sceneLocation) const {
@@ -344,88 +325,64 @@ void Player::reappear() {
 }
 
 void Player::feedTrail() {
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail))
     streak->setPoints(std::vector<Vec2f>(trailPoints.begin(), trailPoints.end()));
-#endif
 }
 
 void Player::popTrail() {
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) {
     if (trailPoints.empty()) streak->clear();
   }
-#endif
 }
 
 void Player::clearPathLine() {
   pathLinePoints.clear();
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto line = std::dynamic_pointer_cast<GameDrawSpline>(pathSpline)) line->clear();
-#endif
 }
 
 void Player::addPathLinePoint(Vec2f p) {
   pathLinePoints.push_back(p);
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto line = std::dynamic_pointer_cast<GameDrawSpline>(pathSpline)) line->addPoint(p);
-#endif
 }
 
 // ------------------------------------------------------------------ run data
 
 bool Player::powerIdle() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) {
     const GameState* state = playerData->machine.getCurrentState();
     return state && state->label == "powerIdleState";
   }
-#endif
   return true;
 }
 
 void Player::powerActivate() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (!playerData) return;
   playerData->machine.changeState(playerData->machine.getStateByLabel("powerActiveState"));
   playerData->onPowerActivated();
-#endif
 }
 
 void Player::powerCooldown() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (!playerData) return;
   playerData->machine.changeState(playerData->machine.getStateByLabel("powerCooldownState"));
   playerData->onPowerCooldown();
-#endif
 }
 
 bool Player::powerConsume() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->powerConsume();
-#endif
   return true;
 }
 
 void Player::takeDamage(float amount) {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) playerData->damage(amount);
-#else
-  (void)amount;
-#endif
 }
 
 float Player::lifeLeft() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->life;
-#endif
   return 100.0f;
 }
 
 float Player::attackCooldownTime() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->getAttackCooldownTime();
-#endif
   return kDefaultAttackCooldown;
 }
 
@@ -556,9 +513,7 @@ void Player::runningUpdate(float dt) {
   stepTiles(position);
   reappear();
   if (currentTile) returnPosition = currentTile->getTileGroundPos();
-#ifdef PLAYER_HAS_HAZARDS
   if (!hazard->sound.empty()) actor_sounds::playRandomPitch(hazard->sound, 1.0f);
-#endif
   takeDamage(10);
   machine.changeState(hitState);
 }
@@ -598,15 +553,9 @@ void Player::dashUpdate() {
     }
 
     bool cutSomething = false;
-#ifdef PLAYER_HAS_CUTTABLES
     for (const Vec2f point : {prev, prev + slashVector * 0.3f, prev + slashVector * 0.7f}) {
-      Level::AttackData data = level->getAttackData(point);
-      if (!data.cuttable) continue;
-      data.cuttable->cut(slashVector);
-      if (!cutSomething) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
-      cutSomething = true;
+      if (cutFurnitureAt(point, slashVector, !cutSomething)) cutSomething = true;
     }
-#endif
     // The blade stops shortly after biting into furniture.
     if (cutSomething && static_cast<int>(slashPath.size()) > slashIndex + 2) {
       slashPath.resize(slashIndex + 2);
@@ -618,6 +567,7 @@ void Player::dashUpdate() {
 
   const Vec2f next = slashPath[slashIndex];
   if (level->getPositionHazard(next)) {
+    settleAfterDash();
     stepTiles(getPosition());
     actor_sounds::playRandomPitch("sfx/electric", 1.0f);
     reappear();
@@ -631,6 +581,10 @@ void Player::dashUpdate() {
   sprite->setPosition(next);
   ++slashIndex;
   if (slashIndex >= static_cast<int>(slashPath.size())) {
+    // The blade also bites where the dash ends: a stroke that ends inside a
+    // roadblock cuts it instead of leaving her standing in it.
+    if (slashPath.size() >= 2) cutFurnitureAt(next, slashVector);
+    settleAfterDash();
     stepTiles(getPosition());
     reappear();
     machine.changeState(cooldownState);
@@ -643,14 +597,49 @@ void Player::dashUpdate() {
   if (trailPoints.empty()) popTrail();
 }
 
+bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
+#ifdef PLAYER_HAS_CUTTABLES
+  Level::AttackData data = level->getAttackData(point);
+  if (!data.cuttable) return false;
+  data.cuttable->cut(slash);
+  if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
+  return true;
+#else
+  (void)point;
+  (void)slash;
+  (void)withSound;
+  return false;
+#endif
+}
+
+void Player::settleAfterDash() {
+  // Path points are only checked against walls and solid furniture while they
+  // are drawn, and the blade's stop after a cut lands between them: the end of
+  // a dash can lie inside a wall or furniture, where every step is refused.
+  // Step back along the path to the nearest spot she can stand on.
+  if (level->isPositionValid(getPosition())) return;
+  Vec2f from = getPosition();
+  for (int i = std::min(slashIndex, static_cast<int>(slashPath.size())) - 1; i >= 0; --i) {
+    const Vec2f to = slashPath[i];
+    const float length = from.distance(to);
+    for (float back = 0.0f; back < length; back += kSettleStep) {
+      const Vec2f spot = from + (to - from) * (back / length);
+      if (level->isPositionValid(spot)) {
+        sprite->setPosition(spot);
+        return;
+      }
+    }
+    from = to;
+  }
+  if (!slashPath.empty() && level->isPositionValid(slashPath.front())) sprite->setPosition(slashPath.front());
+}
+
 void Player::cooldownUpdate(float dt) {
   if (!trailPoints.empty()) {
     feedTrail();
     trailPoints.pop_front();
     if (trailPoints.empty()) {
-#ifdef PLAYER_HAS_PATH_DRAWING
       if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) streak->clear();
-#endif
     }
   }
   cooldownTimer += dt;
@@ -683,18 +672,14 @@ void Player::hitEnter() {
     colors->enqueueTransition("hit", 0.01f);
   if (currentTile && currentTile->room && currentTile->room->floor)
     currentTile->room->floor->enablePreset(0.1f);
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) {
     const GameState* power = playerData->machine.getCurrentState();
     if (power && power->label == "powerActiveState") powerCooldown();
   }
-#endif
   slashPath.clear();
   clearPathLine();
   trailPoints.clear();
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) streak->clear();
-#endif
   playAnimation(kHurt, true, 0.05f, false);
 }
 
@@ -808,8 +793,9 @@ void Player::climbOutUpdate(float dt) {
     BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
     Building* building = level->building.get();
     if (floor && building && floor->index == static_cast<int>(building->floors.size()) - 1) {
-      // "Top floor" / "It should be here." goes to the game scene's message queue once it exists.
-      engine::logInfo("Player", "Top floor: It should be here.");
+      auto* run = dynamic_cast<GameSceneContext*>(level->context);
+      if (vexlo::plugin_Morvalen::GuiMessageManager* messages = run ? run->getMessageManager() : nullptr)
+        messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", 1.0f, nullptr);
     }
     if (auto* stored =
             dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))

@@ -14,7 +14,9 @@
 #include "game/collision/CollisionManagerObject.h"
 #include "game/collision/CollisionShapeRectangle.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameSceneContext.h"
 #include "game/level/BloodManager.h"
+#include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/level/Tile.h"
@@ -22,12 +24,7 @@
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
 
-// The cut-apart death effect joins as soon as it exists; until then a slain
-// zombie leaves at once.
-#if __has_include("game/actors/ZombieDeath.h")
 #include "game/actors/ZombieDeath.h"
-#define ZOMBIE_HAS_DEATH_EFFECT 1
-#endif
 
 using vexlo::GameState;
 using vexlo::Vec2f;
@@ -294,8 +291,10 @@ Vec2f Zombie::facingVector() const {
   }
 }
 
-void Zombie::shakeCamera(float) {
-  // The camera belongs to the game scene; the kick joins when that scene exists.
+void Zombie::shakeCamera(float energy) {
+  // The camera belongs to the run's scene; a level played elsewhere has none.
+  auto* run = level ? dynamic_cast<GameSceneContext*>(level->context) : nullptr;
+  if (run && run->getCamera()) run->getCamera()->pushShakeEnergy(energy);
 }
 
 // ------------------------------------------------------------------ animations
@@ -523,15 +522,10 @@ void Zombie::deathEnter() {
     prototype = nullptr;
     if (proto->cell) proto->cell->removeLevelObject(proto);
   }
-#ifdef ZOMBIE_HAS_DEATH_EFFECT
   auto effect = vexlo::plugin_Morvalen::ZombieDeath::create(sprite.get(), Vec2f(0, 13), lastSlash);
   deathEffect = effect;
   sprite->addChild(effect, 0);
   deathEffectToken = effect->onFinished.registerObserver([this] { onDeathEffectFinished(); });
-#else
-  sprite->setVisible(false);
-  onDeathEffectFinished();
-#endif
 }
 
 void Zombie::onDeathEffectFinished() {

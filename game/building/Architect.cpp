@@ -204,6 +204,8 @@ void Architect::setupNote() {
   auto target = makeTarget<InteractionNote>(false);
   target->text = room->noteText;
   target->surface = type == WallObjectPrototype::Board ? "posts" : "poster";
+  // What is pinned to the board can be read at once; a poster asks for an ad first.
+  target->unlocked = type == WallObjectPrototype::Board;
   note->interactionTarget = std::move(target);
   s.cell->addLevelObject(std::move(note), s.x, s.y);
 }

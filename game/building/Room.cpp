@@ -76,6 +76,7 @@ void addWallShadow(Level* level, Room* room, const Tile* tile, vexlo::Vec2f offs
 void setObjectVisible(LevelObject* object, bool visible) {
   if (!object) return;
   if (object->sprite) object->sprite->setVisible(visible);
+  if (object->shadow) object->shadow->setVisible(visible);
   object->active = visible;
 }
 
@@ -223,6 +224,7 @@ void Room::onDoorTileExit(Level* level, Tile* doorTile, Tile* to, bool ownEvents
 
 void Room::showRoom(Level* level) {
   hideTimerActive = false;
+  shown = true;
   for (Tile* tile : loadState->tiles) {
     if (tile->sprite) tile->sprite->setVisible(true);
   }
@@ -234,6 +236,7 @@ void Room::showRoom(Level* level) {
 
 void Room::hideRoom(Level* level) {
   hideTimerActive = false;
+  shown = false;
   for (Tile* tile : loadState->tiles) {
     if (tile->sprite) tile->sprite->setVisible(false);
   }
@@ -264,6 +267,7 @@ void Room::removeCellContents(Level* level) {
 
 void Room::flushRoom(Level* level) {
   hideTimerActive = false;
+  shown = false;
   while (!isLoaded()) preloadStep(level);
   flyingObjects.clear();
   removeCellContents(level);

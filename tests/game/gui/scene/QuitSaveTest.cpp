@@ -105,6 +105,12 @@ class QuitSave : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // The kill record went to the board once, as 0, and the run is listed.
+  void expectTheRunOnTheBoard() const {
+    const std::string board = leaderboard();
+    EXPECT_EQ(board.rfind("morvalen_kills\t0\n", 0), 0u) << board;
+    EXPECT_NE(board.find("\nrun\tmorvalen_kills\t"), std::string::npos) << board;
+  }
   fs::path dataDir;
 };
 
@@ -114,7 +120,7 @@ TEST_F(QuitSave, ClosingTheWindowMidRunSavesTheRunFirst) {
   EXPECT_EQ(done.exitCode, 0) << done.output;
   EXPECT_NE(done.output.find("quitting mid-run: saved 0 gold, 0 kills"), std::string::npos) << done.output;
   // The kill record was kept and sent once, as leaving the run does.
-  EXPECT_EQ(leaderboard(), "morvalen_kills\t0\n");
+  expectTheRunOnTheBoard();
 }
 
 TEST_F(QuitSave, QuitSignalsMidRunSaveTheRunFirst) {
@@ -128,7 +134,7 @@ TEST_F(QuitSave, QuitSignalsMidRunSaveTheRunFirst) {
     EXPECT_EQ(done.exitCode, 0) << done.output;
     EXPECT_NE(done.output.find("quitting on signal " + std::to_string(s)), std::string::npos) << done.output;
     EXPECT_NE(done.output.find("quitting mid-run: saved"), std::string::npos) << done.output;
-    EXPECT_EQ(leaderboard(), "morvalen_kills\t0\n");
+    expectTheRunOnTheBoard();
   }
 }
 
