@@ -45,6 +45,12 @@ class Application {
   // number of frames run, or nullopt (with a log line) when opening or
   // launching failed.
   std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);
+  // The same run a frame at a time, for hosts that own the loop (a web
+  // page calls step from its animation frames): start opens and launches,
+  // false (with a log line) when either failed; step runs one frame and is
+  // false once the run is over.
+  bool start(Backend& backend);
+  bool step(Backend& backend);
   // After a failed run: true when the back end opened and onLaunch failed.
   bool launchFailed() const { return launchFailed_; }
   // What onLaunch said was wrong, for the one line the program exits with.
@@ -57,6 +63,7 @@ class Application {
   std::string title_ = "Morvalen";
   bool launchFailed_ = false;
   std::string launchError_;
+  bool quitHandled_ = false;
 };
 
 }  // namespace engine

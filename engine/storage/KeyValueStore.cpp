@@ -171,7 +171,7 @@ bool KeyValueStore::moveDamagedAside() {
 }
 
 void KeyValueStore::load() {
-  if (const int removed = removeStaleTempFiles(file_); removed > 0)
+  if (const int removed = removeStaleTempFiles(file_) + removeStaleTempFiles(previousPath()); removed > 0)
     logInfo(kTag, "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
   std::error_code ec;
   const bool exists = fs::exists(fs::symlink_status(file_, ec));
@@ -212,7 +212,28 @@ void KeyValueStore::load() {
                          "; starting empty, the file stays until the next flush moves it aside");
 }
 
+namespace {
+std::mutex gListenerMutex;
+std::function<void()> gFlushListener;
+}  // namespace
+
+void KeyValueStore::setFlushListener(std::function<void()> listener) {
+  std::lock_guard lock(gListenerMutex);
+  gFlushListener = std::move(listener);
+}
+
 bool KeyValueStore::flush() {
+  if (!flushLocked()) return false;
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(gListenerMutex);
+    listener = gFlushListener;
+  }
+  if (listener) listener();
+  return true;
+}
+
+bool KeyValueStore::flushLocked() {
   std::lock_guard lock(mutex_);
   if (damaged_) {
     // Never written over: it may still hold something a player wants back.

@@ -12,6 +12,7 @@
 // The size and checksum reject truncated, padded or foreign files, which
 // then load as an empty store.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,9 @@ class KeyValueStore {
   // load is first renamed to "<file>.damaged" (then ".damaged.2", ...; the
   // newest few are kept); when it cannot be moved aside nothing is written.
   bool flush();
+  // Called after every successful flush of any store (a web page copies the
+  // file into the browser's storage then). One listener; empty removes it.
+  static void setFlushListener(std::function<void()> listener);
 
   // Files past this size are not read as a store.
   static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
@@ -57,6 +61,7 @@ class KeyValueStore {
   void load();
   std::filesystem::path previousPath() const;
   bool moveDamagedAside();
+  bool flushLocked();
 
   std::filesystem::path file_;
   std::map<std::string, std::string> entries_;

@@ -598,18 +598,11 @@ void Player::dashUpdate() {
 }
 
 bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
-#ifdef PLAYER_HAS_CUTTABLES
   Level::AttackData data = level->getAttackData(point);
   if (!data.cuttable) return false;
   data.cuttable->cut(slash);
   if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
   return true;
-#else
-  (void)point;
-  (void)slash;
-  (void)withSound;
-  return false;
-#endif
 }
 
 void Player::settleAfterDash() {

@@ -177,7 +177,8 @@ TEST(StoreDamage, TempFilesOfDeadWritersAreRemovedAtLoadOnlyWhenOursAndStale) {
   const fs::path dir = freshDir("temps");
   const fs::path file = dir / "store.dat";
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-  for (const char* name : {"store.dat.tmp-a1B2c3", "store.dat.tmp-ZZZZZZ"}) {
+  const char* stale[] = {"store.dat.tmp-a1B2c3", "store.dat.tmp-ZZZZZZ", "store.dat.prev.tmp-q9W8e7"};
+  for (const char* name : stale) {
     writeRaw(dir / name, std::string(1000, 'x'));
     fs::last_write_time(dir / name, old);
   }
@@ -190,8 +191,7 @@ TEST(StoreDamage, TempFilesOfDeadWritersAreRemovedAtLoadOnlyWhenOursAndStale) {
   }
   LogCapture log;
   KeyValueStore store(file);
-  EXPECT_FALSE(fs::exists(dir / "store.dat.tmp-a1B2c3"));
-  EXPECT_FALSE(fs::exists(dir / "store.dat.tmp-ZZZZZZ"));
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
   for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
