@@ -1,6 +1,7 @@
 // Labels: a system font by family, outline, wrapping and alignment.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,6 +50,13 @@ TEST_F(LabelTest, CheckNamesAFontFileThatCannotBeOpened) {
   EXPECT_NE(error.find(junk.string()), std::string::npos) << error;
   EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
   std::filesystem::remove(junk);
+  // A FIFO in a font's place is refused without opening it (which would block).
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("morvalen-fifo-" + std::to_string(::getpid()) + ".ttf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(FontLibrary::shared().check(fifo.string(), &error));
+  EXPECT_NE(error.find("not a regular font file"), std::string::npos) << error;
+  std::filesystem::remove(fifo);
   EXPECT_TRUE(FontLibrary::shared().check("Arial Black", &error)) << error;
 }
 
