@@ -52,20 +52,22 @@ bool Application::start(Backend& backend) {
 bool Application::step(Backend& backend) {
   Director& director = Director::instance();
   if (director.quitRequested() || QuitSignals::received() != 0 || !backend.pollEvents(*this)) {
-    if (!quitHandled_) {
-      // The close button, the quit key or a signal: what the player has is
-      // saved before the program ends.
-      quitHandled_ = true;
-      const int signal = QuitSignals::received();
-      logInfo("app", signal ? "quitting on signal " + std::to_string(signal) + "; saving first"
-                            : "quitting; saving first");
-      onQuit();
-    }
+    const int signal = QuitSignals::received();
+    quitNow(signal ? "on signal " + std::to_string(signal) : std::string());
     return false;
   }
   director.runFrame(backend.frameTime());
   backend.present();
   return true;
+}
+
+void Application::quitNow(const std::string& reason) {
+  if (quitHandled_) return;
+  // The close button, the quit key, a signal or a lost display: what the
+  // player has is saved before the program ends.
+  quitHandled_ = true;
+  logInfo("app", "quitting" + (reason.empty() ? std::string() : " " + reason) + "; saving first");
+  onQuit();
 }
 
 std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<std::uint64_t> frames) {

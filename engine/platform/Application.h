@@ -51,6 +51,10 @@ class Application {
   // false once the run is over.
   bool start(Backend& backend);
   bool step(Backend& backend);
+  // Ends the run on the user's or the system's wish: logs `reason` and runs
+  // onQuit, once per run. The frame step calls it; a back end whose display
+  // is going away calls it before the process ends.
+  void quitNow(const std::string& reason);
   // After a failed run: true when the back end opened and onLaunch failed.
   bool launchFailed() const { return launchFailed_; }
   // What onLaunch said was wrong, for the one line the program exits with.

@@ -1,7 +1,11 @@
 #include "engine/platform/SdlBackend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
@@ -11,6 +15,29 @@
 #include "engine/scene/EventDispatcher.h"
 
 namespace engine {
+
+namespace {
+
+// An X server that goes away (a logout that ends the session's X first) makes
+// Xlib call this and then exit the process: the game saves on the way out.
+// SDL loads libX11 itself, so it is reached through the loader.
+int onDisplayLost(void*) {
+  if (Application* app = Application::current()) app->quitNow("as the display went away");
+  std::_Exit(0);
+}
+
+}  // namespace
+
+void SdlBackend::saveWhenTheDisplayGoes() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"))) set(onDisplayLost);
+  ::dlclose(x11);  // SDL keeps it loaded
+}
 
 namespace {
 // The first window: the largest whole scale of the design that fits in most
@@ -69,6 +96,7 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
     return false;
   }
   setFatalWindow(window_);
+  saveWhenTheDisplayGoes();
   updateWindowSize();
   RenderPainter::install(renderer_);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();

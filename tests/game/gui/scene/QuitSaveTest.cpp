@@ -30,27 +30,17 @@ struct Finished {
 // The program, started with its output on a pipe.
 class Program {
  public:
+  // Headless, playing `script` for `frames` frames.
   Program(const fs::path& dataDir, const std::string& script, long frames) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(fds[1], 1);
-      ::dup2(fds[1], 2);
-      ::close(fds[0]);
-      ::close(fds[1]);
-      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      ::setenv("ALSOFT_DRIVERS", "null", 1);
-      const std::string input = std::string(MORVALEN_FIXTURES "/gui/scene/") + script;
-      const std::string framesText = std::to_string(frames);
-      ::execl(MORVALEN_BUILD_DIR "/app/morvalen", "morvalen", "--headless", "--verbose", "--data-dir",
-              dataDir.c_str(), "--frames", framesText.c_str(), "--input", input.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    out_ = fds[0];
+    const std::string input = std::string(MORVALEN_FIXTURES "/gui/scene/") + script;
+    start({"--headless", "--verbose", "--data-dir", dataDir.string(), "--frames", std::to_string(frames),
+           "--input", input},
+          "dummy");
+  }
+  // In a window on X display `display`.
+  Program(const fs::path& dataDir, const std::string& display) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    start({"--verbose", "--data-dir", dataDir.string()}, "x11");
   }
   ~Program() {
     if (pid_ > 0 && !reaped_) {
@@ -77,6 +67,27 @@ class Program {
   }
 
  private:
+  void start(const std::vector<std::string>& args, const char* videoDriver) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], 1);
+      ::dup2(fds[1], 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::setenv("SDL_VIDEODRIVER", videoDriver, 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      std::vector<char*> argv{const_cast<char*>("morvalen")};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(MORVALEN_BUILD_DIR "/app/morvalen", argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
   bool readSome() {
     std::array<char, 4096> buffer{};
     const ssize_t n = ::read(out_, buffer.data(), buffer.size());
@@ -136,6 +147,39 @@ TEST_F(QuitSave, QuitSignalsMidRunSaveTheRunFirst) {
     EXPECT_NE(done.output.find("quitting mid-run: saved"), std::string::npos) << done.output;
     expectTheRunOnTheBoard();
   }
+}
+
+// A logout that ends the X server before the programs: Xlib ends the
+// process when its display goes, and the game saves on the way out.
+TEST_F(QuitSave, ALostDisplaySavesBeforeTheProgramEnds) {
+  if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb to lose";
+  const std::string display = ":" + std::to_string(200 + getpid() % 500);
+  const pid_t server = ::fork();
+  if (server == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x800x24",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(20000);
+  if (!fs::exists(socket)) {
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    GTEST_SKIP() << "Xvfb did not start on " << display;
+  }
+  Program program(dataDir, display);
+  const bool running = program.waitFor("sprite frames registered");
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_TRUE(running);
+  const Finished done = program.finish();
+  EXPECT_EQ(done.exitCode, 0) << done.output;
+  EXPECT_NE(done.output.find("quitting as the display went away; saving first"), std::string::npos)
+      << done.output;
+  EXPECT_TRUE(fs::exists(dataDir / "store.dat"));
 }
 
 TEST_F(QuitSave, ASecondProgramOnTheSameDataIsRefusedWithOneLine) {
