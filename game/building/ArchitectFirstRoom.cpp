@@ -1,6 +1,7 @@
 #include "game/building/ArchitectFirstRoom.h"
 
 #include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Room.h"
@@ -43,6 +44,7 @@ ArchitectFirstRoom::ArchitectFirstRoom(Room* r) : Architect(r) {
 ArchitectFirstRoom::~ArchitectFirstRoom() {
   messageEnterToken.reset();
   messageExitToken.reset();
+  deathToken.reset();
   runLessonToken.reset();
   attackLessonToken.reset();
   if (tutorial) {
@@ -141,11 +143,19 @@ void ArchitectFirstRoom::onEntered() {
     messageEnterToken = context->getMessageState()->onEnter.registerObserver([this] { hideTutorial(); });
     messageExitToken = context->getMessageState()->onExit.registerObserver([this] { showTutorial(); });
   }
+  if (PlayerData* data = context ? context->getPlayerData() : nullptr) {
+    deathToken = data->onDeath.registerObserver([this] {
+      messageEnterToken.reset();
+      messageExitToken.reset();
+      hideTutorial();
+    });
+  }
 }
 
 void ArchitectFirstRoom::onLeft() {
   messageEnterToken.reset();
   messageExitToken.reset();
+  deathToken.reset();
   hideTutorial();
   GameSceneContext* context = runningContext();
   setItemButtonsHidden(context, false);

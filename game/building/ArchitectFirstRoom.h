@@ -43,5 +43,7 @@ class ArchitectFirstRoom : public Architect {
   std::shared_ptr<void> attackLessonToken;
   std::shared_ptr<void> messageEnterToken;
   std::shared_ptr<void> messageExitToken;
+  // Her death ends the lessons: the game-over sequence has the screen.
+  std::shared_ptr<void> deathToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameTutorial> tutorial;
 };
