@@ -26,6 +26,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/DataLock.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
@@ -134,6 +135,13 @@ int main(int argc, char** argv) {
     engine::paths::setDataDir(*options.dataDir);
   }
 
+  // One program at a time on the stored data; a relaunch waits a moment for
+  // the one that is quitting to let go.
+  std::string lockError;
+  const std::unique_ptr<engine::DataLock> dataLock =
+      engine::DataLock::acquire(engine::paths::dataDir(), std::chrono::seconds(3), &lockError);
+  if (!dataLock) return fail(lockError, 1);
+
   std::vector<engine::InputEvent> script;
   if (options.input) {
     std::string error;
@@ -211,7 +219,8 @@ int main(int argc, char** argv) {
   if (backend) {
     prepare(*backend);
     ran = app->run(*backend, frames);
-    if (!ran && app->launchFailed()) return fail("the game could not start", 1);
+    if (!ran && app->launchFailed())
+      return fail(app->launchError().empty() ? "the game could not start" : app->launchError(), 1);
     if (!ran) {
       // The window did not open, so nothing was launched yet.
       engine::logWarning("main", "no window; running headless instead");
@@ -233,7 +242,7 @@ int main(int argc, char** argv) {
     prepare(*backend);
     if (!frames && !toTheEnd) frames = kHeadlessFrames;
     ran = app->run(*backend, frames);
-    if (!ran) return fail("cannot run, even headless", 1);
+    if (!ran) return fail(app->launchError().empty() ? "cannot run, even headless" : app->launchError(), 1);
   }
   const double realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -6,8 +6,8 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
-// Buildings come from the clock: run under faketime (bench/README.md) for
-// the same building every time.
+// Every run is on seed 7 (GameEngine::fixSeed). Trees without fixSeed draw
+// their buildings from the clock: run those under faketime (bench/README.md).
 //
 // Uses only long-standing interfaces, so the same file builds against older
 // trees for side-by-side figures.
@@ -133,6 +133,16 @@ class TimedBackend : public engine::HeadlessBackend {
   std::uint64_t count_ = 0;
 };
 
+constexpr std::uint32_t kSeed = 7;
+
+// GameEngine::fixSeed where the tree has it.
+template <class Engine>
+auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(kSeed), void()) {
+  engine->fixSeed(kSeed);
+}
+template <class Engine>
+void fixSeed(Engine*, long) {}
+
 std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const std::string& input) {
   countSdlHeap();
   if (!std::getenv("MORVALEN_ASSETS")) engine::paths::setAssetsDir(MORVALEN_BENCH_ASSETS);
@@ -150,6 +160,7 @@ std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const
     if (events) backend->queue(*events);
   }
   std::unique_ptr<engine::Application> app = morvalenStart(scene);
+  fixSeed(vexlo::GameEngine::instance(), 0);
   app->run(*backend, frames);
   std::vector<Frame> out = std::move(backend->frames);
   engine::Director::instance().reset();

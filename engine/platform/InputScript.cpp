@@ -10,6 +10,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/base/FileUtil.h"
 #include "engine/scene/KeyCode.h"
 
 namespace engine {
@@ -112,14 +113,13 @@ std::optional<std::vector<InputEvent>> InputScript::parse(std::string_view text,
 
 std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::path& file,
                                                          std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + file.string();
+  std::string why;
+  const std::optional<std::string> text = readFile(file, kMaxFileBytes, &why);
+  if (!text) {
+    if (error) *error = why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto events = parse(text.str(), error);
+  auto events = parse(*text, error);
   if (!events && error) *error = file.string() + ", " + *error;
   return events;
 }

@@ -1,8 +1,12 @@
 #include "engine/platform/SdlBackend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
@@ -12,6 +16,29 @@
 #include "engine/scene/EventDispatcher.h"
 
 namespace engine {
+
+namespace {
+
+// An X server that goes away (a logout that ends the session's X first) makes
+// Xlib call this and then exit the process: the game saves on the way out.
+// SDL loads libX11 itself, so it is reached through the loader.
+int onDisplayLost(void*) {
+  if (Application* app = Application::current()) app->quitNow("as the display went away");
+  std::_Exit(0);
+}
+
+}  // namespace
+
+void SdlBackend::saveWhenTheDisplayGoes() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"))) set(onDisplayLost);
+  ::dlclose(x11);  // SDL keeps it loaded
+}
 
 namespace {
 // The first window: the largest whole scale of the design that fits in most
@@ -49,6 +76,9 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std::string* error) {
   close();
+  // The run loop takes SIGINT and SIGTERM itself (QuitSignals), the same in a
+  // window and headless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -96,6 +126,7 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
     return false;
   }
   setFatalWindow(window_);
+  saveWhenTheDisplayGoes();
   updateWindowSize();
   RenderPainter::Options options;
   options.drawAtDesignSize = true;
@@ -180,7 +211,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
     deliver(event, app, quit);
   };
   switch (e.type) {
-    case SDL_QUIT: {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: {
       InputEvent event;
       event.kind = InputEvent::Kind::Quit;
       deliver(event, app, quit);

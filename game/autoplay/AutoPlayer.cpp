@@ -54,6 +54,12 @@ constexpr float kSlashReach = 100.0f;
 constexpr float kKeepAway = 75.0f;
 // Stroke points: further apart than the game's 15-pixel sampling.
 constexpr float kStrokeStep = 16.0f;
+// Where a touch meets the world and nothing else, in design coordinates.
+struct Area {
+  float minX, minY, maxX, maxY;
+  bool contains(Vec2f p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+};
+constexpr Area kSafeArea{12.0f, 135.0f, 228.0f, 295.0f};
 // Farthest waypoint along a walk, in tiles.
 constexpr std::size_t kWaypointTiles = 6;
 
@@ -224,6 +230,7 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
     points.push_back(world);
   }
   if (points.empty()) return false;
+  if (!kSafeArea.contains(start)) return false;
   touch(engine::InputEvent::Kind::TouchDown, start);
   // One point a frame: the game reads the finger as it moves.
   std::uint64_t frame = 0;
@@ -482,31 +489,44 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   }
   (void)game;
   if (engine::logTrace())
-    engine::logTraceLine("autoplay", "at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                                         ") tile (" + std::to_string(start->col) + ", " +
-                                         std::to_string(start->row) + ") to tile (" +
-                                         std::to_string(best->col) + ", " + std::to_string(best->row) +
-                                         ") score " + std::to_string(bestScore) + ", running to (" +
-                                         std::to_string(target.x) + ", " + std::to_string(target.y) + ")");
+    engine::logTraceLine("autoplay",
+                         "at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") tile (" +
+                             std::to_string(start->col) + ", " + std::to_string(start->row) + ") to tile (" +
+                             std::to_string(best->col) + ", " + std::to_string(best->row) + ") score " +
+                             std::to_string(bestScore) + ", running to (" + std::to_string(target.x) + ", " +
+                             std::to_string(target.y) + "), " + player.machine.getCurrentState()->label +
+                             ", last target (" + std::to_string(player.runTarget.x) + ", " +
+                             std::to_string(player.runTarget.y) + ")");
   runTo(level, player, target);
 }
 
+bool AutoPlayer::safeForTouch(Player& player, Vec2f scene) const {
+  // Clear of the HUD at the top, the item buttons and the tutorial at the
+  // bottom, and of her own touch area (which starts a slash drawing).
+  if (!kSafeArea.contains(scene)) return false;
+  const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
+  return !(own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f);
+}
+
 void AutoPlayer::runTo(Level& level, Player& player, Vec2f world) {
-  const Vec2f at = player.getPosition();
-  const Vec2f d = world - at;
-  const float distance = length(d);
   const Vec2f scene = level.objectsLayer->convertToWorldCoordinates(world);
-  if (distance >= 45.0f) {
+  if (safeForTouch(player, scene)) {
     tap(scene);
     return;
   }
-  // A touch on her would start a slash drawing: put the finger down well away
-  // from her, slide it to the point and lift it there.
-  const Vec2f away = distance > 0.5f ? at + d * (60.0f / distance) : at + Vec2f(0.0f, -60.0f);
-  touch(engine::InputEvent::Kind::TouchDown, level.objectsLayer->convertToWorldCoordinates(away));
-  touch(engine::InputEvent::Kind::TouchMove, scene);
-  touch(engine::InputEvent::Kind::TouchUp, scene);
-  lastTap_ = frame_;
+  // Put the finger down somewhere safe, slide it to the point and lift it
+  // there: she runs to where the finger is.
+  const Vec2f at = level.objectsLayer->convertToWorldCoordinates(player.getPosition());
+  for (const Vec2f& offset : {Vec2f(0.0f, 70.0f), Vec2f(70.0f, 0.0f), Vec2f(-70.0f, 0.0f),
+                              Vec2f(0.0f, -70.0f), Vec2f(60.0f, 60.0f), Vec2f(-60.0f, 60.0f)}) {
+    const Vec2f away = at + offset;
+    if (!safeForTouch(player, away)) continue;
+    touch(engine::InputEvent::Kind::TouchDown, away);
+    touch(engine::InputEvent::Kind::TouchMove, scene);
+    touch(engine::InputEvent::Kind::TouchUp, scene);
+    lastTap_ = frame_;
+    return;
+  }
 }
 
 }  // namespace autoplay

@@ -64,6 +64,7 @@ class AutoPlayer {
   // Runs her to a world point; a point close to her is reached by a finger
   // that lands away from her and slides there.
   void runTo(Level& level, Player& player, vexlo::Vec2f world);
+  bool safeForTouch(Player& player, vexlo::Vec2f scene) const;
   void touch(engine::InputEvent::Kind kind, vexlo::Vec2f scene);
   void tap(vexlo::Vec2f scene);
 
