@@ -28,12 +28,17 @@
 #include "game/level/InteractionNote.h"
 #include "game/level/InteractionSodaMachine.h"
 #include "game/level/InteractionTv.h"
+#include "game/level/LevelObjectMaker.h"
 #include "game/level/WallObjectPrototype.h"
 
 namespace {
 
-std::string cuttablePicture(CuttableObjectPrototype::Type t) { return CuttableObjectPrototype::create(t)->picture; }
-std::string blockingPicture(BlockingObjectPrototype::Type t) { return BlockingObjectPrototype::create(t)->picture; }
+std::string cuttablePicture(CuttableObjectPrototype::Type t) {
+  return CuttableObjectPrototype::create(t)->picture;
+}
+std::string blockingPicture(BlockingObjectPrototype::Type t) {
+  return BlockingObjectPrototype::create(t)->picture;
+}
 
 // The picture of what stands at (x, y) of the cell, "" when nothing does.
 std::string standingAt(const TileCell* cell, int x, int y) {
@@ -83,8 +88,8 @@ TEST_P(Furnishing, NoTwoStandingThingsShareASubPosition) {
         for (const auto& p : cell->objects) {
           if (dynamic_cast<const FlyingObjectPrototype*>(p.get())) continue;
           EXPECT_TRUE(taken.insert({p->tileX, p->tileY}).second)
-              << "floor " << floor->index << " cell " << cell->col << "," << cell->row << " sub " << p->tileX << ","
-              << p->tileY;
+              << "floor " << floor->index << " cell " << cell->col << "," << cell->row << " sub " << p->tileX
+              << "," << p->tileY;
         }
       }
     }
@@ -133,7 +138,8 @@ TEST_P(Furnishing, LastRoomHoldsTheTargetComputerAtTheTargetCell) {
   ASSERT_EQ(rooms.size(), 1u);
   ASSERT_NE(building.targetCell, nullptr);
   EXPECT_EQ(building.targetCell->room, rooms[0]);
-  EXPECT_EQ(standingAt(building.targetCell, 1, 1), blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
+  EXPECT_EQ(standingAt(building.targetCell, 1, 1),
+            blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
   EXPECT_EQ(countPicture(*rooms[0], blockingPicture(BlockingObjectPrototype::DesktopSpecialTable)), 1);
 }
 
@@ -200,7 +206,8 @@ TEST_P(Furnishing, TvsAndNotesHangOnlyInTheirRoomsUnderABackWall) {
           here += isTv;
           notes += isNote;
           EXPECT_EQ(p->tileY, 2);
-          EXPECT_EQ(room->architect->getTileCellAt(cell->col, cell->row + 1), nullptr) << "no back wall above";
+          EXPECT_EQ(room->architect->getTileCellAt(cell->col, cell->row + 1), nullptr)
+              << "no back wall above";
         }
       }
       tvs += here;
@@ -235,7 +242,10 @@ TEST_P(Furnishing, UsableFurnitureCarriesItsTarget) {
     for (auto& room : floor->rooms) {
       for (const TileCell* cell : room->cells) {
         for (const auto& p : cell->objects) {
-          InteractionTarget* target = p->interactionTarget.get();
+          // Generation records the target; the level makes it when the object first loads.
+          const std::unique_ptr<InteractionTarget> made =
+              p->interaction ? LevelObjectMaker::makeInteractionTarget(*p->interaction) : nullptr;
+          InteractionTarget* target = made.get();
           std::string kind;
           if (const auto* b = dynamic_cast<const BlockingObjectPrototype*>(p.get())) {
             for (const auto& [name, e] : kinds)
