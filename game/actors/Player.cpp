@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/actors/ActorSounds.h"
 #include "game/actors/CardinalVector.h"
+#include "game/actors/PlayerData.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -18,34 +19,16 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameDrawSpline.h"
+#include "game/gui/GameDrawSplineTrail.h"
+#include "game/level/CuttableObject.h"
+#include "game/level/HazardObject.h"
+#include "game/level/InteractionTarget.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-
-// Pieces other parts of the game provide; each joins as soon as it exists.
-#if __has_include("game/actors/PlayerData.h")
-#include "game/actors/PlayerData.h"
-#define PLAYER_HAS_RUN_DATA 1
-#endif
-#if __has_include("game/level/CuttableObject.h")
-#include "game/level/CuttableObject.h"
-#define PLAYER_HAS_CUTTABLES 1
-#endif
-#if __has_include("game/level/HazardObject.h")
-#include "game/level/HazardObject.h"
-#define PLAYER_HAS_HAZARDS 1
-#endif
-#if __has_include("game/level/InteractionTarget.h")
-#include "game/level/InteractionTarget.h"
-#define PLAYER_HAS_INTERACTION 1
-#endif
-#if __has_include("game/gui/GameDrawSpline.h") && __has_include("game/gui/GameDrawSplineTrail.h")
-#include "game/gui/GameDrawSpline.h"
-#include "game/gui/GameDrawSplineTrail.h"
-#define PLAYER_HAS_PATH_DRAWING 1
-#endif
 
 using vexlo::GameSprite;
 using vexlo::GameState;
@@ -68,10 +51,8 @@ const char* const kHurt = "Player/Girl_Hurt/Girl_Hurt_";
 // The sheet names the death frames this way; the spelling is intended.
 const char* const kDie = "Player/Girl_Die/GIrl_Die_";
 
-#ifdef PLAYER_HAS_PATH_DRAWING
 using vexlo::plugin_Morvalen::GameDrawSpline;
 using vexlo::plugin_Morvalen::GameDrawSplineTrail;
-#endif
 
 }  // namespace
 
@@ -107,7 +88,6 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   if (level->collisionManager) level->collisionManager->addCollisionShape(collisionShape);
   sprite->bindCollisionShape(collisionShape);
 
-#ifdef PLAYER_HAS_PATH_DRAWING
   {
     auto spline = GameDrawSpline::create();
     spline->setPosition(Vec2f(0, 0));
@@ -120,7 +100,6 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
     streak->setTailThickness(0);
     trail = streak;
   }
-#endif
   if (level->overlayLayer) {
     if (pathSpline) level->overlayLayer->addChild(pathSpline, 0);
     if (trail) level->overlayLayer->addChild(trail, 0);
@@ -298,13 +277,11 @@ void Player::updateShadowPosition() {
 }
 
 void Player::updateInteractionTarget() {
-#ifdef PLAYER_HAS_INTERACTION
   InteractionTarget* target = level->getInteractionTarget(getPosition());
   if (target == interactionTarget) return;
   if (interactionTarget) interactionTarget->hide();
   if (target) target->show();
   interactionTarget = target;
-#endif
 }
 
 Vec2f Player::toWorld(Vec2f sceneLocation) const {
@@ -344,88 +321,64 @@ void Player::reappear() {
 }
 
 void Player::feedTrail() {
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail))
     streak->setPoints(std::vector<Vec2f>(trailPoints.begin(), trailPoints.end()));
-#endif
 }
 
 void Player::popTrail() {
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) {
     if (trailPoints.empty()) streak->clear();
   }
-#endif
 }
 
 void Player::clearPathLine() {
   pathLinePoints.clear();
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto line = std::dynamic_pointer_cast<GameDrawSpline>(pathSpline)) line->clear();
-#endif
 }
 
 void Player::addPathLinePoint(Vec2f p) {
   pathLinePoints.push_back(p);
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto line = std::dynamic_pointer_cast<GameDrawSpline>(pathSpline)) line->addPoint(p);
-#endif
 }
 
 // ------------------------------------------------------------------ run data
 
 bool Player::powerIdle() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) {
     const GameState* state = playerData->machine.getCurrentState();
     return state && state->label == "powerIdleState";
   }
-#endif
   return true;
 }
 
 void Player::powerActivate() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (!playerData) return;
   playerData->machine.changeState(playerData->machine.getStateByLabel("powerActiveState"));
   playerData->onPowerActivated();
-#endif
 }
 
 void Player::powerCooldown() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (!playerData) return;
   playerData->machine.changeState(playerData->machine.getStateByLabel("powerCooldownState"));
   playerData->onPowerCooldown();
-#endif
 }
 
 bool Player::powerConsume() {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->powerConsume();
-#endif
   return true;
 }
 
 void Player::takeDamage(float amount) {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) playerData->damage(amount);
-#else
-  (void)amount;
-#endif
 }
 
 float Player::lifeLeft() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->life;
-#endif
   return 100.0f;
 }
 
 float Player::attackCooldownTime() const {
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) return playerData->getAttackCooldownTime();
-#endif
   return kDefaultAttackCooldown;
 }
 
@@ -556,9 +509,7 @@ void Player::runningUpdate(float dt) {
   stepTiles(position);
   reappear();
   if (currentTile) returnPosition = currentTile->getTileGroundPos();
-#ifdef PLAYER_HAS_HAZARDS
   if (!hazard->sound.empty()) actor_sounds::playRandomPitch(hazard->sound, 1.0f);
-#endif
   takeDamage(10);
   machine.changeState(hitState);
 }
@@ -598,7 +549,6 @@ void Player::dashUpdate() {
     }
 
     bool cutSomething = false;
-#ifdef PLAYER_HAS_CUTTABLES
     for (const Vec2f point : {prev, prev + slashVector * 0.3f, prev + slashVector * 0.7f}) {
       Level::AttackData data = level->getAttackData(point);
       if (!data.cuttable) continue;
@@ -606,7 +556,6 @@ void Player::dashUpdate() {
       if (!cutSomething) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
       cutSomething = true;
     }
-#endif
     // The blade stops shortly after biting into furniture.
     if (cutSomething && static_cast<int>(slashPath.size()) > slashIndex + 2) {
       slashPath.resize(slashIndex + 2);
@@ -648,9 +597,7 @@ void Player::cooldownUpdate(float dt) {
     feedTrail();
     trailPoints.pop_front();
     if (trailPoints.empty()) {
-#ifdef PLAYER_HAS_PATH_DRAWING
       if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) streak->clear();
-#endif
     }
   }
   cooldownTimer += dt;
@@ -683,18 +630,14 @@ void Player::hitEnter() {
     colors->enqueueTransition("hit", 0.01f);
   if (currentTile && currentTile->room && currentTile->room->floor)
     currentTile->room->floor->enablePreset(0.1f);
-#ifdef PLAYER_HAS_RUN_DATA
   if (playerData) {
     const GameState* power = playerData->machine.getCurrentState();
     if (power && power->label == "powerActiveState") powerCooldown();
   }
-#endif
   slashPath.clear();
   clearPathLine();
   trailPoints.clear();
-#ifdef PLAYER_HAS_PATH_DRAWING
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) streak->clear();
-#endif
   playAnimation(kHurt, true, 0.05f, false);
 }
 

@@ -6,6 +6,7 @@
 #include "game/actors/ActorSounds.h"
 #include "game/actors/CardinalVector.h"
 #include "game/actors/Player.h"
+#include "game/actors/ZombieDeath.h"
 #include "game/actors/ZombieFast.h"
 #include "game/actors/ZombieNormal.h"
 #include "game/actors/ZombieStrong.h"
@@ -21,13 +22,6 @@
 #include "game/objects/Color4f.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
-
-// The cut-apart death effect joins as soon as it exists; until then a slain
-// zombie leaves at once.
-#if __has_include("game/actors/ZombieDeath.h")
-#include "game/actors/ZombieDeath.h"
-#define ZOMBIE_HAS_DEATH_EFFECT 1
-#endif
 
 using vexlo::GameState;
 using vexlo::Vec2f;
@@ -523,15 +517,10 @@ void Zombie::deathEnter() {
     prototype = nullptr;
     if (proto->cell) proto->cell->removeLevelObject(proto);
   }
-#ifdef ZOMBIE_HAS_DEATH_EFFECT
   auto effect = vexlo::plugin_Morvalen::ZombieDeath::create(sprite.get(), Vec2f(0, 13), lastSlash);
   deathEffect = effect;
   sprite->addChild(effect, 0);
   deathEffectToken = effect->onFinished.registerObserver([this] { onDeathEffectFinished(); });
-#else
-  sprite->setVisible(false);
-  onDeathEffectFinished();
-#endif
 }
 
 void Zombie::onDeathEffectFinished() {

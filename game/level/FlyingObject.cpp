@@ -3,16 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/actors/Player.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
 #include "game/level/FurnitureSetup.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
-#if __has_include("game/actors/Player.h")
-#include "game/actors/Player.h"
-#define FLYING_OBJECT_HAS_PLAYER 1
-#endif
 
 void FlyingObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p) {
   auto* proto = dynamic_cast<FlyingObjectPrototype*>(p);
@@ -42,7 +39,6 @@ void FlyingObject::detachCutObj() {
 }
 
 bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
-#ifdef FLYING_OBJECT_HAS_PLAYER
   for (const auto& object : level->objects) {
     const auto* player = dynamic_cast<const Player*>(object.get());
     if (!player || !player->isInState("attackState")) continue;
@@ -51,9 +47,6 @@ bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
     slashDirection = player->slashVector.getNormalized();
     return true;
   }
-#else
-  (void)slashDirection;
-#endif
   return false;
 }
 
