@@ -21,7 +21,14 @@ std::string usageText() {
          "  --assets DIR       read the asset pack from DIR\n"
          "  --input FILE       headless input script (touches and keys by frame)\n"
          "  --scene NAME       start in the named scene\n"
-         "  --verbose          also print debug lines\n";
+         "  --verbose          also print debug lines (scenes, runs, loading)\n"
+         "  --trace            also print a line every frame\n"
+         "  --seed N           fix every random source of the runs (0 .. 2147483647)\n"
+         "  --record FILE      write the input of this session as a replay\n"
+         "  --replay FILE      play a recorded session again, until it ends\n"
+         "  --autoplay         let the bot play a run, until it ends\n"
+         "  --digest           end with a hash of the run's state\n"
+         "  --json             print the run's summary as one JSON line\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -36,15 +43,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         name.erase(eq);
       }
     }
-    const bool flag = name == "--help" || name == "--headless" || name == "--verbose";
+    const bool flag = name == "--help" || name == "--headless" || name == "--verbose" || name == "--trace" ||
+                      name == "--digest" || name == "--json" || name == "--autoplay";
     const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
-                        name == "--assets" || name == "--input" || name == "--scene";
+                        name == "--assets" || name == "--input" || name == "--scene" || name == "--seed" ||
+                        name == "--record" || name == "--replay";
     if (!flag && !valued) return bad("unknown option '" + args[i] + "' (see --help)");
     if (flag) {
       if (inlineValue) return bad("option " + name + " takes no value");
       if (name == "--help") o.help = true;
       if (name == "--headless") o.headless = true;
       if (name == "--verbose") o.verbose = true;
+      if (name == "--trace") o.trace = true;
+      if (name == "--digest") o.digest = true;
+      if (name == "--json") o.json = true;
+      if (name == "--autoplay") o.autoplay = true;
       continue;
     }
     std::string value;
@@ -77,7 +90,26 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.input = value;
     } else if (name == "--scene") {
       o.scene = value;
+    } else if (name == "--seed") {
+      std::uint64_t n = 0;
+      const char* end = value.data() + value.size();
+      auto [ptr, ec] = std::from_chars(value.data(), end, n);
+      if (ec != std::errc() || ptr != end || n > 2147483647u)
+        return bad("option --seed needs a whole number from 0 to 2147483647, not '" + value + "'");
+      o.seed = static_cast<std::uint32_t>(n);
+    } else if (name == "--record") {
+      o.record = value;
+    } else if (name == "--replay") {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(value, ec))
+        return bad("option --replay: cannot read '" + value + "'");
+      o.replay = value;
     }
   }
+  if (o.replay && (o.input || o.autoplay || o.seed))
+    return bad(
+        "option --replay takes its seed and input from the recording: no --input, --autoplay or --seed");
+  if (o.autoplay && o.input) return bad("option --autoplay plays by itself: no --input");
+  if (o.record && o.replay) return bad("option --record cannot record a replay; copy the file instead");
   return ParsedOptions{o, {}};
 }

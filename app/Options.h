@@ -10,6 +10,13 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool verbose = false;
+  bool trace = false;                           // also the per-frame lines
+  bool digest = false;                          // end with the run's state digest
+  bool json = false;                            // the summary as one JSON line on stdout
+  bool autoplay = false;                        // the bot plays, through touches
+  std::optional<std::uint32_t> seed;            // fixes every random source
+  std::optional<std::filesystem::path> record;  // writes the run's input as a replay
+  std::optional<std::filesystem::path> replay;  // plays a recorded run
   std::optional<std::uint64_t> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;

@@ -1,15 +1,21 @@
 // morvalen: starts the game in a window, or headless for tests and machines
 // without a display.
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Replay.h"
+#include "app/RunSummary.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -18,9 +24,20 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RunMonitor.h"
+#include "game/core/GameEngine.h"
+#include "game/core/StartEntry.h"
+
+#ifndef MORVALEN_VERSION
+#define MORVALEN_VERSION "dev"
+#endif
 
 namespace {
 constexpr std::uint64_t kHeadlessFrames = 180;  // three seconds of frames
+// A replay cut short (the recording program crashed) plays on this long
+// after its last event.
+constexpr std::uint64_t kReplayTailFrames = 600;
 
 bool displayPresent() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -32,6 +49,38 @@ int fail(const std::string& message, int code) {
   std::fprintf(stderr, "morvalen: %s\n", message.c_str());
   return code;
 }
+
+std::optional<std::string> readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A data folder of its own for a replay or the bot, so they never change the
+// player's stored data; removed at the end.
+class ScratchDataDir {
+ public:
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  bool make(std::string* error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morvalen-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      if (error)
+        *error = "cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string();
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,10 +98,37 @@ int main(int argc, char** argv) {
     for (const auto& name : scenes) known += (known.empty() ? "" : ", ") + name;
     return fail("option --scene: no scene '" + scene + "' (known: " + known + ")", 2);
   }
+  const bool gameScene = scene != "blank" && scene != "engine-test";
+  if ((options.replay || options.autoplay || options.record || options.seed) && !gameScene)
+    return fail("options --seed, --record, --replay and --autoplay play the game, not scene '" + scene + "'",
+                2);
 
   engine::setLogVerbose(options.verbose);
-  if (options.dataDir) engine::paths::setDataDir(*options.dataDir);
+  engine::setLogTrace(options.trace);
   if (options.assetsDir) engine::paths::setAssetsDir(*options.assetsDir);
+
+  std::optional<Replay> replay;
+  if (options.replay) {
+    std::string error;
+    replay = loadReplay(*options.replay, &error);
+    if (!replay) return fail("option --replay: " + error, 2);
+    if (replay->header.gameVersion != MORVALEN_VERSION)
+      engine::logWarning("main", "this replay was recorded by version " + replay->header.gameVersion +
+                                     ", not " + MORVALEN_VERSION + "; it may play differently");
+  }
+  ScratchDataDir scratch;
+  if (replay || (options.autoplay && !options.dataDir)) {
+    std::string error;
+    if (!scratch.make(&error)) return fail(error, 1);
+    engine::paths::setDataDir(scratch.path());
+    if (replay && replay->header.store) {
+      std::ofstream out(scratch.path() / "store.dat", std::ios::binary);
+      out << *replay->header.store;
+      if (!out) return fail("cannot write the replay's stored data to " + scratch.path().string(), 1);
+    }
+  } else if (options.dataDir) {
+    engine::paths::setDataDir(*options.dataDir);
+  }
 
   std::vector<engine::InputEvent> script;
   if (options.input) {
@@ -61,16 +137,75 @@ int main(int argc, char** argv) {
     if (!events) return fail("option --input: " + error, 2);
     script = std::move(*events);
   }
+  if (replay) {
+    script = replay->events;
+    const bool quits = std::any_of(script.begin(), script.end(), [](const engine::InputEvent& e) {
+      return e.kind == engine::InputEvent::Kind::Quit;
+    });
+    if (!quits) {
+      engine::InputEvent end;
+      end.kind = engine::InputEvent::Kind::Quit;
+      end.frame = (script.empty() ? 0 : script.back().frame) + kReplayTailFrames;
+      script.push_back(end);
+    }
+  }
 
   bool headless = options.headless || !displayPresent();
   if (!headless && options.input) return fail("option --input needs --headless", 2);
   std::unique_ptr<engine::Backend> backend;
   if (!headless) backend = std::make_unique<engine::SdlBackend>();
   std::optional<std::uint64_t> frames = options.frames;
+  // A replay and the bot play to the end of their run.
+  const bool toTheEnd = replay || options.autoplay;
 
   std::unique_ptr<engine::Application> app = makeApplication(scene);
+
+  // The seed of the session: a replay's own; --seed; or, for a recording or
+  // the bot, one drawn now so that the session can be played again.
+  std::optional<std::uint32_t> seed = options.seed;
+  if (replay) seed = replay->header.seed;
+  if (!seed && (options.record || options.autoplay)) seed = vexlo::RunSeeds::clockSeed();
+  if (seed) vexlo::GameEngine::instance()->fixSeed(*seed);
+  std::unique_ptr<autoplay::RunMonitor> monitor;
+  if (gameScene) monitor = std::make_unique<autoplay::RunMonitor>();
+
+  ReplayWriter recorder;
+  if (options.record) {
+    ReplayHeader header;
+    header.seed = *seed;
+    header.gameVersion = MORVALEN_VERSION;
+    header.store = readBytes(engine::paths::dataDir() / "store.dat");
+    std::string error;
+    if (!recorder.open(*options.record, header, &error)) return fail("option --record: " + error, 2);
+  }
+
+  engine::Backend* current = nullptr;
+  std::unique_ptr<autoplay::AutoPlayer> bot;
+  if (options.autoplay) {
+    bot = std::make_unique<autoplay::AutoPlayer>(*monitor, [&current](const engine::InputEvent& event) {
+      // Delivered before the next frame, as a finger's would be.
+      if (current) current->queue(event);
+    });
+  }
+  // Ends the program once a replay's or the bot's run is over.
+  std::shared_ptr<void> endToken;
+  if (toTheEnd && monitor && !replay) {
+    endToken = vexlo::GameEngine::instance()->onUpdate.registerObserver([&](float) {
+      if (bot && bot->finished()) engine::Director::instance().requestQuit();
+    });
+  }
+  auto prepare = [&](engine::Backend& b) {
+    current = &b;
+    b.queue(script);
+    if (replay || options.record || options.autoplay) b.setFixedStep(true);
+    if (replay || options.autoplay) b.setScriptedOnly(true);
+    if (options.record) b.setInputTap([&recorder](const engine::InputEvent& e) { recorder.add(e); });
+  };
+
+  const auto started = std::chrono::steady_clock::now();
   std::optional<std::uint64_t> ran;
   if (backend) {
+    prepare(*backend);
     ran = app->run(*backend, frames);
     if (!ran && app->launchFailed()) return fail("the game could not start", 1);
     if (!ran) {
@@ -89,12 +224,19 @@ int main(int argc, char** argv) {
       engine::AudioEngine::configureShared(quiet);
     }
     auto memory = std::make_unique<engine::HeadlessBackend>();
-    memory->queue(script);
     offscreen = memory.get();
     backend = std::move(memory);
-    if (!frames) frames = kHeadlessFrames;
+    prepare(*backend);
+    if (!frames && !toTheEnd) frames = kHeadlessFrames;
     ran = app->run(*backend, frames);
     if (!ran) return fail("cannot run, even headless", 1);
+  }
+  const double realSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (options.record) {
+    if (monitor) recorder.setFloors(monitor->status().floorCount);
+    if (!recorder.close(backend->frame()))
+      engine::logError("main", "--record: the replay could not be finished");
   }
 
   int status = 0;
@@ -106,14 +248,43 @@ int main(int argc, char** argv) {
       status = fail("--screenshot: cannot write " + options.screenshot->string() + ": " + error, 1);
     }
   }
+  // The scene that was running at the end, not the one the program started in.
+  std::string endScene = gameScene ? morvalenRunningSceneName() : scene;
+  if (endScene.empty()) endScene = scene;
+  const double gameSeconds = static_cast<double>(*ran) * engine::Director::instance().animationInterval();
   if (offscreen) {
-    const double seconds = static_cast<double>(*ran) * engine::Director::instance().animationInterval();
     std::printf(
         "morvalen: ran %llu frames headless (%.2f s of game time) in scene '%s', %zu input events, "
         "%llu frames animated\n",
-        static_cast<unsigned long long>(*ran), seconds, scene.c_str(), offscreen->eventsDelivered(),
+        static_cast<unsigned long long>(*ran), gameSeconds, endScene.c_str(), offscreen->eventsDelivered(),
         static_cast<unsigned long long>(engine::Director::instance().frameCount()));
   }
+  if (monitor && (options.json || options.digest || toTheEnd)) {
+    const autoplay::RunStatus& run = monitor->status();
+    RunSummary summary;
+    if (run.started) summary.seed = run.seed;
+    summary.outcome = bot && bot->stuck() ? "stuck" : autoplay::outcomeName(run.outcome);
+    summary.scene = endScene;
+    summary.floor = run.floorReached;
+    summary.floorCount = run.floorCount;
+    summary.kills = run.kills;
+    summary.gold = run.gold;
+    summary.goldEarned = run.goldEarned;
+    summary.goldSpent = run.goldSpent;
+    summary.itemsUsed = run.itemsUsed;
+    summary.frames = *ran;
+    summary.gameSeconds = gameSeconds;
+    summary.realSeconds = realSeconds;
+    if (options.digest) summary.digest = monitor->digest();
+    if (replay && replay->header.floors && run.started && replay->header.floors != run.floorCount)
+      engine::logWarning("main", "the replay's run has " + std::to_string(run.floorCount) +
+                                     " floors, the recording's had " + std::to_string(replay->header.floors));
+    std::printf("%s\n", options.json ? summary.toJson().c_str() : ("morvalen: " + summary.toText()).c_str());
+  }
+  std::fflush(stdout);
+  endToken.reset();
+  bot.reset();
+  monitor.reset();
   engine::Director::instance().reset();
   app.reset();
   backend.reset();

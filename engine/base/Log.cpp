@@ -8,23 +8,38 @@ namespace engine {
 namespace {
 
 std::atomic<bool> gVerbose{false};
+std::atomic<bool> gTrace{false};
 std::mutex gMutex;
 LogSink gSink;
 
 char levelLetter(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return 'D';
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Debug:
+      return 'D';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warning:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
   }
   return '?';
 }
 
 }  // namespace
 
-void setLogVerbose(bool verbose) { gVerbose = verbose; }
-bool logVerbose() { return gVerbose; }
+void setLogVerbose(bool verbose) {
+  gVerbose = verbose;
+}
+bool logVerbose() {
+  return gVerbose;
+}
+void setLogTrace(bool trace) {
+  gTrace = trace;
+}
+bool logTrace() {
+  return gTrace;
+}
 
 void setLogSink(LogSink sink) {
   std::lock_guard lock(gMutex);

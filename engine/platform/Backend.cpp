@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/render/RenderPainter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
@@ -30,6 +32,72 @@ bool Backend::writeScreenshot(const std::filesystem::path& file, std::string* er
     return fail(SDL_GetError());
   if (IMG_SavePNG(shot.get(), file.string().c_str()) != 0) return fail(IMG_GetError());
   return true;
+}
+
+void Backend::queue(const InputEvent& event) {
+  // Keep the not yet delivered part sorted by frame, in order of arrival.
+  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event.frame,
+                             [](std::uint64_t f, const InputEvent& e) { return f < e.frame; });
+  events_.insert(at, event);
+}
+
+void Backend::queue(const std::vector<InputEvent>& events) {
+  for (const InputEvent& e : events) queue(e);
+}
+
+bool Backend::deliverScripted(Application& app) {
+  bool quit = false;
+  while (!quit && next_ < events_.size() && events_[next_].frame <= frame_) {
+    const InputEvent event = events_[next_++];
+    deliver(event, app, quit);
+  }
+  // Delivered events are not needed again; a long bot run queues many.
+  if (next_ > 4096 && next_ * 2 > events_.size()) {
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
+  }
+  return !quit;
+}
+
+void Backend::deliver(const InputEvent& e, Application& app, bool& quit) {
+  ++delivered_;
+  if (tap_) {
+    InputEvent stamped = e;
+    stamped.frame = frame_;
+    tap_(stamped);
+  }
+  EventDispatcher& input = EventDispatcher::shared();
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::TouchDown:
+      input.touchBegan(e.id, e.location);
+      break;
+    case Kind::TouchMove:
+      input.touchMoved(e.id, e.location);
+      break;
+    case Kind::TouchUp:
+      input.touchEnded(e.id, e.location);
+      break;
+    case Kind::TouchCancel:
+      input.touchCancelled(e.id, e.location);
+      break;
+    case Kind::KeyDown:
+      input.keyPressed(e.code);
+      break;
+    case Kind::KeyUp:
+      input.keyReleased(e.code);
+      break;
+    case Kind::Background:
+      input.cancelAllTouches();
+      app.onEnterBackground();
+      break;
+    case Kind::Foreground:
+      app.onEnterForeground();
+      break;
+    case Kind::Quit:
+      quit = true;
+      break;
+  }
 }
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 // dispatcher's touches and keys, times and presents the frames.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/InputScript.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -34,6 +37,43 @@ class Backend {
   // Writes the last painted frame as PNG; false with a reason when nothing
   // is drawn or the file cannot be written.
   bool writeScreenshot(const std::filesystem::path& file, std::string* error) const;
+
+  // Scripted input (an input script, a replay, the bot): events run, in the
+  // order given, just before their frame (frame numbers count from 0).
+  // Events for a frame already past run before the next one.
+  void queue(const InputEvent& event);
+  void queue(const std::vector<InputEvent>& events);
+  std::size_t eventsDelivered() const { return delivered_; }
+  // The index of the frame about to run (frames presented so far).
+  std::uint64_t frame() const { return frame_; }
+  // Sees every input event as it is delivered, scripted or real, stamped
+  // with the frame it arrives before (recording).
+  void setInputTap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
+  // While on, the window's own mouse, touch, key and focus events are
+  // ignored: only scripted input plays (a replay in a window).
+  void setScriptedOnly(bool on) { scriptedOnly_ = on; }
+  bool scriptedOnly() const { return scriptedOnly_; }
+  // While on, every frame stands for exactly one animation interval, as in
+  // a headless run, so a run in a window can be recorded and replayed.
+  void setFixedStep(bool on) { fixedStep_ = on; }
+  bool fixedStep() const { return fixedStep_; }
+
+ protected:
+  // Hands one event to the dispatcher or the application; quit is set for
+  // a quit event.
+  void deliver(const InputEvent& event, Application& app, bool& quit);
+  // Delivers the scripted events due; false once a quit was among them.
+  bool deliverScripted(Application& app);
+  void countFrame() { ++frame_; }
+
+ private:
+  std::vector<InputEvent> events_;  // sorted by frame, stable
+  std::size_t next_ = 0;
+  std::size_t delivered_ = 0;
+  std::uint64_t frame_ = 0;
+  std::function<void(const InputEvent&)> tap_;
+  bool scriptedOnly_ = false;
+  bool fixedStep_ = false;
 };
 
 }  // namespace engine

@@ -7,23 +7,11 @@
 
 #include "engine/render/RenderPainter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 
 HeadlessBackend::~HeadlessBackend() {
   close();
-}
-
-void HeadlessBackend::queue(const InputEvent& event) {
-  // Keep the not yet delivered part sorted by frame, in order of arrival.
-  auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event.frame,
-                             [](std::uint64_t f, const InputEvent& e) { return f < e.frame; });
-  events_.insert(at, event);
-}
-
-void HeadlessBackend::queue(const std::vector<InputEvent>& events) {
-  for (const InputEvent& e : events) queue(e);
 }
 
 bool HeadlessBackend::open(const std::string&, const SurfaceAttributes&, std::string* error) {
@@ -52,49 +40,8 @@ void HeadlessBackend::close() {
   surface_ = nullptr;
 }
 
-void HeadlessBackend::deliver(const InputEvent& e, Application& app, bool& quit) {
-  EventDispatcher& input = EventDispatcher::shared();
-  using Kind = InputEvent::Kind;
-  switch (e.kind) {
-    case Kind::TouchDown:
-      input.touchBegan(e.id, e.location);
-      break;
-    case Kind::TouchMove:
-      input.touchMoved(e.id, e.location);
-      break;
-    case Kind::TouchUp:
-      input.touchEnded(e.id, e.location);
-      break;
-    case Kind::TouchCancel:
-      input.touchCancelled(e.id, e.location);
-      break;
-    case Kind::KeyDown:
-      input.keyPressed(e.code);
-      break;
-    case Kind::KeyUp:
-      input.keyReleased(e.code);
-      break;
-    case Kind::Background:
-      input.cancelAllTouches();
-      app.onEnterBackground();
-      break;
-    case Kind::Foreground:
-      app.onEnterForeground();
-      break;
-    case Kind::Quit:
-      quit = true;
-      break;
-  }
-}
-
 bool HeadlessBackend::pollEvents(Application& app) {
-  bool quit = false;
-  while (!quit && next_ < events_.size() && events_[next_].frame <= frame_) {
-    const InputEvent event = events_[next_++];
-    ++delivered_;
-    deliver(event, app, quit);
-  }
-  return !quit;
+  return deliverScripted(app);
 }
 
 float HeadlessBackend::frameTime() {
@@ -102,7 +49,7 @@ float HeadlessBackend::frameTime() {
 }
 
 void HeadlessBackend::present() {
-  ++frame_;
+  countFrame();
 }
 
 }  // namespace engine

@@ -17,14 +17,6 @@ class HeadlessBackend : public Backend {
   HeadlessBackend() = default;
   ~HeadlessBackend() override;
 
-  // Events run, in the order given, just before their frame (frame numbers
-  // count from 0). Events for a frame already past run before the next one.
-  void queue(const InputEvent& event);
-  void queue(const std::vector<InputEvent>& events);
-  std::size_t eventsDelivered() const { return delivered_; }
-  // The index of the frame about to run.
-  std::uint64_t frame() const { return frame_; }
-
   bool open(const std::string& title, const SurfaceAttributes& attributes, std::string* error) override;
   void close() override;
   bool pollEvents(Application& app) override;
@@ -35,12 +27,6 @@ class HeadlessBackend : public Backend {
   SDL_Surface* surface() const { return surface_; }
 
  private:
-  void deliver(const InputEvent& event, Application& app, bool& quit);
-
-  std::vector<InputEvent> events_;  // sorted by frame, stable
-  std::size_t next_ = 0;
-  std::size_t delivered_ = 0;
-  std::uint64_t frame_ = 0;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };

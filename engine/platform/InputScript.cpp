@@ -107,4 +107,39 @@ std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::
   return events;
 }
 
+std::string InputScript::format(const InputEvent& e) {
+  // The shortest text that reads back as the same float.
+  auto real = [](float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  };
+  std::string line = std::to_string(e.frame) + " ";
+  auto touch = [&](const char* verb) {
+    return line + verb + " " + std::to_string(e.id) + " " + real(e.location.x) + " " + real(e.location.y);
+  };
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::TouchDown:
+      return touch("down");
+    case Kind::TouchMove:
+      return touch("move");
+    case Kind::TouchUp:
+      return touch("up");
+    case Kind::TouchCancel:
+      return touch("cancel");
+    case Kind::KeyDown:
+      return line + "key down " + std::to_string(e.code);
+    case Kind::KeyUp:
+      return line + "key up " + std::to_string(e.code);
+    case Kind::Background:
+      return line + "background";
+    case Kind::Foreground:
+      return line + "foreground";
+    case Kind::Quit:
+      return line + "quit";
+  }
+  return line + "quit";
+}
+
 }  // namespace engine

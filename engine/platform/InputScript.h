@@ -39,6 +39,9 @@ class InputScript {
   // nullopt and a message naming the line on the first bad line.
   static std::optional<std::vector<InputEvent>> parse(std::string_view text, std::string* error);
   static std::optional<std::vector<InputEvent>> load(const std::filesystem::path& file, std::string* error);
+  // One event as its script line (no newline); parse() reads it back exactly,
+  // locations included.
+  static std::string format(const InputEvent& event);
 };
 
 }  // namespace engine

@@ -113,24 +113,47 @@ int SdlBackend::fingerId(SDL_FingerID finger) {
 void SdlBackend::setBackground(bool background, Application& app) {
   if (background == background_) return;
   background_ = background;
+  bool quit = false;
   if (background) {
-    EventDispatcher::shared().cancelAllTouches();
     mouseDown_ = false;
     fingers_.clear();
-    app.onEnterBackground();
+    InputEvent event;
+    event.kind = InputEvent::Kind::Background;
+    deliver(event, app, quit);  // cancels every touch, then the application hears it
   } else {
     // The time away is not a frame.
     lastFrame_ = SDL_GetPerformanceCounter();
-    app.onEnterForeground();
+    InputEvent event;
+    event.kind = InputEvent::Kind::Foreground;
+    deliver(event, app, quit);
   }
 }
 
 void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
-  EventDispatcher& input = EventDispatcher::shared();
+  // A replay in a window plays only its own input: the window's would change the run.
+  const bool own = !scriptedOnly();
+  auto touch = [&](InputEvent::Kind kind, int id, Vec2 location) {
+    if (!own) return;
+    InputEvent event;
+    event.kind = kind;
+    event.id = id;
+    event.location = location;
+    deliver(event, app, quit);
+  };
+  auto key = [&](InputEvent::Kind kind, int code) {
+    if (!own) return;
+    InputEvent event;
+    event.kind = kind;
+    event.code = code;
+    deliver(event, app, quit);
+  };
   switch (e.type) {
-    case SDL_QUIT:
-      quit = true;
+    case SDL_QUIT: {
+      InputEvent event;
+      event.kind = InputEvent::Kind::Quit;
+      deliver(event, app, quit);
       break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -138,11 +161,11 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-          setBackground(true, app);
+          if (own) setBackground(true, app);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
-          setBackground(false, app);
+          if (own) setBackground(false, app);
           break;
         default:
           break;
@@ -150,32 +173,34 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown_) {
-        mouseDown_ = true;
-        input.touchBegan(0, pointToDesign(e.button.x, e.button.y));
+        mouseDown_ = own;
+        touch(InputEvent::Kind::TouchDown, 0, pointToDesign(e.button.x, e.button.y));
       }
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-        input.touchMoved(0, pointToDesign(e.motion.x, e.motion.y));
+        touch(InputEvent::Kind::TouchMove, 0, pointToDesign(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
         mouseDown_ = false;
-        input.touchEnded(0, pointToDesign(e.button.x, e.button.y));
+        touch(InputEvent::Kind::TouchUp, 0, pointToDesign(e.button.x, e.button.y));
       }
       break;
     case SDL_FINGERDOWN:
-      input.touchBegan(fingerId(e.tfinger.fingerId), fingerToDesign(e.tfinger.x, e.tfinger.y));
+      if (own)
+        touch(InputEvent::Kind::TouchDown, fingerId(e.tfinger.fingerId),
+              fingerToDesign(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
       if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
-        input.touchMoved(it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
+        touch(InputEvent::Kind::TouchMove, it->second, fingerToDesign(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
         const int id = it->second;
         fingers_.erase(it);
-        input.touchEnded(id, fingerToDesign(e.tfinger.x, e.tfinger.y));
+        touch(InputEvent::Kind::TouchUp, id, fingerToDesign(e.tfinger.x, e.tfinger.y));
       }
       break;
     case SDL_KEYDOWN:
@@ -185,12 +210,12 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateWindowSize();
       } else if (int code = keyCodeFromSdl(e.key.keysym.sym)) {
-        input.keyPressed(code);
+        key(InputEvent::Kind::KeyDown, code);
       }
       break;
     case SDL_KEYUP:
       if (e.key.keysym.sym != SDLK_F11)
-        if (int code = keyCodeFromSdl(e.key.keysym.sym)) input.keyReleased(code);
+        if (int code = keyCodeFromSdl(e.key.keysym.sym)) key(InputEvent::Kind::KeyUp, code);
       break;
     default:
       break;
@@ -205,7 +230,7 @@ bool SdlBackend::pollEvents(Application& app) {
   while (!quit && SDL_PollEvent(&event)) handle(event, app, quit);
   // When the last finger lifts, ids start from 1 again.
   if (fingers_.empty()) nextFinger_ = 1;
-  return !quit;
+  return !quit && deliverScripted(app);
 }
 
 float SdlBackend::frameTime() {
@@ -214,10 +239,12 @@ float SdlBackend::frameTime() {
       static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastFrame_ = now;
   frameStart_ = now;
+  if (fixedStep()) return static_cast<float>(Director::instance().animationInterval());
   return static_cast<float>(std::max(seconds, 0.0));
 }
 
 void SdlBackend::present() {
+  countFrame();
   if (!Director::instance().isAnimating()) return;
   if (!Director::instance().painter()) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

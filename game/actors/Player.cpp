@@ -1,5 +1,6 @@
 #include "game/actors/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -21,6 +22,8 @@
 #include "game/core/GameState.h"
 #include "game/gui/GameDrawSpline.h"
 #include "game/gui/GameDrawSplineTrail.h"
+#include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiMessageManager.h"
 #include "game/level/CuttableObject.h"
 #include "game/level/HazardObject.h"
 #include "game/level/InteractionTarget.h"
@@ -550,11 +553,7 @@ void Player::dashUpdate() {
 
     bool cutSomething = false;
     for (const Vec2f point : {prev, prev + slashVector * 0.3f, prev + slashVector * 0.7f}) {
-      Level::AttackData data = level->getAttackData(point);
-      if (!data.cuttable) continue;
-      data.cuttable->cut(slashVector);
-      if (!cutSomething) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
-      cutSomething = true;
+      if (cutFurnitureAt(point, slashVector, !cutSomething)) cutSomething = true;
     }
     // The blade stops shortly after biting into furniture.
     if (cutSomething && static_cast<int>(slashPath.size()) > slashIndex + 2) {
@@ -567,6 +566,7 @@ void Player::dashUpdate() {
 
   const Vec2f next = slashPath[slashIndex];
   if (level->getPositionHazard(next)) {
+    settleAfterDash();
     stepTiles(getPosition());
     actor_sounds::playRandomPitch("sfx/electric", 1.0f);
     reappear();
@@ -580,6 +580,10 @@ void Player::dashUpdate() {
   sprite->setPosition(next);
   ++slashIndex;
   if (slashIndex >= static_cast<int>(slashPath.size())) {
+    // The blade also bites where the dash ends: a stroke that ends inside a
+    // roadblock cuts it instead of leaving her standing in it.
+    if (slashPath.size() >= 2) cutFurnitureAt(next, slashVector);
+    settleAfterDash();
     stepTiles(getPosition());
     reappear();
     machine.changeState(cooldownState);
@@ -590,6 +594,36 @@ void Player::dashUpdate() {
   feedTrail();
   if (trailPoints.size() > 10) trailPoints.pop_front();
   if (trailPoints.empty()) popTrail();
+}
+
+bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
+  Level::AttackData data = level->getAttackData(point);
+  if (!data.cuttable) return false;
+  data.cuttable->cut(slash);
+  if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
+  return true;
+}
+
+void Player::settleAfterDash() {
+  // Path points are only checked against walls and solid furniture while they
+  // are drawn, and the blade's stop after a cut lands between them: the end of
+  // a dash can lie inside a wall or furniture, where every step is refused.
+  // Step back along the path to the nearest spot she can stand on.
+  if (level->isPositionValid(getPosition())) return;
+  Vec2f from = getPosition();
+  for (int i = std::min(slashIndex, static_cast<int>(slashPath.size())) - 1; i >= 0; --i) {
+    const Vec2f to = slashPath[i];
+    const float length = from.distance(to);
+    for (float back = 0.0f; back < length; back += kSettleStep) {
+      const Vec2f spot = from + (to - from) * (back / length);
+      if (level->isPositionValid(spot)) {
+        sprite->setPosition(spot);
+        return;
+      }
+    }
+    from = to;
+  }
+  if (!slashPath.empty() && level->isPositionValid(slashPath.front())) sprite->setPosition(slashPath.front());
 }
 
 void Player::cooldownUpdate(float dt) {
@@ -751,8 +785,9 @@ void Player::climbOutUpdate(float dt) {
     BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
     Building* building = level->building.get();
     if (floor && building && floor->index == static_cast<int>(building->floors.size()) - 1) {
-      // "Top floor" / "It should be here." goes to the game scene's message queue once it exists.
-      engine::logInfo("Player", "Top floor: It should be here.");
+      auto* run = dynamic_cast<GameSceneContext*>(level->context);
+      if (vexlo::plugin_Morvalen::GuiMessageManager* messages = run ? run->getMessageManager() : nullptr)
+        messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", 1.0f, nullptr);
     }
     if (auto* stored =
             dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))

@@ -124,6 +124,13 @@ class Player : public LevelObject {
   void climbOutUpdate(float dt);
   void deadEnter();
 
+  // Cuts the furniture under `point` along `slash`; true when something was cut.
+  bool cutFurnitureAt(vexlo::Vec2f point, vexlo::Vec2f slash, bool withSound = true);
+  // A dash that ends (or stops) where she cannot stand moves her back along
+  // the path to the nearest spot where she can.
+  void settleAfterDash();
+  static constexpr float kSettleStep = 1.0f;
+
   // Old tile's exit event, new tile's enter event; true when the tile changed.
   bool stepTiles(vexlo::Vec2f position);
   // Sprite and shadow back on, and everything that follows her position.

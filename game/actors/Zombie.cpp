@@ -15,7 +15,9 @@
 #include "game/collision/CollisionManagerObject.h"
 #include "game/collision/CollisionShapeRectangle.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameSceneContext.h"
 #include "game/level/BloodManager.h"
+#include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/level/Tile.h"
@@ -288,8 +290,10 @@ Vec2f Zombie::facingVector() const {
   }
 }
 
-void Zombie::shakeCamera(float) {
-  // The camera belongs to the game scene; the kick joins when that scene exists.
+void Zombie::shakeCamera(float energy) {
+  // The camera belongs to the run's scene; a level played elsewhere has none.
+  auto* run = level ? dynamic_cast<GameSceneContext*>(level->context) : nullptr;
+  if (run && run->getCamera()) run->getCamera()->pushShakeEnergy(energy);
 }
 
 // ------------------------------------------------------------------ animations

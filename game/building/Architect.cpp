@@ -211,6 +211,8 @@ void Architect::setupNote() {
   note->interaction = makeTarget(InteractionSetup::Note, false);
   note->interaction->text = room->noteText;
   note->interaction->surface = type == WallObjectPrototype::Board ? "posts" : "poster";
+  // What is pinned to the board can be read at once; a poster asks for an ad first.
+  note->interaction->unlocked = type == WallObjectPrototype::Board;
   s.cell->addLevelObject(std::move(note), s.x, s.y);
 }
 

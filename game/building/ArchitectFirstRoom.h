@@ -4,6 +4,10 @@
 
 #include "game/building/Architect.h"
 
+namespace vexlo::plugin_Morvalen {
+class GameTutorial;
+}
+
 class ArchitectFirstRoom : public Architect {
  public:
   explicit ArchitectFirstRoom(Room* room);
@@ -20,10 +24,24 @@ class ArchitectFirstRoom : public Architect {
   // Sometimes no chair; green or blue.
   void addChair(int sideways, int depthwise, TileCell* cell, int x, int y);
 
-  // The player's first step out: the floor's music starts once.
+  // She came in (or the run started here): the tutorial box, the item
+  // buttons hidden, and the box taken down while a window is open.
+  void onEntered();
+  // She walked out: no box, the item buttons back; the first time, the
+  // floor's music and the word about the computer on the top floor.
   void onLeft();
+
+  // A fresh tutorial in the current scene, its lessons switched by what she
+  // has just done.
+  void showTutorial();
+  void hideTutorial();
 
   bool tutorialMusicStarted = false;
   std::shared_ptr<void> enteredToken;
   std::shared_ptr<void> leftToken;
+  std::shared_ptr<void> runLessonToken;
+  std::shared_ptr<void> attackLessonToken;
+  std::shared_ptr<void> messageEnterToken;
+  std::shared_ptr<void> messageExitToken;
+  std::shared_ptr<vexlo::plugin_Morvalen::GameTutorial> tutorial;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // A hazard room: wires and roadblocks, and a lockdown while its zombies live.
 #include <memory>
+#include <vector>
 
 #include "game/building/Architect.h"
+
+class HazardObject;
 
 class ArchitectHazardRoom : public Architect {
  public:
@@ -14,6 +17,8 @@ class ArchitectHazardRoom : public Architect {
   // Arms the room and watches its events.
   void setupLockdown();
 
+  // She stepped in from a door tile: with zombies inside, the doors seal.
+  void onLockdownTrigger();
   void onCleared();
   void onLockdownUpdate(float dt);
 
@@ -23,4 +28,6 @@ class ArchitectHazardRoom : public Architect {
   // 0 idle, 1 locked, 2 unlocking.
   int lockdownState = 0;
   float unlockTimer = 0.0f;
+  // The goo on the door tiles while the room is sealed (the level owns it).
+  std::vector<HazardObject*> lockdownHazards;
 };

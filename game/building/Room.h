@@ -83,6 +83,9 @@ class Room {
 
   bool hideTimerActive = false;
   float hideTimer = 0.0f;
+  // Between showRoom and the next hideRoom or flushRoom. What is added to a
+  // room that is not shown (shadows, blood) starts hidden with it.
+  bool shown = false;
   Level* hideTimerLevel = nullptr;
 
   Event<void()> onCleared;

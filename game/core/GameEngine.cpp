@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/base/Fatal.h"
@@ -109,13 +110,18 @@ void GameEngine::init() {
   data = new GameEngineData();
   handTextureKeyPart(2);
 
-  // Seeded once per process from the clock: runs are not meant to repeat.
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns)) % 2147483647u;
-  if (seed == 0) seed = 1;
-  data->rnd.seed(seed);
+  // Seeded from the clock, unless a fixed seed was asked for before (each
+  // run reseeds it from its own seed, see beginRun).
+  if (std::optional<std::uint32_t> fixed = runSeeds.fixed()) {
+    data->rnd.seed(RunSeeds::engineState(*fixed));
+  } else {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ns)) % 2147483647u;
+    if (seed == 0) seed = 1;
+    data->rnd.seed(seed);
+  }
 
   createServices();
 }
@@ -165,11 +171,11 @@ void GameEngine::initLate() {
 
 void GameEngine::update(float dt) {
   ++data->frames;
-  if (engine::logVerbose()) {
+  if (engine::logTrace()) {
     char line[96];
     std::snprintf(line, sizeof line, "frame %llu dt %.4f", static_cast<unsigned long long>(data->frames),
                   static_cast<double>(dt));
-    engine::logDebug("frame", line);
+    engine::logTraceLine("frame", line);
   }
   if (colorManager) colorManager->update(dt);
   if (adsManager) adsManager->update(dt);
@@ -261,6 +267,19 @@ float GameEngine::getRandom_u_i(int a, int b) {
 
 RandomEngine& GameEngine::getRndEng() {
   return data->rnd;
+}
+
+void GameEngine::fixSeed(std::uint32_t seed) {
+  runSeeds.fix(seed);
+  data->rnd.seed(RunSeeds::engineState(seed));
+  srand48(static_cast<long>(seed));
+}
+
+void GameEngine::beginRun(std::uint32_t seed) {
+  runSeeds.setCurrent(seed);
+  data->rnd.seed(RunSeeds::engineState(seed));
+  srand48(static_cast<long>(seed));
+  engine::logInfo("game", "run seed " + std::to_string(seed));
 }
 
 void GameEngine::log(const std::string& message) {

@@ -4,11 +4,13 @@
 // draws the gameplay random numbers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/core/Event.h"
 #include "game/core/GameTouch.h"
 #include "game/core/RandomEngine.h"
+#include "game/core/RunSeeds.h"
 
 class GameApp;
 
@@ -60,6 +62,17 @@ class GameEngine {
   float getRandom_u_i(int a, int b);
   RandomEngine& getRndEng();
 
+  // Run seeds. fixSeed (the --seed option) fixes every run of this process
+  // and reseeds the engine's random engine and lrand48 at once.
+  void fixSeed(std::uint32_t seed);
+  RunSeeds& getRunSeeds() { return runSeeds; }
+  // Starts a run on its seed: the engine's random engine and lrand48 are
+  // seeded from it (the run's building is generated from it too), and
+  // "run seed N" is logged, so any run can be played again.
+  void beginRun(std::uint32_t seed);
+  // The seed of the run being played, or of the last one; nullopt before any.
+  std::optional<std::uint32_t> getRunSeed() const { return runSeeds.current(); }
+
   void log(const std::string& message);
   // The one fatal path: log, a blocking "ERROR" message box, abort.
   [[noreturn]] void crash(const std::string& message);
@@ -95,6 +108,7 @@ class GameEngine {
   GameSoundManager* soundManager = nullptr;
   PlayerPersistentData* playerData = nullptr;
   GameEngineData* data = nullptr;
+  RunSeeds runSeeds;
 };
 
 }  // namespace vexlo

@@ -78,6 +78,14 @@ void GameSocialManager::addScoreGMSLeaderBoard(std::string leaderboardId, int sc
                           {std::move(leaderboardId), score});
 }
 
+void GameSocialManager::addRunGMSLeaderBoard(std::string leaderboardId, int kills, int floor,
+                                             std::string seed) {
+  engine::logDebug(kTag, "sendRunToGmsLeaderboard");
+  bridge().callStaticVoid(AppActivityClassName, "sendRunToGmsLeaderboard",
+                          "(Ljava/lang/String;IILjava/lang/String;)V",
+                          {std::move(leaderboardId), kills, floor, std::move(seed)});
+}
+
 void GameSocialManager::update(float) {
   // exchange() tests and clears at once, so a report arriving meanwhile waits
   // for the next update instead of being lost.

@@ -38,6 +38,10 @@ class GameSocialManager {
   void connectToGMS();
   void showGMSLeaderBoard(std::string leaderboardId);
   void addScoreGMSLeaderBoard(std::string leaderboardId, int score);
+  // One finished run for the local board of best runs: its kills, the
+  // highest floor reached and its seed (empty when it has none). Only the
+  // desktop activity has this method; elsewhere the call does nothing.
+  void addRunGMSLeaderBoard(std::string leaderboardId, int kills, int floor, std::string seed);
 
   // Fires the login events raised since the last update: success first.
   void update(float dt);

@@ -1,12 +1,12 @@
 #include "game/gui/GameGuiGoldDisplay.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "game/extensions/TextVexlo.h"
+#include "game/gui/GuiCommon.h"
 #include "game/objects/GameObjectData.h"
 
 namespace vexlo::plugin_Morvalen {
@@ -59,23 +59,10 @@ void GameGuiGoldDisplay::init() {
 }
 
 void GameGuiGoldDisplay::countStep() {
-  if (shown == target) return;
-  const int diff = target - shown;
-  const float step = static_cast<float>(diff) * 7.0f / 60.0f + accumulator;
-  if (static_cast<int>(step) != 0)
-    accumulator = step;
-  else
-    accumulator = step + 0.5f * (step > 0.0f ? 1.0f : (step < 0.0f ? -1.0f : 0.0f));
-  const int whole = static_cast<int>(accumulator);
-  if (whole == 0) return;  // the fraction carries over
-  if (std::abs(whole) > std::abs(diff)) accumulator = static_cast<float>(diff);
-  // Truncating the float sum may overshoot a falling count by one; the next
-  // steps bring it back, as the counter always did.
-  shown = static_cast<int>(static_cast<float>(shown) + accumulator);
+  if (!gui::countTowards(shown, target, accumulator)) return;
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "$%d", shown);
   if (valueText) valueText->setText(buffer);
-  accumulator = 0.0f;
 }
 
 void GameGuiGoldDisplay::setVal(int v) {

@@ -12,6 +12,7 @@
 #include "game/core/GameSocialManager.h"
 #include "game/core/GameSoundManager.h"
 #include "game/extensions/TextVexlo.h"
+#include "game/gui/GameLeaderboardWindow.h"
 #include "game/gui/GameMainMenuData.h"
 #include "game/gui/GuiCommon.h"
 #include "morvalen/GuiSettings.h"
@@ -159,6 +160,8 @@ void GameMainMenu::init() {
 
   // Back: closes the open window, or ends the application.
   d->backKeyToken = GameEngine::instance()->onBackKey.registerObserver([d] {
+    // The leaderboard window closes on the same key.
+    if (GameLeaderboardWindow::isOpen()) return;
     if (d->closeWindow()) return;
     engine::logInfo("menu", "back key on the main menu: leaving");
     engine::Director::instance().requestQuit();

@@ -76,6 +76,8 @@ void GameMainMenuData::putMissionWindow() {
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   missionFloors = static_cast<int>(unit(GameEngine::instance()->getRndEng()) * 4.0f + 6.0f);
   missionFloors = std::clamp(missionFloors, 6, 9);  // a draw of exactly 1 would make 10
+  // The seed "START" will play, drawn now so the window can show it.
+  missionSeed = GameEngine::instance()->getRunSeeds().peekNext();
 
   auto b = BuildingDrawNode::create();
   b->left = 0.0f;
@@ -152,6 +154,15 @@ void GameMainMenuData::putMissionWindow() {
   const engine::Vec2 place{column - title->contentSize().width / 2, h / 4 + 25 + 7 + 3};
   arriveAfterDelay(*title, {place.x, place.y + 10}, place);
   panel->addChild(title, 2);
+
+  // Small, under the buttons: the run can be played again from it (--seed).
+  auto seedLabel = LabelVexlo::createWithSystemFont("seed " + std::to_string(missionSeed), "Arial Black", 7,
+                                                    engine::Size{}, engine::TextHAlign::Center);
+  seedLabel->setOutline(1);
+  seedLabel->setAnchorPoint({0.5f, 0.5f});
+  seedLabel->setName("missionSeed");
+  seedLabel->setPosition(column, h / 4 - 25 - 15 - 3 - 28);
+  panel->addChild(seedLabel, 2);
 }
 
 void GameMainMenuData::showWins() {

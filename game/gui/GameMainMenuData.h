@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,7 @@ class GameMainMenuData : public GameObjectData {
   std::vector<BuildingDrawNode*> frontRow;
   float flickerTimer = 0.0f;
   int missionFloors = 0;
+  std::uint32_t missionSeed = 0;  // the seed of the run "START" plays
   int rowsLit = 0;
   std::shared_ptr<BuildingDrawNode> missionBuilding;
   std::shared_ptr<ButtonVexlo> startButton;

@@ -22,6 +22,7 @@
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
 #include "game/gui/BottomHud.h"
+#include "game/gui/GameGameOverSequence.h"
 #include "game/gui/GameGuiGoldDisplay.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/MainMenuSceneContext.h"
@@ -30,6 +31,7 @@
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "morvalen/GuiSettings.h"
 
@@ -44,21 +46,13 @@ namespace {
 constexpr int kHudOrder = 5;
 constexpr int kGoldDisplayOrder = 7;
 constexpr int kMessageOrder = 10;
-// What the game-over sequence shows before its main-menu button; until it
-// exists the run returns to the menu on its own after this long.
-constexpr float kGameOverSeconds = 4.0f;
-
-int clockSeed() {
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-  return static_cast<int>(static_cast<std::uint32_t>(nanos) & 0x7fffffff);
-}
 
 }  // namespace
 
 GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<int> floors) {
-  seed = seedValue ? *seedValue : clockSeed();
+  // The run's seed: the one the mission window drew (and showed), fixed by
+  // --seed or from the clock.
+  seed = seedValue ? *seedValue : static_cast<int>(GameEngine::instance()->getRunSeeds().takeNext());
   if (floors) {
     floorCount = *floors;
   } else {
@@ -75,7 +69,6 @@ GameSceneContext::~GameSceneContext() {
   topHud.reset();
   bottomHud.reset();
   messageManager.reset();
-  startRoomLeaveToken.reset();
   level.reset();
   player = nullptr;
 }
@@ -102,6 +95,8 @@ void GameSceneContext::init() {
   objectsLayerOrder = 2;
   overlayLayerOrder = 3;
 
+  // Every random source of the run starts from its seed.
+  game->beginRun(static_cast<std::uint32_t>(seed));
   level = std::make_unique<Level>();
   level->init(this, seed, floorCount);
   // The zombies waiting in the cells come to life as their rooms load.
@@ -191,12 +186,6 @@ void GameSceneContext::init() {
   bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
   bottomHud->init(this, kHudOrder);
   bottomHud->connectPlayerData(playerData.get());
-  startRoomLeaveToken = start->room->onPlayerLeaveRoom.registerObserver([this] {
-    startRoomLeaveToken.reset();
-    if (!bottomHud || bottomHud->hideLevel != 2) return;
-    bottomHud->hideLevel = 0;
-    bottomHud->updateButtons();
-  });
   currentFloor = 0;
   onFloorChange(0);
 
@@ -266,12 +255,12 @@ void GameSceneContext::checkFloorChange() {
   const int floor = player->currentTile->room->floor->index;
   if (floor == currentFloor) return;
   currentFloor = floor;
+  if (floor > highestFloor) highestFloor = floor;
   onFloorChange(floor);
 }
 
 void GameSceneContext::onPlayerDeath() {
-  if (gameOver) return;
-  gameOver = true;
+  if (gameOverSequence) return;
   if (bottomHud) {
     bottomHud->hideLevel = 1;
     bottomHud->updateButtons();
@@ -279,11 +268,47 @@ void GameSceneContext::onPlayerDeath() {
   if (topHud && topHud->root) topHud->root->setVisible(false);
   const int kills = level ? level->killCount : 0;
   PlayerPersistentData_Morvalen* stored = storedData();
+  const int previousRecord = stored ? stored->getKillRecord() : 0;
   engine::logInfo("game", "she is dead: " + std::to_string(kills) + " kills, the record was " +
-                              std::to_string(stored ? stored->getKillRecord() : 0));
+                              std::to_string(previousRecord));
+
+  using vexlo::plugin_Morvalen::GameGameOverSequence;
+  gameOverSequence = GameGameOverSequence::create();
+  if (std::shared_ptr<vexlo::GameScene> scene = getGameScene())
+    scene->addChild(gameOverSequence, gameOverOrder);
+  if (player) gameOverSequence->player = player->sprite;
+  if (level) {
+    gameOverSequence->floorLayer = level->floorLayer;
+    gameOverSequence->floorOverlayLayer = level->floorOverlayLayer;
+    gameOverSequence->objectsLayer = level->objectsLayer;
+    gameOverSequence->overlayLayer = level->overlayLayer;
+  }
+  gameOverSequence->boxPicture = "GUI/guiBox.png";
+  gameOverSequence->highlightPicture = "GUI/guiBoxHighlight.png";
+  gameOverSequence->killCount = kills;
+  gameOverSequence->previousRecord = previousRecord;
   // The record is raised only after the sequence has read the old one.
   if (stored) stored->setNewZombieKillRecord(kills);
-  gameOverTimer = kGameOverSeconds;
+  // The results screen's leaderboard lists this run already.
+  recordRun();
+  gameOverSequence->init();
+  playerFadedToken = gameOverSequence->onPlayerFaded.registerObserver([this] {
+    engine::logInfo("game", "she has faded out: the results");
+    stateMachine.changeState(pausedState);
+  });
+  mainMenuToken = gameOverSequence->onMainMenu.registerObserver([this] {
+    // The menu music the results started plays on into the menu.
+    if (PlayerPersistentData_Morvalen* data = storedData()) data->runExitFlag = true;
+    requestLeave();
+  });
+}
+
+void GameSceneContext::recordRun() {
+  if (runRecorded || !level) return;
+  runRecorded = true;
+  if (vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager())
+    social->addRunGMSLeaderBoard(morvalen::settings::kLeaderboardId, level->killCount, highestFloor,
+                                 std::to_string(seed));
 }
 
 void GameSceneContext::update(float dt) {
@@ -293,16 +318,6 @@ void GameSceneContext::update(float dt) {
   if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();
   if (camera) camera->update(dt);
   if (bottomHud) bottomHud->update(dt);
-  if (gameOverTimer >= 0.0f) {
-    gameOverTimer -= dt;
-    if (gameOverTimer < 1.5f && stateMachine.getCurrentState() == gameState)
-      stateMachine.changeState(pausedState);
-    if (gameOverTimer < 0.0f) {
-      // As the game-over sequence's main-menu button: the music plays on.
-      if (PlayerPersistentData_Morvalen* stored = storedData()) stored->runExitFlag = true;
-      requestLeave();
-    }
-  }
   if (level) level->flushRecycleBin();
 }
 
@@ -317,6 +332,7 @@ void GameSceneContext::leave() {
     if (!stored->commitAllPersistentData())
       engine::logWarning("game", "the stored entries could not be saved");
   }
+  recordRun();
   vexlo::GameSocialManager* social = game->getSocialManager();
   if (!leaderboardSubmitted && stored && social && social->isConnectedToGMS()) {
     social->addScoreGMSLeaderBoard(morvalen::settings::kLeaderboardId, stored->getKillRecord());
@@ -340,12 +356,16 @@ void GameSceneContext::leave() {
   topHud.reset();
   bottomHud.reset();
   messageManager.reset();
-  startRoomLeaveToken.reset();
   // This frame's state update still runs, in "messageState" or "pausedState":
   // it must find nothing to touch.
   messageUpdateToken.reset();
   gameUpdateToken.reset();
-  gameOverTimer = -1.0f;
+  if (gameOverSequence) {
+    if (scene) scene->removeChild(gameOverSequence);
+    playerFadedToken.reset();
+    mainMenuToken.reset();
+    gameOverSequence.reset();
+  }
 
   std::shared_ptr<vexlo::GameScene> menu = vexlo::GameScene::create();
   menu->setGameContext(std::make_shared<MainMenuSceneContext>());

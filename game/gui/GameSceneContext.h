@@ -23,6 +23,7 @@ class GameState;
 
 namespace vexlo::plugin_Morvalen {
 class BottomHud;
+class GameGameOverSequence;
 class GameGuiGoldDisplay;
 class GuiMessageManager;
 class TopHud;
@@ -55,6 +56,9 @@ class GameSceneContext : public LevelContext {
   Camera* getCamera() const { return camera.get(); }
   vexlo::plugin_Morvalen::GuiMessageManager* getMessageManager() const { return messageManager.get(); }
   vexlo::plugin_Morvalen::GameGuiGoldDisplay* getGoldDisplay() const { return goldDisplay.get(); }
+  vexlo::plugin_Morvalen::GameGameOverSequence* getGameOverSequence() const { return gameOverSequence.get(); }
+  // The highest floor she reached in this run.
+  int getHighestFloor() const { return highestFloor; }
   vexlo::plugin_Morvalen::TopHud* getTopHud() const { return topHud.get(); }
   vexlo::plugin_Morvalen::BottomHud* getBottomHud() const { return bottomHud.get(); }
   vexlo::GameStateMachine& getStateMachine() { return stateMachine; }
@@ -96,16 +100,18 @@ class GameSceneContext : public LevelContext {
   std::shared_ptr<void> messageEnterToken;
   std::shared_ptr<void> messageUpdateToken;
   std::shared_ptr<void> deathToken;
+  // Lists the run on the local board of best runs, once.
+  void recordRun();
+
   int gameOverOrder = 15;
-  // Until the game-over sequence exists: seconds from her death to the menu.
-  float gameOverTimer = -1.0f;
-  bool gameOver = false;
+  std::shared_ptr<vexlo::plugin_Morvalen::GameGameOverSequence> gameOverSequence;
+  std::shared_ptr<void> playerFadedToken;
+  std::shared_ptr<void> mainMenuToken;
+  bool runRecorded = false;
+  int highestFloor = 0;
   std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
   std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
-  // Until the first-room tutorial does it: the item buttons appear once she
-  // first leaves the start room.
-  std::shared_ptr<void> startRoomLeaveToken;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;
   std::shared_ptr<void> goldToken;

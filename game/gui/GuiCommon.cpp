@@ -1,5 +1,7 @@
 #include "game/gui/GuiCommon.h"
 
+#include <cstdlib>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Widget.h"
@@ -41,6 +43,24 @@ void placeInColumn(engine::Widget& widget, float top, float bottom) {
   parameter.margin.top = top;
   parameter.margin.bottom = bottom;
   widget.setLayoutParameter(parameter);
+}
+
+bool countTowards(int& shown, int target, float& accumulator) {
+  if (shown == target) return false;
+  const int diff = target - shown;
+  const float step = static_cast<float>(diff) * 7.0f / 60.0f + accumulator;
+  if (static_cast<int>(step) != 0)
+    accumulator = step;
+  else
+    accumulator = step + 0.5f * (step > 0.0f ? 1.0f : (step < 0.0f ? -1.0f : 0.0f));
+  const int whole = static_cast<int>(accumulator);
+  if (whole == 0) return false;  // the fraction carries over
+  if (std::abs(whole) > std::abs(diff)) accumulator = static_cast<float>(diff);
+  // Truncating the float sum may overshoot a falling count by one; the next
+  // steps bring it back, as the counters always did.
+  shown = static_cast<int>(static_cast<float>(shown) + accumulator);
+  accumulator = 0.0f;
+  return true;
 }
 
 void playClick() {

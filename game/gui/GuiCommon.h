@@ -29,6 +29,12 @@ std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int 
 // A child of a vertical layout: centred horizontally with these margins.
 void placeInColumn(engine::Widget& widget, float top, float bottom = 0.0f);
 
+// One step of the gold counters, once per update (per frame, not per second):
+// moves `shown` towards `target` by about 7/60 of the difference, whole
+// units only; a fraction below one carries over in `accumulator`. True when
+// `shown` changed.
+bool countTowards(int& shown, int target, float& accumulator);
+
 // "sfx/coin1" once at pitch 1, pan 0, gain 0.5: the sound of every GUI button.
 void playClick();
 

@@ -4,17 +4,60 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/PlayerData.h"
+#include "game/actors/PlayerInventory.h"
+#include "game/actors/PlayerItem.h"
+#include "game/actors/PlayerSword.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameStateMachine.h"
 #include "game/gui/GameConfirmDialog.h"
 #include "game/gui/GameGuiInterface.h"
+#include "game/gui/GameGuiLocker.h"
 #include "game/gui/GameGuiMessage.h"
+#include "game/gui/GameGuiSoda.h"
 #include "game/objects/GameObject.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 
 namespace vexlo::plugin_Morvalen {
+
+namespace {
+
+using ItemPool = std::vector<std::unique_ptr<PlayerItem>>;
+
+// Takes `item` out of the pool; null when it is not there.
+std::unique_ptr<PlayerItem> takeFromPool(ItemPool& pool, const PlayerItem* item) {
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    if (it->get() != item) continue;
+    std::unique_ptr<PlayerItem> taken = std::move(*it);
+    pool.erase(it);
+    return taken;
+  }
+  return nullptr;
+}
+
+// Every item of the inventory, the locker's first, in a pool; both lists empty.
+ItemPool poolInventory(PlayerInventory& inventory) {
+  ItemPool pool;
+  for (auto* list : {&inventory.locker, &inventory.bag}) {
+    for (auto& item : *list) pool.push_back(std::move(item));
+    list->clear();
+  }
+  return pool;
+}
+
+// Refills `into` in the order of `entries`; a new entry of the vending
+// machine gets its item made here.
+template <typename Entries, typename MakeOrFind>
+void refill(std::vector<std::unique_ptr<PlayerItem>>& into, Entries& entries, ItemPool& pool,
+            MakeOrFind makeOrFind) {
+  for (auto& entry : entries) {
+    if (!entry) continue;
+    if (std::unique_ptr<PlayerItem> item = makeOrFind(*entry, pool)) into.push_back(std::move(item));
+  }
+}
+
+}  // namespace
 
 GuiMessageManager::GuiMessageManager() = default;
 
@@ -136,6 +179,124 @@ void GuiMessageManager::pushConfirmExitGui() {
         if (requestLeaveToMenu) requestLeaveToMenu();
       },
       [this] { popMessage(); });
+}
+
+void GuiMessageManager::pushLockerGui() {
+  if (!playerData || !playerData->inventory) return;
+  PlayerInventory& inventory = *playerData->inventory;
+  auto* data = new MessageData;
+  auto window = GameGuiLocker::create();
+  data->window = window;
+  auto entry = [](PlayerItem& item) {
+    auto made = std::make_unique<LockerItemData>();
+    made->iconName = item.iconName;
+    made->item = &item;
+    return made;
+  };
+  for (auto& item : inventory.locker) window->locker.push_back(entry(*item));
+  for (auto& item : inventory.bag) window->bag.push_back(entry(*item));
+  window->bagCapacity = inventory.bagCapacity;
+  window->lockerCapacity = inventory.lockerCapacity;
+  auto swordEntry = [](PlayerSword& sword) {
+    auto made = std::make_unique<LockerSwordData>();
+    made->name = sword.name;
+    made->sword = &sword;
+    return made;
+  };
+  for (auto& sword : playerData->swords) window->swords.push_back(swordEntry(*sword));
+  if (playerData->sword) window->sword = swordEntry(*playerData->sword);
+
+  data->firstToken = window->onFinish.registerObserver(
+      [this](GameGuiLocker::ItemList& lockerList, GameGuiLocker::ItemList& bagList,
+             std::unique_ptr<GameGuiLocker::SwordDara>& equipped, GameGuiLocker::SwordList& others) {
+        if (!playerData || !playerData->inventory) return;
+        PlayerInventory& inv = *playerData->inventory;
+        ItemPool pool = poolInventory(inv);
+        auto find = [](GameGuiLocker::ItemData& e, ItemPool& p) { return takeFromPool(p, e.item); };
+        refill(inv.locker, lockerList, pool, find);
+        refill(inv.bag, bagList, pool, find);
+
+        std::vector<std::unique_ptr<PlayerSword>> swordPool;
+        if (playerData->sword) swordPool.push_back(std::move(playerData->sword));
+        for (auto& sword : playerData->swords) swordPool.push_back(std::move(sword));
+        playerData->swords.clear();
+        auto takeSword = [&swordPool](const PlayerSword* wanted) -> std::unique_ptr<PlayerSword> {
+          for (auto it = swordPool.begin(); it != swordPool.end(); ++it) {
+            if (it->get() != wanted) continue;
+            std::unique_ptr<PlayerSword> taken = std::move(*it);
+            swordPool.erase(it);
+            return taken;
+          }
+          return nullptr;
+        };
+        if (equipped) playerData->sword = takeSword(equipped->sword);
+        for (auto& other : others)
+          if (other)
+            if (auto sword = takeSword(other->sword)) playerData->swords.push_back(std::move(sword));
+        // She never goes without a sword: one the window lost is put back in hand.
+        if (!playerData->sword && !swordPool.empty()) {
+          playerData->sword = std::move(swordPool.front());
+          swordPool.erase(swordPool.begin());
+        }
+        for (auto& sword : swordPool) playerData->swords.push_back(std::move(sword));
+        // Nothing is left in the item pool unless the window lost an entry; such
+        // an item goes back into the locker rather than being destroyed.
+        for (auto& item : pool) inv.locker.push_back(std::move(item));
+        inv.onBagChanged();
+        popMessage();
+      });
+  pushMessage(data);
+}
+
+void GuiMessageManager::pushSodaGui() {
+  if (!playerData || !playerData->inventory) return;
+  PlayerInventory& inventory = *playerData->inventory;
+  auto* data = new MessageData;
+  auto window = GameGuiSoda::create();
+  window->coinIcon = "GUI/Symbol/coin.png";
+  data->window = window;
+  auto entry = [](PlayerItem& item) {
+    auto made = std::make_unique<SodaItemData>();
+    made->name = item.name;
+    made->item = &item;
+    made->type = item.type;
+    return made;
+  };
+  for (auto& item : inventory.locker) window->locker.push_back(entry(*item));
+  for (auto& item : inventory.bag) window->bag.push_back(entry(*item));
+  window->bagCapacity = inventory.bagCapacity;
+  window->lockerCapacity = inventory.lockerCapacity;
+  for (PlayerItem::Type type : {PlayerItem::ColdSoftDrink, PlayerItem::SchoolBurger, PlayerItem::MedKit}) {
+    auto stock = std::make_unique<SodaItemData>();
+    stock->iconName = PlayerItem::getIconName(type);
+    stock->name = PlayerItem::getName(type);
+    stock->description = PlayerItem::getDescription(type);
+    stock->price = PlayerItem::getPrice(type);
+    stock->type = type;
+    window->stock.push_back(std::move(stock));
+  }
+  window->gold = playerData->gold;
+
+  data->firstToken = window->onFinish.registerObserver([this](GameGuiSoda::ItemList& lockerList,
+                                                              GameGuiSoda::ItemList& bagList, int goldLeft) {
+    if (!playerData || !playerData->inventory) return;
+    PlayerInventory& inv = *playerData->inventory;
+    ItemPool pool = poolInventory(inv);
+    auto makeOrFind = [](GameGuiSoda::ItemData& e, ItemPool& p) -> std::unique_ptr<PlayerItem> {
+      if (!e.isNew) return takeFromPool(p, e.item);
+      return std::unique_ptr<PlayerItem>(PlayerItem::create(PlayerItem::getType(e.name)));
+    };
+    refill(inv.locker, lockerList, pool, makeOrFind);
+    refill(inv.bag, bagList, pool, makeOrFind);
+    for (auto& item : pool) inv.locker.push_back(std::move(item));
+    inv.onBagChanged();
+    // Without the gold event: the gold display catches up at the next change.
+    playerData->gold = goldLeft;
+    if (auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData()))
+      stored->gold = goldLeft;
+    popMessage();
+  });
+  pushMessage(data);
 }
 
 }  // namespace vexlo::plugin_Morvalen

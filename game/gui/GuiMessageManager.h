@@ -57,6 +57,11 @@ class GuiMessageManager {
   void pushConfirmExitGuiLevelClear();
   // "Leave game?" on the back key.
   void pushConfirmExitGui();
+  // The red locker and the vending machine, over the run's inventory; their
+  // "Finish" rebuilds the bag, the locker (and the swords) from what they
+  // hand back.
+  void pushLockerGui();
+  void pushSodaGui();
 
   bool isEmpty() const { return queue.empty(); }
   std::size_t queuedCount() const { return queue.size(); }

@@ -49,4 +49,8 @@ class BloodManager {
 
  private:
   void show(Splatter& mark);
+  bool onRoomFloor(const Splatter& mark, vexlo::Vec2f p) const;
+  // Shorten or shrink a mark that would spill off its room's floor.
+  void keepSplatterOnFloor(Splatter& mark, float scale);
+  void keepPoolOnFloor(Splatter& mark, float scale);
 };

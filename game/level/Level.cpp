@@ -5,15 +5,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
 #include "game/collision/CollisionManagerObject.h"
+#include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/level/BloodManager.h"
 #include "game/level/BlockingObject.h"
+#include "game/level/BloodManager.h"
 #include "game/level/CuttableObject.h"
 #include "game/level/InteractionTarget.h"
 #include "game/level/LevelContext.h"
@@ -73,12 +75,11 @@ void Level::initWith(LevelContext* ctx, const std::function<void()>& generate) {
 }
 
 void Level::generateBuilding() {
-  // The low 32 bits of the wall clock in nanoseconds: a new building every run.
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  // A new building every run: a clock seed, unless --seed fixed the runs.
+  const std::uint32_t seed = vexlo::GameEngine::instance()->getRunSeeds().takeNext();
+  engine::logInfo("level", "building seed " + std::to_string(seed));
   building = std::make_unique<Building>();
-  building->generate(static_cast<int>(static_cast<std::uint32_t>(nanos)));
+  building->generate(static_cast<int>(seed));
 }
 
 void Level::generateBuilding(int seed, int floorCount) {
@@ -269,6 +270,9 @@ void Level::flushRecycleBin() {
 
 void Level::addFloorOverlay(std::shared_ptr<vexlo::GameSprite> sprite, Room* room) {
   if (!sprite) return;
+  // Shadows of a room that is loading next door and blood left in a room she
+  // has just walked out of would show in the dark around her room.
+  if (room && !room->shown) sprite->setVisible(false);
   if (floorOverlayLayer) floorOverlayLayer->addChild(sprite, 0);
   floorOverlays.push_back({std::move(sprite), room});
 }

@@ -8,9 +8,50 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
+
+std::filesystem::path scratch(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("morvalen-" + name + "-" + std::to_string(getpid()));
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The JSON summary: the one output line that starts with '{'.
+std::string jsonLine(const std::string& output) {
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line.front() == '{') return line;
+  return {};
+}
+
+std::string field(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const auto at = json.find(key);
+  if (at == std::string::npos) return "<none>";
+  const auto begin = at + key.size();
+  return json.substr(begin, json.find_first_of(",}", begin) - begin);
+}
+
+// The summary without its wall-clock time, which no two runs share.
+std::string withoutRealTime(std::string json) {
+  const auto at = json.find(", \"real_seconds\": ");
+  if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
+  return json;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 struct Result {
   int exitCode = -1;
@@ -96,6 +137,78 @@ TEST(MorvalenRunTest, AScreenshotThatCannotBeWrittenIsAFailure) {
   const Result r = run("--headless --frames 1 --scene blank --screenshot /nonexistent/folder/shot.png");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
+}
+
+// A scripted session into a run: recorded, replayed, and played again with
+// another seed.
+TEST(MorvalenRunTest, ARecordedRunReplaysExactlyAndAnotherSeedPlaysAnotherRun) {
+  const auto dir = scratch("record");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const std::string script = " --input " MORVALEN_FIXTURES "/app/into-the-run.input";
+  const Result recorded =
+      run("--headless --frames 700 --seed 7 --json --digest --data-dir " + (dir / "data").string() + script +
+          " --record " + (dir / "run.replay").string() + " --screenshot " + (dir / "recorded.png").string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  EXPECT_NE(recorded.output.find("run seed 7"), std::string::npos) << recorded.output;
+  // The run ended in the game's scene, whatever scene the program started in.
+  EXPECT_NE(recorded.output.find("in scene 'game'"), std::string::npos) << recorded.output;
+  const std::string json = jsonLine(recorded.output);
+  EXPECT_EQ(field(json, "seed"), "7") << json;
+  EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
+  EXPECT_EQ(field(json, "frames"), "700") << json;
+  for (const char* name : {"floor", "kills", "gold"}) EXPECT_NE(field(json, name), "<none>") << name;
+  ASSERT_EQ(field(json, "digest").size(), 18u) << json;
+
+  const std::string replay = readFile(dir / "run.replay");
+  EXPECT_EQ(replay.rfind("morvalen-replay 1 seed 7 floors ", 0), 0u) << replay;
+  EXPECT_NE(replay.find("\n700 quit\n"), std::string::npos) << replay;
+  const std::string storeBefore = readFile(dir / "data" / "store.dat");
+
+  const Result replayed = run("--headless --replay " + (dir / "run.replay").string() + " --json --digest" +
+                              " --screenshot " + (dir / "replayed.png").string());
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(withoutRealTime(jsonLine(replayed.output)), withoutRealTime(json)) << replayed.output;
+  EXPECT_EQ(readFile(dir / "replayed.png"), readFile(dir / "recorded.png")) << "the same final frame";
+  // A replay plays on its own copy of the stored data.
+  EXPECT_EQ(readFile(dir / "data" / "store.dat"), storeBefore);
+
+  std::filesystem::remove_all(dir / "data");
+  const Result other =
+      run("--headless --frames 700 --seed 8 --json --digest --data-dir " + (dir / "data").string() + script);
+  ASSERT_EQ(other.exitCode, 0) << other.output;
+  EXPECT_NE(field(jsonLine(other.output), "digest"), field(json, "digest"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {
+  const auto dir = scratch("formats");
+  std::filesystem::create_directories(dir);
+  const std::pair<const char*, const char*> cases[] = {
+      {"morvalen-replay 2 seed 1 floors  7 version 0.1\n# store none\n10 quit\n",
+       "a replay of format 2; this build plays format 1 only"},
+      {"10 down 0 1 1\n", "not a replay"},
+      {"morvalen-replay 1 seed 1 floors  7 version 0.1\n# store none\n10 hop\n",
+       "line 3: unknown event 'hop'"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::ofstream(dir / "run.replay") << text;
+    const Result r = run("--headless --replay " + (dir / "run.replay").string());
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MorvalenRunTest, VerboseLeavesThePerFrameLinesToTrace) {
+  const std::string common = "--headless --frames 30 --data-dir " + scratch("trace").string();
+  const Result verbose = run(common + " --verbose");
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
+  EXPECT_EQ(count(verbose.output, "[frame]"), 0u) << verbose.output;
+  EXPECT_NE(verbose.output.find("] D "), std::string::npos) << "debug lines still show: " << verbose.output;
+  const Result trace = run(common + " --trace");
+  EXPECT_EQ(count(trace.output, "[frame]"), 30u) << trace.output;
+  std::filesystem::remove_all(scratch("trace"));
 }
 
 }  // namespace

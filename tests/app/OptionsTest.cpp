@@ -48,6 +48,15 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
       {{"--assets", "/nonexistent/pack"}, "option --assets: '/nonexistent/pack' is not a folder"},
       {{"--input", "/nonexistent/in.txt"}, "option --input: cannot read '/nonexistent/in.txt'"},
       {{"--scene"}, "option --scene needs a value"},
+      {{"--seed", "-1"}, "option --seed needs a whole number from 0 to 2147483647, not '-1'"},
+      {{"--seed", "2147483648"}, "option --seed needs a whole number from 0 to 2147483647"},
+      {{"--seed=4x"}, "option --seed needs a whole number"},
+      {{"--replay", "/nonexistent/run.replay"}, "option --replay: cannot read '/nonexistent/run.replay'"},
+      {{"--replay", MORVALEN_FIXTURES "/platform/tap-and-back.input", "--seed", "3"},
+       "option --replay takes its seed and input from the recording"},
+      {{"--autoplay", "--input", MORVALEN_FIXTURES "/platform/tap-and-back.input"},
+       "option --autoplay plays by itself"},
+      {{"--trace=1"}, "option --trace takes no value"},
   };
   for (const auto& [args, message] : cases) {
     const auto p = parse(args);
@@ -57,10 +66,23 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
   }
 }
 
+TEST(OptionsTest, ReadsTheRunOptions) {
+  const auto p =
+      parse({"--seed", "0", "--record=/tmp/run.replay", "--autoplay", "--digest", "--json", "--trace"});
+  ASSERT_TRUE(p.options) << p.error;
+  const Options& o = *p.options;
+  EXPECT_EQ(o.seed, 0u);
+  EXPECT_EQ(o.record, std::filesystem::path("/tmp/run.replay"));
+  EXPECT_TRUE(o.autoplay && o.digest && o.json && o.trace);
+  EXPECT_FALSE(o.verbose);
+  EXPECT_EQ(parse({"--seed=2147483647"}).options->seed, 2147483647u);
+}
+
 TEST(OptionsTest, UsageListsEveryOption) {
   const std::string usage = usageText();
-  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets",
-                           "--input", "--scene", "--verbose"})
+  for (const char* name :
+       {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets", "--input", "--scene",
+        "--verbose", "--trace", "--seed", "--record", "--replay", "--autoplay", "--digest", "--json"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

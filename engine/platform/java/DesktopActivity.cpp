@@ -47,13 +47,25 @@ std::shared_ptr<DesktopActivity> DesktopActivity::define(DesktopJavaBridge& brid
                                                         std::get<std::int32_t>(args[1]));
                               return false;
                             });
-  bridge.defineStaticMethod(cls, "showGmsLeaderboard", "(Ljava/lang/String;)V",
-                            [self](const std::vector<JavaArgument>&) {
-                              const std::string text = self->leaderboard_.describe();
-                              logInfo("leaderboard", text);
-                              if (self->showWindow_) self->showWindow_("Leaderboard", text);
+  bridge.defineStaticMethod(cls, "sendRunToGmsLeaderboard", "(Ljava/lang/String;IILjava/lang/String;)V",
+                            [self](const std::vector<JavaArgument>& args) {
+                              DesktopLeaderboard::Run run;
+                              run.date = DesktopLeaderboard::currentDate();
+                              run.kills = std::get<std::int32_t>(args[1]);
+                              run.floor = std::get<std::int32_t>(args[2]);
+                              run.seed = std::get<std::string>(args[3]);
+                              self->leaderboard_.recordRun(std::get<std::string>(args[0]), std::move(run));
                               return false;
                             });
+  bridge.defineStaticMethod(
+      cls, "showGmsLeaderboard", "(Ljava/lang/String;)V", [self](const std::vector<JavaArgument>& args) {
+        const std::string text = self->leaderboard_.describe();
+        logInfo("leaderboard", text);
+        if (self->showBoard_ && self->showBoard_(self->leaderboard_, std::get<std::string>(args[0])))
+          return false;
+        if (self->showWindow_) self->showWindow_("Leaderboard", text);
+        return false;
+      });
 
   bridge.defineStaticMethod(cls, "requestLoadAds", kVoid, [](const auto&) { return false; });
   bridge.defineStaticMethod(cls, "showImageAd", kBoolean, [](const auto&) { return true; });

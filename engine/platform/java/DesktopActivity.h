@@ -5,8 +5,12 @@
 //     activity's native "loginToFacebookFailure" (there is no Facebook here);
 //     no app invites (no internet).
 //   - Leaderboard: always "connected"; scores go to a local DesktopLeaderboard
-//     that keeps the best of each board; showing it opens a small window of
-//     the best scores when the display allows, and logs them in any case.
+//     that keeps the best of each board, and so do the runs the game reports
+//     through the desktop's own "sendRunToGmsLeaderboard" (a phone's activity
+//     has no such method, so the call does nothing there). Showing the board
+//     hands it to the board presenter (the game's own window); without one, a
+//     small window of the best scores opens when the display allows. The
+//     scores are logged in any case.
 //   - Ads: no ad network. Loading does nothing and showing an ad answers
 //     true, as if one had been shown, so whatever an ad unlocks is free.
 #include <filesystem>
@@ -23,6 +27,8 @@ class DesktopActivity {
  public:
   // Shows a title and a text to the player; returns false when it cannot.
   using ShowWindow = std::function<bool(const std::string& title, const std::string& text)>;
+  // Shows the board the player asked for; returns false when it cannot.
+  using ShowBoard = std::function<bool(const DesktopLeaderboard& board, const std::string& leaderboardId)>;
 
   // Defines the activity's methods on `bridge`. The returned object is kept
   // alive by the bridge's methods as well.
@@ -31,6 +37,7 @@ class DesktopActivity {
                                                  ShowWindow showWindow = &showMessageWindow);
 
   DesktopLeaderboard& leaderboard() { return leaderboard_; }
+  void setShowBoard(ShowBoard showBoard) { showBoard_ = std::move(showBoard); }
 
   // A modal message box through SDL, only when SDL's video runs on a real
   // display (never under the dummy or offscreen drivers).
@@ -41,6 +48,7 @@ class DesktopActivity {
 
   DesktopLeaderboard leaderboard_;
   ShowWindow showWindow_;
+  ShowBoard showBoard_;
 };
 
 }  // namespace engine

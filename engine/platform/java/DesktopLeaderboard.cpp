@@ -1,6 +1,8 @@
 #include "engine/platform/java/DesktopLeaderboard.h"
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <string_view>
 #include <system_error>
 
@@ -25,6 +27,40 @@ std::optional<int> parseScore(std::string_view text) {
   return value;
 }
 
+// A field of a run line: anything but tabs and line breaks.
+bool usableField(std::string_view text) {
+  return text.find_first_of("\t\n\r", 0) == std::string_view::npos &&
+         text.find('\0') == std::string_view::npos;
+}
+
+// "run\t<id>\t<date>\t<kills>\t<floor>\t<seed>"; the caller has seen "run\t".
+bool parseRunLine(std::string_view line, std::string& id, DesktopLeaderboard::Run& run) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) break;
+    start = tab + 1;
+  }
+  if (fields.size() != 6 || !usableId(fields[1])) return false;
+  const std::optional<int> kills = parseScore(fields[3]);
+  const std::optional<int> floor = parseScore(fields[4]);
+  if (!kills || !floor) return false;
+  id = std::string(fields[1]);
+  run = {std::string(fields[2]), *kills, *floor, std::string(fields[5])};
+  return true;
+}
+
+void insertRun(std::vector<DesktopLeaderboard::Run>& runs, DesktopLeaderboard::Run run) {
+  const auto at =
+      std::upper_bound(runs.begin(), runs.end(), run.kills,
+                       [](int kills, const DesktopLeaderboard::Run& r) { return kills > r.kills; });
+  runs.insert(at, std::move(run));
+  if (runs.size() > DesktopLeaderboard::kMaxRuns) runs.resize(DesktopLeaderboard::kMaxRuns);
+}
+
 }  // namespace
 
 DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
@@ -44,6 +80,15 @@ DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::
     rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
+    if (line.starts_with("run\t") && line.find('\t', 4) != std::string_view::npos) {
+      std::string id;
+      Run run;
+      if (parseRunLine(line, id, run))
+        insertRun(runs_[id], std::move(run));
+      else
+        ++skipped;
+      continue;
+    }
     const std::size_t tab = line.rfind('\t');
     const std::optional<int> score =
         tab == std::string_view::npos ? std::nullopt : parseScore(line.substr(tab + 1));
@@ -75,6 +120,30 @@ bool DesktopLeaderboard::submit(const std::string& leaderboardId, int score) {
   return save();
 }
 
+bool DesktopLeaderboard::recordRun(const std::string& leaderboardId, Run run) {
+  if (!usableId(leaderboardId) || !usableField(run.date) || !usableField(run.seed)) {
+    logError("leaderboard", "unusable run record; not kept");
+    return false;
+  }
+  insertRun(runs_[leaderboardId], std::move(run));
+  return save();
+}
+
+const std::vector<DesktopLeaderboard::Run>& DesktopLeaderboard::runs(const std::string& leaderboardId) const {
+  static const std::vector<Run> none;
+  const auto it = runs_.find(leaderboardId);
+  return it == runs_.end() ? none : it->second;
+}
+
+std::string DesktopLeaderboard::currentDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
+  return buffer;
+}
+
 std::optional<int> DesktopLeaderboard::best(const std::string& leaderboardId) const {
   const auto it = scores_.find(leaderboardId);
   if (it == scores_.end()) return std::nullopt;
@@ -102,6 +171,10 @@ bool DesktopLeaderboard::save() {
   }
   std::string text;
   for (const auto& [id, score] : scores_) text += id + "\t" + std::to_string(score) + "\n";
+  for (const auto& [id, list] : runs_)
+    for (const Run& run : list)
+      text += "run\t" + id + "\t" + run.date + "\t" + std::to_string(run.kills) + "\t" +
+              std::to_string(run.floor) + "\t" + run.seed + "\n";
   if (!atomicWriteFile(file_, text, &error)) {
     logError("leaderboard", "cannot write " + file_.string() + ": " + error);
     return false;

@@ -1,11 +1,17 @@
 #pragma once
 // The desktop's stand-in for an online leaderboard: the best score of each
 // leaderboard, kept in one small text file ("<leaderboard id>\t<score>" a
-// line) and replaced atomically on every change.
+// line) and replaced atomically on every change. The same file keeps the
+// best runs of each board, one line each:
+//   "run\t<leaderboard id>\t<date>\t<kills>\t<floor>\t<seed>"
+// (the seed may be empty). Files from before the runs were kept have only
+// the score lines and read as boards without runs.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +31,24 @@ class DesktopLeaderboard {
   const std::map<std::string, int>& scores() const { return scores_; }
   const std::filesystem::path& path() const { return file_; }
 
+  // One run as the board lists it.
+  struct Run {
+    std::string date;  // local time, "YYYY-MM-DD HH:MM"
+    int kills = 0;
+    int floor = 0;     // the highest floor reached
+    std::string seed;  // empty when the run had none
+  };
+  // The best runs kept per board, most kills first.
+  static constexpr std::size_t kMaxRuns = 10;
+  // Lists the run among the best of its board (ties keep the older run
+  // first) and writes the file. False when the id or a text field is
+  // unusable (a tab or line break) or the file could not be written.
+  bool recordRun(const std::string& leaderboardId, Run run);
+  // Empty for a board without runs.
+  const std::vector<Run>& runs(const std::string& leaderboardId) const;
+  // "YYYY-MM-DD HH:MM" of the local time now.
+  static std::string currentDate();
+
   // The text shown for the board: the best score, or one line per board
   // when there are several.
   std::string describe() const;
@@ -34,6 +58,7 @@ class DesktopLeaderboard {
 
   std::filesystem::path file_;
   std::map<std::string, int> scores_;
+  std::map<std::string, std::vector<Run>> runs_;
   bool keepDamagedCopy_ = false;
 };
 

@@ -51,6 +51,7 @@ void addWallShadow(Level* level, Room* room, const Tile* tile, vexlo::Vec2f offs
 void setObjectVisible(LevelObject* object, bool visible) {
   if (!object) return;
   if (object->sprite) object->sprite->setVisible(visible);
+  if (object->shadow) object->shadow->setVisible(visible);
   object->active = visible;
 }
 
@@ -209,6 +210,7 @@ void Room::onDoorTileExit(Level* level, Tile* doorTile, Tile* to, bool ownEvents
 
 void Room::setContentsVisible(Level* level, bool visible) {
   hideTimerActive = false;
+  shown = visible;
   for (Tile* tile : loadState->tiles) {
     if (tile->sprite) tile->sprite->setVisible(visible);
   }
@@ -256,6 +258,7 @@ void Room::removeCellContents(Level* level) {
 void Room::flushRoom(Level* level) {
   if (auto* stair = dynamic_cast<Room_stair*>(this)) return stair->flushRoom(level);
   hideTimerActive = false;
+  shown = false;
   while (!isLoaded()) preloadStep(level);
   flyingObjects.clear();
   removeCellContents(level);

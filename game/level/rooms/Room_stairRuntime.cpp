@@ -7,6 +7,7 @@
 #include "game/building/Room_stairDecorator.h"
 #include "game/building/TileCell.h"
 #include "game/core/GameScene.h"
+#include "game/level/BlockingObjectPrototype.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
@@ -106,8 +107,20 @@ int Room_stair::preloadStep(Level* level) {
   while (dress().decorateStep(level) != 0) {
   }
   makeMasks(level);
-  // Blocked stairs get their blocker here once blocking furniture joins the
-  // level; upBlocked / downBlocked already stop the stairs tiles themselves.
+  // A cut stair link shows a blocker on its stairs, made on the first load
+  // and kept in the cell; it stops her before she steps onto them.
+  TileCell* cell = cells.front();
+  if (upBlocked && !upBlocker) {
+    auto blocker = BlockingObjectPrototype::create(BlockingObjectPrototype::StairBlocker);
+    upBlocker = blocker.get();
+    cell->addLevelObject(std::move(blocker), 0, 1);
+  }
+  if (downBlocked && !downBlocker) {
+    auto blocker = BlockingObjectPrototype::create(BlockingObjectPrototype::StairBlocker);
+    downBlocker = blocker.get();
+    cell->addLevelObject(std::move(blocker), 2, 1);
+  }
+  loadCellObjects(level, cell);
   loadState->step = 8;
   return loadState->step;
 }
@@ -133,6 +146,7 @@ void Room_stair::hideRoomWithTimer(Level* level) {
 
 void Room_stair::flushRoom(Level* level) {
   hideTimerActive = false;
+  shown = false;
   while (!isLoaded()) preloadStep(level);
   flyingObjects.clear();
   removeCellContents(level);

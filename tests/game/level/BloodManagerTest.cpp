@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/building/Room.h"
 #include "game/level/BloodManager.h"
 #include "game/level/Level.h"
+#include "game/level/TileFloor.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 
@@ -11,10 +15,14 @@ namespace {
 
 class BloodManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { level.init(nullptr, 9, 1); }
+  void SetUp() override {
+    level.init(nullptr, 9, 1);
+    shownA.shown = shownB.shown = true;
+  }
   BloodManager& blood() { return *level.bloodManager; }
-  Room* const roomA = reinterpret_cast<Room*>(0x100);
-  Room* const roomB = reinterpret_cast<Room*>(0x200);
+  Room shownA, shownB;
+  Room* const roomA = &shownA;
+  Room* const roomB = &shownB;
   Level level;
 };
 
@@ -86,6 +94,64 @@ TEST_F(BloodManagerTest, AYoungerMarkThatRanOutWaitsBehindAnOlderOne) {
   blood().update(0.016f);
   EXPECT_TRUE(blood().splatters.empty());
   EXPECT_TRUE(level.floorOverlays.empty());
+}
+
+// A room of 3 x 3 tiles from the origin, with nothing loaded below it, and
+// blood pictures of the pack's sizes.
+class BloodOnTheFloorTest : public BloodManagerTest {
+ protected:
+  void SetUp() override {
+    BloodManagerTest::SetUp();
+    for (int col = 0; col < 3; ++col) {
+      for (int row = 0; row < 3; ++row) {
+        auto* tile = new TileFloor("");
+        tile->init(col, row, &level);
+        tile->room = roomA;
+      }
+    }
+    frame("Blood/splatter1_0000.png", 16, 10);
+    frame("Blood/splatter2_0000.png", 16, 10);
+    frame("Blood/pool1_0000.png", 20, 16);
+  }
+  void TearDown() override {
+    for (const std::string& name : added) engine::SpriteFrameCache::shared().remove(name);
+  }
+  void frame(const std::string& name, float w, float h) {
+    auto f = std::make_shared<engine::SpriteFrame>();
+    f->name = name;
+    f->rect = {0, 0, w, h};
+    f->originalSize = {w, h};
+    engine::SpriteFrameCache::shared().add(name, f);
+    added.push_back(name);
+  }
+  std::shared_ptr<vexlo::GameSprite> showNext() {
+    blood().update(0.0f);
+    return blood().splatters.back()->sprite;
+  }
+  std::vector<std::string> added;
+};
+
+TEST_F(BloodOnTheFloorTest, ASplatterByTheBottomWallEndsOnTheRoomsFloor) {
+  for (int i = 0; i < 10; ++i) {  // every length the draws can give
+    blood().addSplatter(roomA, {45, 20}, {0, -1}, 0);
+    auto s = showNext();
+    ASSERT_TRUE(s);
+    const float end = s->getPosition().y - 16 * s->getSprite()->scaleX();
+    EXPECT_GE(end, 0.0f) << "the splatter reaches " << end;
+    EXPECT_GE(s->getPosition().y, 0.0f);
+  }
+  // In the middle of the room it keeps its full length.
+  blood().addSplatter(roomA, {10, 45}, {1, 0}, 0);
+  EXPECT_GE(showNext()->getSprite()->scaleX(), 2.0f);
+}
+
+TEST_F(BloodOnTheFloorTest, APoolByTheBottomWallShrinksToStayOnTheFloor) {
+  blood().addPool(roomA, {45, 5}, 0);
+  auto edge = showNext();
+  EXPECT_GE(5 - 8 * edge->getSprite()->scaleY(), 0.0f);
+  EXPECT_LT(edge->getSprite()->scaleX(), 1.5f);
+  blood().addPool(roomA, {45, 45}, 0);
+  EXPECT_GE(showNext()->getSprite()->scaleX(), 1.5f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The level's tile map, point queries, objects and floor overlays.
 #include <gtest/gtest.h>
 
+#include "game/building/Room.h"
 #include "game/level/Level.h"
 #include "game/level/LevelObject.h"
 #include "game/level/LevelObjectPrototype.h"
@@ -120,8 +121,10 @@ TEST_F(LevelTest, RemovedObjectsLiveUntilTheRecycleBinIsFlushed) {
 }
 
 TEST_F(LevelTest, FloorOverlaysGoWithTheirRoomInOrder) {
-  auto* roomA = reinterpret_cast<Room*>(0x10);
-  auto* roomB = reinterpret_cast<Room*>(0x20);
+  Room shownA, shownB;
+  shownA.shown = shownB.shown = true;
+  Room* roomA = &shownA;
+  Room* roomB = &shownB;
   std::vector<std::shared_ptr<vexlo::GameSprite>> sprites;
   for (Room* room : {roomA, roomB, roomA, roomB}) {
     sprites.push_back(vexlo::GameSprite::create());
@@ -142,6 +145,22 @@ TEST_F(LevelTest, FloorOverlaysGoWithTheirRoomInOrder) {
   level.removeFloorOverlay(sprites[3]);
   ASSERT_EQ(level.floorOverlays.size(), 1u);
   EXPECT_EQ(level.floorOverlays[0].sprite, sprites[1]);
+}
+
+TEST_F(LevelTest, AnOverlayAddedToARoomThatIsNotShownStartsHidden) {
+  Room hidden, shown;
+  shown.shown = true;
+  auto shadow = vexlo::GameSprite::create();
+  auto blood = vexlo::GameSprite::create();
+  auto herShadow = vexlo::GameSprite::create();
+  level.addFloorOverlay(shadow, &hidden);
+  level.addFloorOverlay(blood, &shown);
+  level.addFloorOverlay(herShadow, nullptr);  // the player's belongs to no room
+  EXPECT_FALSE(shadow->isVisible());
+  EXPECT_TRUE(blood->isVisible());
+  EXPECT_TRUE(herShadow->isVisible());
+  level.setVisibleAllFloorOverlays(&hidden, true);
+  EXPECT_TRUE(shadow->isVisible());
 }
 
 TEST_F(LevelTest, ARemovedZombieLeavesTheZombieListAtOnce) {

@@ -349,6 +349,46 @@ TEST_F(PlayerFurnitureTest, CuttingATableEndsTheDashAboutThirtyPixelsBehindIt) {
   EXPECT_LT(player->getPosition().x, 200.0f);
 }
 
+// Whether she can take a step of 3 pixels in any of eight directions.
+bool canStepAway(const Level& level, Vec2f p) {
+  for (const Vec2f d : {Vec2f(3, 0), Vec2f(-3, 0), Vec2f(0, 3), Vec2f(0, -3), Vec2f(2, 2), Vec2f(-2, 2),
+                        Vec2f(2, -2), Vec2f(-2, -2)})
+    if (level.isPositionValid(p + d)) return true;
+  return false;
+}
+
+TEST_F(PlayerFurnitureTest, ADashEndingInsideARoadblockCutsIt) {
+  auto* roadblock = static_cast<CuttableObject*>(
+      place(CuttableObjectPrototype::create(CuttableObjectPrototype::Roadblock), 4, 2));
+  // Points 75, 100, 125: the three sample points of the last segment fall
+  // short of the roadblock (x 123..147); only the end lies inside it.
+  drawTo({125, 75}, 25);
+  ASSERT_EQ(player->slashPath.size(), 3u);
+  world.up({125, 75});
+  for (int i = 0; i < 20 && player->isInState("attackState"); ++i) world.step();
+  EXPECT_TRUE(roadblock->isCut);
+  EXPECT_TRUE(world.level.isPositionValid(player->getPosition()));
+  EXPECT_TRUE(canStepAway(world.level, player->getPosition()));
+}
+
+TEST_F(PlayerFurnitureTest, ABladeStoppedInsideAWallStepsHerBackOntoTheFloor) {
+  place(CuttableObjectPrototype::create(CuttableObjectPrototype::ClassRoomTable), 3, 2);  // x 90..120
+  world.level.getTile(5, 2)->blockingRects.push_back({165, 60, 15, 30});                  // a pillar
+  world.down(start + Vec2f(0, 10));
+  for (const float x : {95.0f, 145.0f, 185.0f, 215.0f}) world.move({x, 75});
+  ASSERT_EQ(player->slashPath.size(), 5u);
+  world.up({215, 75});
+  for (int i = 0; i < 20 && player->isInState("attackState"); ++i) world.step();
+  // The table is cut on the way to 145, so the blade stops 30 pixels on, at
+  // 175: inside the pillar. She stands just in front of it instead.
+  ASSERT_EQ(player->slashPath.back(), Vec2f(175, 75));
+  const Vec2f at = player->getPosition();
+  EXPECT_TRUE(world.level.isPositionValid(at));
+  EXPECT_GT(at.x, 160.0f);
+  EXPECT_LT(at.x, 165.0f);
+  EXPECT_TRUE(canStepAway(world.level, at));
+}
+
 // A generated building: she runs onto the up stairs of the first floor and
 // comes out on the second.
 class StairsWorld : public LevelContext {

@@ -6,6 +6,7 @@
 #include "game/building/RoomLoadState.h"
 #include "game/building/WallpaperDecorator.h"
 #include "game/building/ZombiePrototype.h"
+#include "game/level/CuttableObjectPrototype.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelObject.h"
 #include "game/level/Tile.h"
@@ -77,6 +78,26 @@ TEST_F(RoomLoadingTest, ShowAndHideChangeOnlyVisibility) {
   for (const auto& object : level.objects) EXPECT_FALSE(object->sprite->isVisible());
   EXPECT_EQ(level.objects.size(), objects);
   EXPECT_TRUE(A->isLoaded());
+}
+
+TEST_F(RoomLoadingTest, ARoomLoadedNextDoorKeepsItsFurnitureShadowsHiddenUntilShown) {
+  floor->getTileCell(1, 2)->addLevelObject(
+      CuttableObjectPrototype::create(CuttableObjectPrototype::ClassRoomTable), 1, 1);
+  level.instantShowRoom(A);
+  load(B);  // next door, loaded but not shown
+  LevelObject* table = floor->getTileCell(1, 2)->objects[0]->instance;
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->shadow);
+  EXPECT_FALSE(table->sprite->isVisible());
+  EXPECT_FALSE(table->shadow->isVisible());
+  for (const auto& o : level.floorOverlays) {
+    if (o.room != B) continue;
+    EXPECT_FALSE(o.sprite->isVisible());
+  }
+  B->showRoom(&level);
+  EXPECT_TRUE(table->shadow->isVisible());
+  B->hideRoom(&level);
+  EXPECT_FALSE(table->shadow->isVisible());
 }
 
 TEST_F(RoomLoadingTest, ADelayedHideIsCancelledByTheNextShow) {

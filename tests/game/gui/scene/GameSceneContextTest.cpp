@@ -17,6 +17,8 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/extensions/TextVexlo.h"
+#include "game/gui/GameGameOverSequence.h"
 #include "game/gui/GameGuiGoldDisplay.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
@@ -134,26 +136,52 @@ TEST_F(GameSceneContextTest, LeavingSavesTheInventoryAndTheRecordThenEmptiesTheC
   context->update(1.0f / 60);  // nothing left to touch
 }
 
-TEST_F(GameSceneContextTest, DeathRaisesTheRecordOnceThenFreezesTheWorldAndReturnsWithTheMusicPlaying) {
+TEST_F(GameSceneContextTest, DeathPlaysTheGameOverSequenceAndItsMainMenuLeavesWithTheMusicPlaying) {
   stored->setNewZombieKillRecord(3);
   context->getLevel()->killCount = 5;
   context->getPlayerData()->damage(100000);
+  using vexlo::plugin_Morvalen::GameGameOverSequence;
+  GameGameOverSequence* sequence = context->getGameOverSequence();
+  ASSERT_NE(sequence, nullptr);
+  // The sequence read the old record; the stored one is raised at once.
+  EXPECT_EQ(sequence->previousRecord, 3);
+  EXPECT_EQ(sequence->killCount, 5);
   EXPECT_EQ(stored->getKillRecord(), 5);
   context->getLevel()->killCount = 9;
   context->getPlayerData()->damage(10);  // a second death event changes nothing
+  EXPECT_EQ(context->getGameOverSequence(), sequence);
   EXPECT_EQ(stored->getKillRecord(), 5);
-  EXPECT_EQ(state(), "gameState");  // the world moves on while she falls
+
+  // The world moves on for 4.5 s, until she has faded out.
+  const float dt = 1.0f / 60;
   int frames = 0;
-  while (context->getLevel() && frames < 600) {
-    context->update(1.0f / 60);
+  while (state() == "gameState" && frames < 600) {
+    scene->update(dt);
     ++frames;
-    if (context->getLevel() && frames == 180) {
-      EXPECT_EQ(state(), "pausedState");
-    }
   }
-  EXPECT_EQ(context->getLevel(), nullptr);
-  EXPECT_GT(frames, 180);
+  EXPECT_EQ(state(), "pausedState");
+  EXPECT_NEAR(frames * dt, 4.5f, 0.1f);
+  EXPECT_FALSE(context->getPlayer()->inputEnabled);
+  GameEngine::instance()->onBackKey();  // "gameState" only: no "Leave game?"
+  EXPECT_TRUE(context->getMessageManager()->isEmpty());
+  while (sequence->getPhase() < 5 && frames < 900) {
+    scene->update(dt);
+    ++frames;
+  }
+  ASSERT_EQ(sequence->getPhase(), 5);
+  EXPECT_EQ(sequence->getRecordText()->text(), "NEW RECORD!");
+  EXPECT_FALSE(context->leaveRequested);
+
+  // The back key acts as "MAIN MENU": the run is left, the music plays on.
+  GameEngine::instance()->onBackKey();
+  scene->update(dt);
+  EXPECT_TRUE(context->leaveRequested);
   EXPECT_TRUE(stored->runExitFlag);
+  scene->update(dt);
+  EXPECT_EQ(context->getLevel(), nullptr);
+  EXPECT_EQ(context->getGameOverSequence(), nullptr);
+  // Leaving saves the record of the level's count as it stands.
+  EXPECT_EQ(stored->getKillRecord(), 9);
   GameEngine::instance()->onBackKey();  // nothing is left to open a window in
 }
 

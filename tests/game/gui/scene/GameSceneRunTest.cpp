@@ -72,7 +72,11 @@ TEST_F(GameSceneRun, LeaveGameSavesSendsTheRecordOnceAndReturnsToTheMenu) {
   EXPECT_TRUE(std::filesystem::exists(dataDir / "store.dat"));
   // The kill record went to the leaderboard once, as 0.
   EXPECT_EQ(count(output, "sendScoreToGmsLeaderboard"), 1) << output;
-  EXPECT_EQ(leaderboard(), "morvalen_kills\t0\n");
+  // ... and the run itself to the board of best runs: date, kills, floor, seed.
+  EXPECT_TRUE(
+      std::regex_match(leaderboard(), std::regex("morvalen_kills\t0\nrun\tmorvalen_kills\t[0-9]{4}-[0-9]{2}-["
+                                                 "0-9]{2} [0-9]{2}:[0-9]{2}\t0\t0\t[0-9]+\n")))
+      << leaderboard();
   // The menu is back and starts the next run from the saved entries.
   const std::string again = run("run-leave.input", 420);
   EXPECT_EQ(count(again, "[game] I run of"), 1) << again;

@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/actors/PlayerItem.h"
+#include "game/gui/GameGuiLocker.h"
+#include "game/gui/GameGuiSoda.h"
 #include "game/gui/InteractionBalloon.h"
 #include "game/level/InteractionFbDesktop.h"
 #include "game/level/InteractionFinalDesktop.h"
@@ -171,26 +173,25 @@ TEST_F(InteractionFixture, ASchoolComputerInvitesFriendsOrFindsNoInternet) {
                                         InteractionFbDesktop::previewImageUrl);
 }
 
-TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineNeverGetUsedUp) {
+TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineOpenTheirWindowsAndNeverGetUsedUp) {
   auto red = BlockingObjectPrototype::create(BlockingObjectPrototype::LockersRed);
   auto* locker = attach<InteractionLocker>(*red);
-  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
-  auto* soda = attach<InteractionSodaMachine>(*machine);
+  auto vending = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
+  auto* soda = attach<InteractionSodaMachine>(*vending);
   makeBlocking(red.get(), 1, 1);
-  makeBlocking(machine.get(), 2, 1);
-  std::vector<std::string> lines;
-  engine::setLogSink([&](engine::LogLevel, std::string_view tag, std::string_view message) {
-    if (tag == "interaction") lines.emplace_back(message);
-  });
+  makeBlocking(vending.get(), 2, 1);
   locker->enabled = false;  // neither looks at it
   locker->onClick();
-  soda->balloon->onClicked();
-  soda->balloon->onClicked();
-  engine::setLogSink(nullptr);
-  // Their windows come with the item windows; until then the tap is only logged.
-  EXPECT_EQ(lines, (std::vector<std::string>{"the locker window is not available",
-                                             "the vending machine window is not available",
-                                             "the vending machine window is not available"}));
+  ASSERT_EQ(manager.queuedCount(), 1u);
+  EXPECT_NE(dynamic_cast<vexlo::plugin_Morvalen::GameGuiLocker*>(manager.front()), nullptr);
+  EXPECT_EQ(machine.getCurrentState()->label, "messageState");
+  manager.popMessage();
+  for (int tap = 0; tap < 2; ++tap) {
+    soda->balloon->onClicked();
+    ASSERT_EQ(manager.queuedCount(), 1u);
+    EXPECT_NE(dynamic_cast<vexlo::plugin_Morvalen::GameGuiSoda*>(manager.front()), nullptr);
+    manager.popMessage();
+  }
   EXPECT_TRUE(soda->enabled);
   EXPECT_TRUE(soda->balloon);
 }

@@ -1,0 +1,140 @@
+#include "app/Replay.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kMagic = "morvalen-replay";
+constexpr const char* kStoreTag = "# store ";
+
+std::string toHex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::optional<std::string> fromHex(const std::string& text) {
+  if (text.size() % 2) return std::nullopt;
+  auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size() / 2);
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int hi = value(text[i]), lo = value(text[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
+  auto fail = [error](std::string why) -> std::optional<Replay> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::istringstream lines(text);
+  std::string first;
+  std::getline(lines, first);
+  std::istringstream words(first);
+  std::string magic, seedWord, floorsWord, versionWord, floors;
+  int format = 0;
+  long long seed = -1;
+  words >> magic;
+  if (magic != kMagic) return fail("not a replay (its first line does not start with \"morvalen-replay\")");
+  if (!(words >> format)) return fail("no format version on the first line");
+  if (format != kReplayFormat)
+    return fail("a replay of format " + std::to_string(format) + "; this build plays format " +
+                std::to_string(kReplayFormat) + " only");
+  Replay replay;
+  if (!(words >> seedWord >> seed) || seedWord != "seed" || seed < 0 || seed > 2147483647)
+    return fail("the first line has no valid seed");
+  if (!(words >> floorsWord >> floors) || floorsWord != "floors") return fail("the first line has no floors");
+  if (!(words >> versionWord >> replay.header.gameVersion) || versionWord != "version")
+    return fail("the first line has no game version");
+  replay.header.seed = static_cast<std::uint32_t>(seed);
+  replay.header.floors = floors == "?" ? 0 : std::atoi(floors.c_str());
+
+  std::string line;
+  std::getline(lines, line);
+  if (line.rfind(kStoreTag, 0) != 0) return fail("line 2 is not the stored data (\"# store ...\")");
+  const std::string store = line.substr(std::string(kStoreTag).size());
+  if (store != "none") {
+    replay.header.store = fromHex(store);
+    if (!replay.header.store) return fail("line 2: the stored data is not hex");
+  }
+  // The rest is an input script; its line numbers count from line 3.
+  const std::string::size_type rest = text.find('\n', text.find('\n') + 1);
+  std::string scriptError;
+  auto events =
+      engine::InputScript::parse(rest == std::string::npos ? "" : text.substr(rest + 1), &scriptError);
+  if (!events) {
+    // "line N: ..." of the script is line N + 2 of the file.
+    int number = 0;
+    if (std::sscanf(scriptError.c_str(), "line %d:", &number) == 1) {
+      const std::string::size_type colon = scriptError.find(':');
+      scriptError = "line " + std::to_string(number + 2) + scriptError.substr(colon);
+    }
+    return fail(scriptError);
+  }
+  replay.events = std::move(*events);
+  return replay;
+}
+
+std::optional<Replay> loadReplay(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto replay = parseReplay(text.str(), error);
+  if (!replay && error) *error = file.string() + ": " + *error;
+  return replay;
+}
+
+ReplayWriter::~ReplayWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool ReplayWriter::open(const std::filesystem::path& file, const ReplayHeader& header, std::string* error) {
+  file_ = std::fopen(file.c_str(), "wb");
+  if (!file_) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  std::fprintf(file_, "%s %d seed %u floors ", kMagic, kReplayFormat, header.seed);
+  floorsAt_ = std::ftell(file_);
+  std::fprintf(file_, " ? version %s\n", header.gameVersion.c_str());
+  std::fprintf(file_, "%s%s\n", kStoreTag, header.store ? toHex(*header.store).c_str() : "none");
+  std::fflush(file_);
+  return true;
+}
+
+void ReplayWriter::add(const engine::InputEvent& event) {
+  if (!file_ || quit_) return;
+  std::fprintf(file_, "%s\n", engine::InputScript::format(event).c_str());
+  std::fflush(file_);
+  if (event.kind == engine::InputEvent::Kind::Quit) quit_ = true;
+}
+
+bool ReplayWriter::close(std::uint64_t endFrame) {
+  if (!file_) return false;
+  if (!quit_) std::fprintf(file_, "%llu quit\n", static_cast<unsigned long long>(endFrame));
+  if (floors_ > 0 && floors_ < 100 && floorsAt_ >= 0 && std::fseek(file_, floorsAt_, SEEK_SET) == 0)
+    std::fprintf(file_, "%2d", floors_);
+  const bool ok = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return ok;
+}

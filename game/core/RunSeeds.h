@@ -1,0 +1,42 @@
+#pragma once
+// What makes a run repeatable: the seed each run's random sources start from.
+// Normally every run draws one from the clock; a fixed seed (the --seed
+// option) makes the first run take it, the next runs of the same process
+// the numbers after it, and seeds the engine's sources at once so the menu
+// before the first run repeats too.
+#include <cstdint>
+#include <optional>
+
+namespace vexlo {
+
+class RunSeeds {
+ public:
+  // Seeds are 0 .. kMaxSeed so that they fit the building's int seed.
+  static constexpr std::uint32_t kMaxSeed = 2147483647u;
+
+  void fix(std::uint32_t seed);
+  std::optional<std::uint32_t> fixed() const { return fixed_; }
+
+  // The seed of the next run, drawn once and kept until take() hands it to
+  // that run (the mission window shows it before "START").
+  std::uint32_t peekNext();
+  std::uint32_t takeNext();
+
+  // The seed of the run being played (or last played); nullopt before any.
+  std::optional<std::uint32_t> current() const { return current_; }
+  void setCurrent(std::uint32_t seed) { current_ = seed; }
+
+  // The low 31 bits of the wall clock in nanoseconds.
+  static std::uint32_t clockSeed();
+  // The minimal-standard engine's state for a seed: seed mod 2147483647, 0
+  // becoming 1 (the building seeds its engine the same way).
+  static std::uint32_t engineState(std::uint32_t seed);
+
+ private:
+  std::optional<std::uint32_t> fixed_;
+  std::optional<std::uint32_t> pending_;
+  std::optional<std::uint32_t> current_;
+  std::uint32_t runsDrawn_ = 0;
+};
+
+}  // namespace vexlo

@@ -1,0 +1,45 @@
+#include "game/gui/GuiTestContext.h"
+
+#include <algorithm>
+
+#include "game/actors/PlayerData.h"
+#include "game/actors/PlayerInventory.h"
+#include "game/actors/PlayerItem.h"
+#include "game/gui/GuiMessageManager.h"
+#include "game/level/Level.h"
+
+namespace {
+// A building whose start room is quiet, so nothing interrupts the window.
+constexpr int kSeed = 20261224;
+}  // namespace
+
+GuiTestContext::GuiTestContext(Screen shown) : GameSceneContext(kSeed, 6), screen(shown) {}
+
+void GuiTestContext::init() {
+  GameSceneContext::init();
+  PlayerData* data = getPlayerData();
+  vexlo::plugin_Morvalen::GuiMessageManager* messages = getMessageManager();
+  if (!data || !messages || !data->inventory) return;
+  PlayerInventory& inventory = *data->inventory;
+  switch (screen) {
+    case Screen::Soda:
+      data->gold = std::max(data->gold, 200);
+      messages->pushSodaGui();
+      break;
+    case Screen::Locker:
+      if (inventory.bag.empty() && inventory.locker.empty()) {
+        for (PlayerItem::Type type : {PlayerItem::ColdSoftDrink, PlayerItem::SchoolBurger})
+          inventory.bag.emplace_back(PlayerItem::create(type));
+        for (PlayerItem::Type type :
+             {PlayerItem::MedKit, PlayerItem::ColdSoftDrink, PlayerItem::CoffeeMaltSoda})
+          inventory.locker.emplace_back(PlayerItem::create(type));
+        inventory.onBagChanged();
+      }
+      messages->pushLockerGui();
+      break;
+    case Screen::GameOver:
+      if (getLevel()) getLevel()->killCount = 25;
+      data->damage(data->life);
+      break;
+  }
+}
