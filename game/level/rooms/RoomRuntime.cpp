@@ -9,6 +9,8 @@
 #include <string>
 
 #include "game/building/Architect.h"
+#include "game/building/ArchitectFirstRoom.h"
+#include "game/building/ArchitectHazardRoom.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
 #include "game/building/Room.h"
@@ -55,6 +57,14 @@ void setObjectVisible(LevelObject* object, bool visible) {
   object->active = visible;
 }
 
+// Kinds of room that react while a run is played hang their handlers on the
+// room when it first loads: generation made the room, the run plays it.
+void watchForTheRun(Room& room) {
+  Architect* architect = room.architect.get();
+  if (auto* hazard = dynamic_cast<ArchitectHazardRoom*>(architect)) hazard->watchLockdown();
+  if (auto* first = dynamic_cast<ArchitectFirstRoom*>(architect)) first->watchPlayer();
+}
+
 }  // namespace
 
 RoomDecorator& Room::dress() {
@@ -72,6 +82,7 @@ int Room::preloadStep(Level* level) {
   RoomLoadState& state = *loadState;
   switch (state.step) {
     case 0:
+      watchForTheRun(*this);
       state.step = 1;
       state.tiles.clear();
       state.tileJobs.clear();
