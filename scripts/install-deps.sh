@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libvorbis-dev libogg-dev
   libtinyxml2-dev libboost-dev libboost-graph-dev zlib1g-dev
   libstb-dev libpng-dev nlohmann-json3-dev
-  libfontconfig-dev fontconfig fonts-dejavu-core
+  libfontconfig-dev fontconfig fonts-dejavu-core fonts-lato
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
 )

@@ -30,27 +30,34 @@ void Application::onEnterForeground() {
   Director::instance().startAnimation();
 }
 
-std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<std::uint64_t> frames) {
+bool Application::start(Backend& backend) {
   std::string error;
   launchFailed_ = false;
   if (!backend.open(title_, surfaceAttributes(), &error)) {
     logError("app", "cannot open the " + std::string(backend.isHeadless() ? "headless surface" : "window") +
                         ": " + error);
-    return std::nullopt;
+    return false;
   }
   if (!onLaunch()) {
     launchFailed_ = true;
     logError("app", "launch failed");
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+bool Application::step(Backend& backend) {
   Director& director = Director::instance();
+  if (director.quitRequested() || !backend.pollEvents(*this)) return false;
+  director.runFrame(backend.frameTime());
+  backend.present();
+  return true;
+}
+
+std::optional<std::uint64_t> Application::run(Backend& backend, std::optional<std::uint64_t> frames) {
+  if (!start(backend)) return std::nullopt;
   std::uint64_t ran = 0;
-  while (!director.quitRequested() && (!frames || ran < *frames)) {
-    if (!backend.pollEvents(*this)) break;
-    director.runFrame(backend.frameTime());
-    backend.present();
-    ++ran;
-  }
+  while ((!frames || ran < *frames) && step(backend)) ++ran;
   return ran;
 }
 

@@ -40,6 +40,12 @@ class Application {
   // number of frames run, or nullopt (with a log line) when opening or
   // launching failed.
   std::optional<std::uint64_t> run(Backend& backend, std::optional<std::uint64_t> frames);
+  // The same run a frame at a time, for hosts that own the loop (a web
+  // page calls step from its animation frames): start opens and launches,
+  // false (with a log line) when either failed; step runs one frame and is
+  // false once the run is over.
+  bool start(Backend& backend);
+  bool step(Backend& backend);
   // After a failed run: true when the back end opened and onLaunch failed.
   bool launchFailed() const { return launchFailed_; }
 

@@ -1,9 +1,13 @@
 #include "engine/platform/InputScript.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/scene/KeyCode.h"
 
@@ -12,9 +16,21 @@ namespace engine {
 namespace {
 template <typename T>
 bool number(const std::string& word, T& out) {
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    // Not every standard library has from_chars for floats (the web build's
+    // libc++ has not); strtod in the C locale reads the same plain numbers.
+    if (word.empty() || word[0] == '+' || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE) return false;
+    out = static_cast<T>(value);
+    return true;
+  } else {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool keyCode(const std::string& word, int& code) {

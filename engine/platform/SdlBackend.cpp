@@ -227,6 +227,12 @@ bool SdlBackend::pollEvents(Application& app) {
   SDL_Event event;
   // In the background nothing is drawn; wait for events instead of spinning.
   if (!Director::instance().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event, app, quit);
+  return !quit && drainEvents(app);
+}
+
+bool SdlBackend::drainEvents(Application& app) {
+  bool quit = false;
+  SDL_Event event;
   while (!quit && SDL_PollEvent(&event)) handle(event, app, quit);
   // When the last finger lifts, ids start from 1 again.
   if (fingers_.empty()) nextFinger_ = 1;
@@ -243,14 +249,18 @@ float SdlBackend::frameTime() {
   return static_cast<float>(std::max(seconds, 0.0));
 }
 
-void SdlBackend::present() {
-  countFrame();
-  if (!Director::instance().isAnimating()) return;
+void SdlBackend::showFrame() {
   if (!Director::instance().painter()) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::present() {
+  countFrame();
+  if (!Director::instance().isAnimating()) return;
+  showFrame();
   // Keep to the animation interval when vsync is off or faster.
   const double interval = Director::instance().animationInterval();
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /

@@ -26,6 +26,13 @@ class SdlBackend : public Backend {
   SDL_Window* window() const override { return window_; }
   bool isHeadless() const override { return false; }
 
+ protected:
+  // Hands every queued event to the dispatcher without waiting; false when
+  // the window was closed.
+  bool drainEvents(Application& app);
+  // Shows the painted frame at once (present() then keeps to the interval).
+  void showFrame();
+
  private:
   void handle(const SDL_Event& event, Application& app, bool& quit);
   void updateWindowSize();

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/SystemFonts.h"
 
 namespace engine {
 namespace {
@@ -22,8 +22,8 @@ bool contains(const std::string& haystack, const char* needle) {
   return lower(haystack).find(needle) != std::string::npos;
 }
 
-// Fonts every Debian desktop is likely to have, for a machine where
-// fontconfig finds nothing.
+// Fonts every Debian desktop is likely to have, for a machine where the
+// look-up finds nothing.
 constexpr const char* kLastResort[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -42,41 +42,21 @@ FontLibrary::~FontLibrary() {
   if (TTF_WasInit()) {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   }
-  if (fontconfigStarted_) FcFini();  // fontconfig keeps its configuration until told
+  releaseSystemFonts();
 }
 
 std::string FontLibrary::lookUp(const std::string& family) {
   if (family.find('/') != std::string::npos || contains(family, ".ttf") || contains(family, ".otf")) {
     if (std::filesystem::exists(family)) return family;
   }
-  std::string found, foundFamily;
-  if (FcInit()) {
-    fontconfigStarted_ = true;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    // A missing family should land on a sans, not the default serif.
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (contains(family, "black") || contains(family, "heavy")) {
-      FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BLACK);
-    } else if (contains(family, "bold")) {
-      FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    }
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match) {
-      FcChar8* file = nullptr;
-      FcChar8* fam = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        found = reinterpret_cast<char*>(file);
-      if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
-        foundFamily = reinterpret_cast<char*>(fam);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+  if (!packFont_.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(packFont_, ec)) return packFont_;
+    if (warned_.insert(packFont_).second)
+      logWarning("render", "the asset pack's font " + packFont_ + " is missing; using the system's fonts");
   }
+  std::string foundFamily;
+  const std::string found = findSystemFont(family, &foundFamily);
   if (!found.empty() && std::filesystem::exists(found)) {
     // "Arial Black" is family "Arial" at black weight on most machines.
     const std::string want = lower(family);
@@ -91,7 +71,7 @@ std::string FontLibrary::lookUp(const std::string& family) {
   for (const char* path : kLastResort) {
     if (std::filesystem::exists(path)) {
       if (warned_.insert(family).second) {
-        logWarning("render", "font '" + family + "' not found through fontconfig; using " + path);
+        logWarning("render", "font '" + family + "' not found; using " + path);
       }
       return path;
     }
@@ -109,27 +89,40 @@ std::string FontLibrary::resolve(const std::string& family) {
   return file;
 }
 
+void FontLibrary::setPackFont(const std::string& file) {
+  std::lock_guard lock(mutex_);
+  if (file == packFont_) return;
+  packFont_ = file;
+  files_.clear();  // families resolve again; open fonts stay cached by file
+}
+
 TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outline) {
   const std::string file = resolve(family);
   if (file.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   outline = std::max(outline, 0);
-  std::lock_guard lock(mutex_);
-  const auto key = std::make_tuple(file, pixelSize, outline);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    logError("render", std::string("SDL_ttf: ") + TTF_GetError());
-    return nullptr;
-  }
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto key = std::make_tuple(file, pixelSize, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      logError("render", std::string("SDL_ttf: ") + TTF_GetError());
+      return nullptr;
+    }
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (f) {
+      if (outline > 0) TTF_SetFontOutline(f, outline);
+      fonts_[key] = f;
+      return f;
+    }
     logError("render", "cannot open font " + file + ": " + TTF_GetError());
-    return nullptr;
+    if (file != packFont_) return nullptr;
+    // A damaged pack font: the system's fonts from here on.
+    packFont_.clear();
+    files_.clear();
   }
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
+  return font(family, pixelSize, outline);
 }
 
 }  // namespace engine

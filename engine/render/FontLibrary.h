@@ -1,9 +1,12 @@
 #pragma once
-// System fonts by family name through fontconfig, opened with SDL_ttf and
-// kept open per (file, size, outline). Style words in the family ("Black",
-// "Bold") ask for that weight, so "Arial Black" finds the machine's black or
-// bold sans when Arial itself is not installed. A family the machine lacks
-// falls back to the closest sans, with one log line per family.
+// Fonts by family name, opened with SDL_ttf and kept open per (file, size,
+// outline). An application that ships a font in its asset pack names it with
+// setPackFont: every family is then drawn with that file, so text looks the
+// same on every machine. Without one (or when it cannot be read) the system's
+// fonts stand in (SystemFonts: fontconfig on the desktop, the asset pack's
+// fonts/ folder on the web): style words in the family ("Black", "Bold") ask
+// for that weight, and a family the machine lacks falls back to the closest
+// sans, with one log line per family.
 #include <map>
 #include <mutex>
 #include <set>
@@ -22,6 +25,9 @@ class FontLibrary {
   // The font file for a family name (or a path to a font file); empty when
   // the machine has no usable font at all.
   std::string resolve(const std::string& family);
+  // The font file every family resolves to from now on; empty to go back to
+  // the system's fonts. A family given as a path to a font file keeps it.
+  void setPackFont(const std::string& file);
   // An open font at `pixelSize` with a stroke of `outline` pixels (0 = none);
   // null when no font can be opened.
   TTF_Font* font(const std::string& family, int pixelSize, int outline);
@@ -34,7 +40,7 @@ class FontLibrary {
   std::map<std::string, std::string> files_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
-  bool fontconfigStarted_ = false;
+  std::string packFont_;
 };
 
 }  // namespace engine

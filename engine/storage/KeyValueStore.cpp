@@ -176,7 +176,28 @@ void KeyValueStore::load() {
   logDebug(kTag, "loaded " + std::to_string(entries_.size()) + " entries from " + file_.string());
 }
 
+namespace {
+std::mutex gListenerMutex;
+std::function<void()> gFlushListener;
+}  // namespace
+
+void KeyValueStore::setFlushListener(std::function<void()> listener) {
+  std::lock_guard lock(gListenerMutex);
+  gFlushListener = std::move(listener);
+}
+
 bool KeyValueStore::flush() {
+  if (!flushLocked()) return false;
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(gListenerMutex);
+    listener = gFlushListener;
+  }
+  if (listener) listener();
+  return true;
+}
+
+bool KeyValueStore::flushLocked() {
   std::lock_guard lock(mutex_);
   std::string error;
   if (keepDamagedCopy_) {

@@ -12,6 +12,7 @@
 // The size and checksum reject truncated, padded or foreign files, which
 // then load as an empty store.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ class KeyValueStore {
   // False, with a log line, on failure; the entries stay in memory.
   // A damaged file found at load is first copied to "<file>.damaged".
   bool flush();
+  // Called after every successful flush of any store (a web page copies the
+  // file into the browser's storage then). One listener; empty removes it.
+  static void setFlushListener(std::function<void()> listener);
 
   const std::filesystem::path& path() const;
 
@@ -46,6 +50,7 @@ class KeyValueStore {
 
  private:
   void load();
+  bool flushLocked();
 
   std::filesystem::path file_;
   std::map<std::string, std::string> entries_;

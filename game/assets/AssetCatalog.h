@@ -26,6 +26,10 @@ class AssetCatalog {
   // Pack files outside the sheet.
   static constexpr std::string_view kSheetDescription = "sprites/sprites.plist";
   static constexpr std::string_view kSheetTexture = "sprites/sprites.pvr.ccz";
+  // The font every text is drawn with (Lato Black, SIL Open Font Licence,
+  // copied from Debian's fonts-lato by the build) and its licence beside it.
+  static constexpr std::string_view kFont = "fonts/Lato-Black.ttf";
+  static constexpr std::string_view kFontLicence = "fonts/Lato-LICENSE.txt";
   static constexpr int kColorTableWidth = 256;
   static constexpr int kColorTableHeight = 16;
 

@@ -138,9 +138,9 @@ void RoomGenerator::mergeNAdjacentRooms(BuildingFloor& floor, int n) {
       if (door != shared) merged->doors.push_back(door);
     }
 
-    std::erase_if(floor.doors, [shared](const std::unique_ptr<Door>& d) { return d.get() == shared; });
+    std::erase_if(floor.doors, [gone = shared](const std::unique_ptr<Door>& d) { return d.get() == gone; });
     std::erase_if(floor.rooms, [a](const std::unique_ptr<Room>& r) { return r.get() == a; });
-    std::erase_if(floor.rooms, [b](const std::unique_ptr<Room>& r) { return r.get() == b; });
+    std::erase_if(floor.rooms, [gone = b](const std::unique_ptr<Room>& r) { return r.get() == gone; });
 
     // A room that touched both halves now has two doors to the merged room;
     // the one listed first on the floor goes.

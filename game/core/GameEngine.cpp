@@ -7,11 +7,14 @@
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/assets/AssetCatalog.h"
 #include "game/core/GameAdsManager.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameColorManager.h"
@@ -152,6 +155,10 @@ void GameEngine::deleteServices() {
 }
 
 void GameEngine::initLate() {
+  // Text is drawn with the pack's font on every machine; the system's fonts
+  // stand in only when the pack has none.
+  engine::FontLibrary::shared().setPackFont(
+      engine::paths::asset(morvalen::assets::AssetCatalog::kFont).string());
   engine::TexturePtr sheet = engine::TextureCache::shared().load(kSheetTexture);
   if (colorManager && sheet) colorManager->getData()->setBaseTexture(sheet);
   engine::TexturePtr graded = colorManager ? colorManager->getData()->outputTarget : nullptr;

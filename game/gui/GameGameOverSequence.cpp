@@ -135,6 +135,9 @@ void GameGameOverSequence::buildResults() {
 
   titleText = TextVexlo::create("GAME OVER", "sans-serif bold", 40, 2, {}, engine::TextHAlign::Center);
   titleText->setAnchorPoint({0.5f, 0.5f});
+  // Fonts differ in width from machine to machine: the title never runs off the screen.
+  const float titleWidth = titleText->contentSize().width;
+  if (titleWidth > stage.width * 0.95f) titleText->setScale(stage.width * 0.95f / titleWidth);
   gui::placeInColumn(*titleText, 20);
   panel->addChild(titleText);
 

@@ -102,7 +102,8 @@ void GameGuiLocker::putItemsTab() {
   auto row = engine::Layout::create(engine::Layout::Type::Horizontal);
   row->setContentSize({200.0f, 40.0f});
   row->setTouchEnabled(false);
-  gui::placeInColumn(*row, 0);
+  // A little air between the locker and the bag.
+  gui::placeInColumn(*row, 8);
   bagSlots.clear();
   for (int i = 0; i < static_cast<int>(bag.size()); ++i) {
     auto button = makeSlot(false, i, bagSlots);

@@ -140,7 +140,11 @@ void GameGuiSoda::init() {
   descriptionView->setLayoutType(engine::Layout::Type::Vertical);
   descriptionView->setInnerContainerSize({w * 0.78f, 100.0f});
   gui::placeInColumn(*descriptionView, 0);
-  descriptionText = gui::centredText(" ", 12, 2, {w * 0.7f, 100.0f});
+  // Top-aligned in its area, so that a description of three lines is read
+  // without scrolling.
+  descriptionText = TextVexlo::create(" ", "Arial Black", 12, 2, {w * 0.7f, 100.0f},
+                                      engine::TextHAlign::Center, engine::TextVAlign::Top);
+  descriptionText->setAnchorPoint({0.5f, 0.5f});
   gui::placeInColumn(*descriptionText, 0);
   descriptionView->addContent(descriptionText);
   panel->addChild(descriptionView);

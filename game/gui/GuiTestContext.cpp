@@ -5,8 +5,10 @@
 #include "game/actors/PlayerData.h"
 #include "game/actors/PlayerInventory.h"
 #include "game/actors/PlayerItem.h"
+#include "game/core/GameEngine.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
 
 namespace {
 // A building whose start room is quiet, so nothing interrupts the window.
@@ -16,6 +18,15 @@ constexpr int kSeed = 20261224;
 GuiTestContext::GuiTestContext(Screen shown) : GameSceneContext(kSeed, 6), screen(shown) {}
 
 void GuiTestContext::init() {
+  // As the main menu does before a run: the stored entries, read.
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  if (!game->getPlayerData()) {
+    auto* stored = new PlayerPersistentData_Morvalen();
+    stored->runExitFlag = false;
+    game->setPlayerData(stored);
+    stored->setupIndexes();
+    stored->loadPersistentData();
+  }
   GameSceneContext::init();
   PlayerData* data = getPlayerData();
   vexlo::plugin_Morvalen::GuiMessageManager* messages = getMessageManager();

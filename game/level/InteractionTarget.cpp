@@ -1,5 +1,6 @@
 #include "game/level/InteractionTarget.h"
 
+#include "game/building/Room.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
@@ -44,18 +45,29 @@ void InteractionTarget::initBalloon() {
   owner->sprite->addChild(balloon, 0);
   balloon->init();
   clickToken = balloon->onClicked.registerObserver([this] { onClick(); });
+  balloonShown = false;
+  clearedToken.reset();
+  if (Tile* tile = owner->level ? owner->level->getNearestTile(owner->sprite->getPosition()) : nullptr;
+      tile && tile->room) {
+    clearedToken = tile->room->onCleared.registerObserver([this] {
+      if (balloonShown) show();
+    });
+  }
 }
 
 void InteractionTarget::removeBalloon() {
   if (!enabled) return;
   if (balloon && owner && owner->sprite) owner->sprite->removeChild(balloon);
   clickToken.reset();
+  clearedToken.reset();
   balloon.reset();
+  balloonShown = false;
 }
 
 void InteractionTarget::show() {
   if (!enabled || !balloon) return;
   updateBlockedStatus();
+  balloonShown = true;
   if (blocked)
     balloon->showBlocked();
   else
@@ -64,6 +76,7 @@ void InteractionTarget::show() {
 
 void InteractionTarget::hide() {
   if (!enabled || !balloon) return;
+  balloonShown = false;
   balloon->hide();
 }
 

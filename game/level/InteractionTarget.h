@@ -48,6 +48,10 @@ class InteractionTarget {
   bool blocked = true;
   std::shared_ptr<vexlo::plugin_Morvalen::InteractionBalloon> balloon;
   std::shared_ptr<void> clickToken;
+  // While the balloon is up, the last zombie of the owner's room dying turns
+  // its x into the usable balloon at once.
+  bool balloonShown = false;
+  std::shared_ptr<void> clearedToken;
 
   // The window queue of the game scene now running, or null when the running
   // scene plays no run. Tests and tools may hand another one over through

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "engine/render/FontLibrary.h"
@@ -33,6 +34,31 @@ TEST_F(LabelTest, ArialBlackResolvesToAnInstalledFont) {
   EXPECT_TRUE(heavy) << file;
   EXPECT_NE(FontLibrary::shared().resolve("DejaVu Sans"), file);
   EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 0), nullptr);
+}
+
+TEST_F(LabelTest, APackFontStandsForEveryFamilyAndTheSystemsFontsForAMissingOrBrokenOne) {
+  const std::string system = FontLibrary::shared().resolve("Arial Black");
+  // Any readable font file will do as the pack's: the system's regular face.
+  const std::string pack = FontLibrary::shared().resolve("DejaVu Sans");
+  ASSERT_NE(pack, system);
+  FontLibrary::shared().setPackFont(pack);
+  EXPECT_EQ(FontLibrary::shared().resolve("Arial Black"), pack);
+  EXPECT_EQ(FontLibrary::shared().resolve("sans-serif bold"), pack);
+  EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 2), nullptr);
+
+  FontLibrary::shared().setPackFont("/nonexistent/fonts/Missing.ttf");
+  EXPECT_EQ(FontLibrary::shared().resolve("Arial Black"), system);
+
+  const std::filesystem::path broken = std::filesystem::temp_directory_path() / "morvalen-broken-font.ttf";
+  {
+    std::ofstream out(broken);
+    out << "not a font";
+  }
+  FontLibrary::shared().setPackFont(broken.string());
+  EXPECT_NE(FontLibrary::shared().font("Arial Black", 13, 0), nullptr);
+  EXPECT_EQ(FontLibrary::shared().resolve("Arial Black"), system);
+  std::filesystem::remove(broken);
+  FontLibrary::shared().setPackFont("");
 }
 
 TEST_F(LabelTest, OutlineSurroundsTheGlyphsInItsOwnColour) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -37,7 +38,9 @@ struct Plist {
   std::string texture;
 };
 
-bool parsePair(const char* text, int& a, int& b) { return text && std::sscanf(text, "{%d,%d}", &a, &b) == 2; }
+bool parsePair(const char* text, int& a, int& b) {
+  return text && std::sscanf(text, "{%d,%d}", &a, &b) == 2;
+}
 
 std::optional<Plist> loadPlist(std::string* error) {
   tinyxml2::XMLDocument doc;
@@ -52,14 +55,16 @@ std::optional<Plist> loadPlist(std::string* error) {
     return std::nullopt;
   }
   Plist out;
-  for (const tinyxml2::XMLElement* key = root->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
+  for (const tinyxml2::XMLElement* key = root->FirstChildElement("key"); key;
+       key = key->NextSiblingElement("key")) {
     const tinyxml2::XMLElement* value = key->NextSiblingElement();
     const std::string k = key->GetText() ? key->GetText() : "";
     if (k == "frames" && value) {
       for (const auto* fk = value->FirstChildElement("key"); fk; fk = fk->NextSiblingElement("key")) {
         const auto* fd = fk->NextSiblingElement("dict");
         FrameRect r;
-        for (const auto* p = fd ? fd->FirstChildElement("key") : nullptr; p; p = p->NextSiblingElement("key")) {
+        for (const auto* p = fd ? fd->FirstChildElement("key") : nullptr; p;
+             p = p->NextSiblingElement("key")) {
           const std::string pk = p->GetText() ? p->GetText() : "";
           const auto* pv = p->NextSiblingElement();
           if (pk == "frame" && pv && pv->GetText())
@@ -92,9 +97,11 @@ const Plist& plist() {
 
 std::optional<engine::SheetImage> loadSheet(std::string* error) {
   std::ifstream in(kPack / std::string(AssetCatalog::kSheetTexture), std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::array<std::uint32_t, 4> key = {morvalen::settings::kTextureKey[0], morvalen::settings::kTextureKey[1],
-                                            morvalen::settings::kTextureKey[2], morvalen::settings::kTextureKey[3]};
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  const std::array<std::uint32_t, 4> key = {
+      morvalen::settings::kTextureKey[0], morvalen::settings::kTextureKey[1],
+      morvalen::settings::kTextureKey[2], morvalen::settings::kTextureKey[3]};
   return engine::decodeSheetContainer(bytes, key, error);
 }
 
@@ -149,10 +156,14 @@ std::optional<Sound> loadOgg(const fs::path& file) {
   return s;
 }
 
-float luma(const std::array<std::uint8_t, 4>& c) { return (0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]) / 255.0f; }
+float luma(const std::array<std::uint8_t, 4>& c) {
+  return (0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]) / 255.0f;
+}
 
 // The graded colour of an input colour whose channels are multiples of 17.
-std::array<std::uint8_t, 4> lookup(const Png& table, int r, int g, int b) { return table.at(r + 16 * b, g); }
+std::array<std::uint8_t, 4> lookup(const Png& table, int r, int g, int b) {
+  return table.at(r + 16 * b, g);
+}
 
 }  // namespace
 
@@ -170,13 +181,16 @@ TEST(AssetPack, AnimationsStartAtZeroAndHaveNoGaps) {
   const Plist& p = plist();
   for (const auto& anim : AssetCatalog::animations()) {
     ASSERT_GT(anim.frameCount, 0) << anim.prefix;
-    EXPECT_TRUE(p.frames.count(AssetCatalog::frameName(anim.prefix, 0))) << anim.prefix << " has no frame 0000";
+    EXPECT_TRUE(p.frames.count(AssetCatalog::frameName(anim.prefix, 0)))
+        << anim.prefix << " has no frame 0000";
     // Every numbered frame of the prefix in the sheet must be one of 0 .. count-1, all present.
     std::set<int> seen;
     for (const auto& [name, rect] : p.frames) {
-      if (name.size() != anim.prefix.size() + 8 || name.compare(0, anim.prefix.size(), anim.prefix) != 0) continue;
+      if (name.size() != anim.prefix.size() + 8 || name.compare(0, anim.prefix.size(), anim.prefix) != 0)
+        continue;
       const std::string digits = name.substr(anim.prefix.size(), 4);
-      if (!std::regex_match(digits, std::regex("[0-9]{4}")) || name.substr(name.size() - 4) != ".png") continue;
+      if (!std::regex_match(digits, std::regex("[0-9]{4}")) || name.substr(name.size() - 4) != ".png")
+        continue;
       seen.insert(std::stoi(digits));
     }
     ASSERT_FALSE(seen.empty()) << anim.prefix;
@@ -188,7 +202,8 @@ TEST(AssetPack, AnimationsStartAtZeroAndHaveNoGaps) {
 
 TEST(AssetPack, NamesTheGameAssemblesExist) {
   const Plist& p = plist();
-  // Zombie animations are the kind's prefix followed by a pose; the chair and poster names are put together too.
+  // Zombie animations are the kind's prefix followed by a pose; the chair and poster names are put together
+  // too.
   for (const auto& prefix : AssetCatalog::zombiePrefixes())
     for (const auto& suffix : AssetCatalog::zombieAnimSuffixes())
       EXPECT_TRUE(p.frames.count(prefix + suffix + "0000.png")) << prefix + suffix;
@@ -216,7 +231,8 @@ TEST(AssetPack, SheetDecodesWithTheDefaultKeyAndHoldsEveryFrame) {
     // A frame that is completely transparent was never drawn.
     bool visible = false;
     for (int y = r.y; y < r.y + r.h && !visible; ++y)
-      for (int x = r.x; x < r.x + r.w && !visible; ++x) visible = sheet->rgba[(std::size_t(y) * sheet->width + x) * 4 + 3] != 0;
+      for (int x = r.x; x < r.x + r.w && !visible; ++x)
+        visible = sheet->rgba[(std::size_t(y) * sheet->width + x) * 4 + 3] != 0;
     EXPECT_TRUE(visible) << name << " is empty";
     rects.push_back(r);
   }
@@ -287,7 +303,8 @@ TEST(AssetPack, FloorPalettesDifferAndStayReadable) {
   for (std::size_t i = 0; i < floors.size(); ++i) {
     const Png& t = tables.at(floors[i]);
     // Readable: black stays dark, white stays light, a mid grey in between, greys keep their order.
-    const float dark = luma(lookup(t, 0, 0, 0)), mid = luma(lookup(t, 8, 8, 8)), light = luma(lookup(t, 15, 15, 15));
+    const float dark = luma(lookup(t, 0, 0, 0)), mid = luma(lookup(t, 8, 8, 8)),
+                light = luma(lookup(t, 15, 15, 15));
     EXPECT_LT(dark, 0.15f) << floors[i];
     EXPECT_GT(light, 0.75f) << floors[i];
     EXPECT_LT(dark, mid) << floors[i];
@@ -304,6 +321,20 @@ TEST(AssetPack, FloorPalettesDifferAndStayReadable) {
     for (std::size_t b = 0; b < t.rgba.size(); ++b) fromId += std::abs(int(t.rgba[b]) - int(id.rgba[b]));
     EXPECT_GT(fromId / t.rgba.size(), 3.0) << floors[i];
   }
+}
+
+TEST(AssetPack, TheFontIsATrueTypeFileWithItsLicenceBesideIt) {
+  std::ifstream font(kPack / std::string(AssetCatalog::kFont), std::ios::binary);
+  ASSERT_TRUE(font) << AssetCatalog::kFont;
+  std::array<unsigned char, 4> magic{};
+  font.read(reinterpret_cast<char*>(magic.data()), magic.size());
+  EXPECT_EQ(magic, (std::array<unsigned char, 4>{0x00, 0x01, 0x00, 0x00}));  // sfnt, TrueType outlines
+  font.seekg(0, std::ios::end);
+  EXPECT_GT(font.tellg(), 100000);
+  std::ifstream licence(kPack / std::string(AssetCatalog::kFontLicence));
+  ASSERT_TRUE(licence) << AssetCatalog::kFontLicence;
+  const std::string text((std::istreambuf_iterator<char>(licence)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Open Font License"), std::string::npos);
 }
 
 TEST(AssetPack, ParticleTexturesExist) {

@@ -31,9 +31,11 @@ using vexlo::Vec2f;
 
 namespace {
 
-// Building 4 of six floors (with the engine's generator seeded 2, as zombie
-// placement draws from it) opens in a room with a roadblock in a side doorway.
-constexpr int kSeed = 4;
+// Buildings of six floors, with the engine's generator seeded the same way
+// for each (zombie placement draws from it); the first of them that opens in
+// a room with a roadblock in a side doorway is played.
+constexpr int kFirstSeed = 1;
+constexpr int kLastSeed = 40;
 constexpr unsigned kEngineSeed = 2;
 constexpr int kFloors = 6;
 
@@ -63,11 +65,11 @@ class DoorwayDash : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  void startRun() {
+  void startRun(int seed) {
     context.reset();
     GameEngine::instance()->getRndEng().seed(kEngineSeed);
     scene = vexlo::GameScene::create();
-    context = std::make_shared<GameSceneContext>(kSeed, kFloors);
+    context = std::make_shared<GameSceneContext>(seed, kFloors);
     scene->setGameContext(context);
     GameEngine::instance()->changeScene(scene);
     context->init();
@@ -115,12 +117,18 @@ TEST_F(DoorwayDash, NoStrokeThroughASideDoorwayLeavesHerStuck) {
       {55, 10, 0, 0, 16},   {55, -25, 8, 5, 28}, {55, 25, 14, -12, 28}, {75, 0, 8, 0, 16},
       {40, 0, 14, 12, 16},  {55, 0, 0, 12, 16},
   };
+  int seed = kFirstSeed;
+  for (; seed <= kLastSeed; ++seed) {
+    startRun(seed);
+    if (sideDoorway()) break;
+  }
+  ASSERT_LE(seed, kLastSeed) << "no building opens with a roadblock in a side doorway";
   for (const Stroke& s : strokes) {
     SCOPED_TRACE(testing::Message() << "stroke from " << s.back << ", " << s.across << " to " << s.endX
                                     << ", " << s.endY << " every " << s.spacing);
-    startRun();
+    startRun(seed);
     Tile* doorway = sideDoorway();
-    ASSERT_NE(doorway, nullptr) << "building " << kSeed << " no longer has a roadblock in a side doorway";
+    ASSERT_NE(doorway, nullptr) << "building " << seed << " is not the same twice";
     const float side = static_cast<float>(doorway->doorDir.dx);
     const Vec2f centre = doorway->getTileGroundPos();
     const Vec2f from = centre + Vec2f(-side * s.back, s.across);

@@ -18,8 +18,10 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/extensions/TextVexlo.h"
+#include "game/gui/BottomHud.h"
 #include "game/gui/GameGameOverSequence.h"
 #include "game/gui/GameGuiGoldDisplay.h"
+#include "game/gui/GameGuiSoda.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
@@ -134,6 +136,31 @@ TEST_F(GameSceneContextTest, LeavingSavesTheInventoryAndTheRecordThenEmptiesTheC
   EXPECT_EQ(stored->loadInventoryDocument().locker, std::vector<std::string>{"MedKit"});
   EXPECT_EQ(stored->getKillRecord(), 12);
   context->update(1.0f / 60);  // nothing left to touch
+}
+
+TEST_F(GameSceneContextTest, ADrinkBoughtAtTheMachineShowsOnTheBottomHudAndTheGoldIsSaved) {
+  using namespace vexlo::plugin_Morvalen;
+  // Outside the start room: the item buttons are shown.
+  context->getBottomHud()->hideLevel = 0;
+  context->getBottomHud()->updateButtons();
+  ASSERT_EQ(context->getBottomHud()->buttons.size(), 2u);
+  context->getPlayerData()->gold = 12;
+  context->getMessageManager()->pushSodaGui();
+  EXPECT_EQ(state(), "messageState");
+  EXPECT_TRUE(context->getBottomHud()->buttons.empty());  // hidden while the window is open
+  auto* soda = dynamic_cast<GameGuiSoda*>(context->getMessageManager()->front());
+  ASSERT_NE(soda, nullptr);
+  EXPECT_EQ(soda->gold, 12);
+  soda->selectStock(0);
+  soda->buy();
+  soda->finish();
+  context->update(1.0f / 60);
+  EXPECT_EQ(state(), "gameState");
+  ASSERT_EQ(context->getBottomHud()->buttons.size(), 3u);
+  EXPECT_EQ(context->getBottomHud()->buttons.back()->item->name, "Cold Soft Drink");
+  EXPECT_EQ(context->getPlayerData()->gold, 7);
+  EXPECT_EQ(stored->gold, 7);
+  EXPECT_EQ(stored->loadInventoryDocument().items.back(), "Cold Soft Drink");
 }
 
 TEST_F(GameSceneContextTest, DeathPlaysTheGameOverSequenceAndItsMainMenuLeavesWithTheMusicPlaying) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InteractionFixture.h"
+#include "engine/ui/Button.h"
 #include "game/actors/PlayerItem.h"
 #include "game/actors/ZombieNormal.h"
 #include "game/building/prototypes/InteractionSetup.h"
@@ -154,6 +155,33 @@ TEST_F(InteractionFixture, ZombiesInTheRoomBlockTheBalloonUntilThePlayerComesBac
   target->show();
   EXPECT_FALSE(target->blocked);
   level.zombies.clear();
+}
+
+TEST_F(InteractionFixture, ClearingTheRoomTurnsTheBalloonShownUsableAtOnce) {
+  auto prototype = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
+  prototype->interactionTarget = frontTarget();
+  InteractionTarget* target = prototype->interactionTarget.get();
+  makeBlocking(prototype.get(), 1, 1);
+  auto otherPrototype = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
+  otherPrototype->interactionTarget = frontTarget();
+  InteractionTarget* away = otherPrototype->interactionTarget.get();
+  makeBlocking(otherPrototype.get(), 2, 1);
+
+  ZombieNormal zombie;
+  zombie.room = &roomA;
+  level.zombies = {&zombie};
+  target->show();  // she stands in front of it: the x
+  ASSERT_TRUE(target->blocked);
+  ASSERT_FALSE(target->balloon->getButton()->isTouchEnabled());
+
+  // The room's last zombie dies while she waits there.
+  level.zombies.clear();
+  roomA.onCleared();
+  EXPECT_FALSE(target->blocked);
+  EXPECT_TRUE(target->balloon->getButton()->isTouchEnabled());
+  // A balloon that is not up stays down.
+  EXPECT_FALSE(away->balloon->isVisible() && away->balloon->getButton()->isTouchEnabled());
+  EXPECT_TRUE(away->blocked);
 }
 
 TEST_F(InteractionFixture, ATargetKeepsItsStateWhileItsRoomIsUnloaded) {

@@ -1,0 +1,37 @@
+#pragma once
+// The browser page: the SDL back end on emscripten's SDL, with the page's
+// animation frames as the loop. Nothing here may block: events are drained
+// without waiting, frames are shown without sleeping (the browser paces
+// them), and the audio, which has no thread of its own on the web, is
+// pumped once a frame. The first touch or key resumes the page's audio,
+// which browsers keep suspended until the user does something.
+//
+// Every few seconds the frame timing goes to the log ("frame timing: ...")
+// and to Module.morvalenFrameTiming for the page; Module.morvalenFrame is
+// the number of frames the game has animated.
+#include <cstdint>
+
+#include "engine/platform/SdlBackend.h"
+
+namespace engine {
+
+class WebBackend : public SdlBackend {
+ public:
+  bool pollEvents(Application& app) override;
+  float frameTime() override;
+  void present() override;
+
+ private:
+  void reportTiming();
+
+  bool audioResumed_ = false;
+  float lastFrameTime_ = 0;
+  std::uint64_t workStart_ = 0;
+  // Frames since the last report: time spent in the frame's own work
+  // (events, update, drawing) and between frames.
+  int timedFrames_ = 0;
+  double workSum_ = 0, workMax_ = 0, intervalSum_ = 0;
+  std::uint64_t reportStart_ = 0;
+};
+
+}  // namespace engine
