@@ -7,7 +7,7 @@ when a file includes a layer it may not use. docs/ARCHITECTURE.md explains
 the layers; this table is the same picture in code:
 
     engine                  the 2D engine; knows nothing of the game
-    extensions, persistence on the engine only
+    extensions, persistence on the engine only; assets on nothing
     base                    game/core, game/objects, game/collision (they use
                             each other: a scene's root is a game object, an
                             object owns its collision shape)
@@ -55,7 +55,7 @@ LAYER_OF_PREFIX = [
     ("fuzz/", "tests"),
 ]
 
-_BASE = {"engine", "extensions", "persistence", "base"}
+_BASE = {"engine", "extensions", "persistence", "assets", "base"}
 _BUILDING = _BASE | {"building"}
 _GAME = _BUILDING | {"game", "assets"}
 _ANYTHING_BUT_APP = _GAME | {"generator tools", "tools", "tests", "app tests"}
