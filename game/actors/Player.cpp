@@ -767,7 +767,7 @@ void Player::climbOutEnter() {
   playAnimation(climbOutAnimation, true, 0.2f, false);
   BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
   if (!floor) return;
-  // The game scene's floor-change event joins here once the game scene exists.
+  // The run notices the new floor by itself (GameSceneContext::checkFloorChange).
   floor->enablePreset(0.1f);
   vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager();
   if (sound && sound->getCurrentBGM() != floor->bgm)
