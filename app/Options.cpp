@@ -28,7 +28,8 @@ std::string usageText() {
          "  --replay FILE      play a recorded session again, until it ends\n"
          "  --autoplay         let the bot play a run, until it ends\n"
          "  --digest           end with a hash of the run's state\n"
-         "  --json             print the run's summary as one JSON line\n";
+         "  --json             print the run's summary as one JSON line\n"
+         "  --stats            print frame times (update, draw) and heap calls per frame at the end\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -44,7 +45,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
     }
     const bool flag = name == "--help" || name == "--headless" || name == "--verbose" || name == "--trace" ||
-                      name == "--digest" || name == "--json" || name == "--autoplay";
+                      name == "--digest" || name == "--json" || name == "--autoplay" || name == "--stats";
     const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
                         name == "--assets" || name == "--input" || name == "--scene" || name == "--seed" ||
                         name == "--record" || name == "--replay";
@@ -58,6 +59,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (name == "--digest") o.digest = true;
       if (name == "--json") o.json = true;
       if (name == "--autoplay") o.autoplay = true;
+      if (name == "--stats") o.stats = true;
       continue;
     }
     std::string value;

@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::uint32_t> seed;            // fixes every random source
   std::optional<std::filesystem::path> record;  // writes the run's input as a replay
   std::optional<std::filesystem::path> replay;  // plays a recorded run
+  bool stats = false;                           // print the frame statistics at the end
   std::optional<std::uint64_t> frames;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;

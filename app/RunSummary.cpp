@@ -55,6 +55,15 @@ std::vector<std::pair<std::string, std::string>> RunSummary::fields() const {
   f.emplace_back("game_seconds", number(gameSeconds));
   f.emplace_back("real_seconds", number(realSeconds));
   if (digest) f.emplace_back("digest", jsonString(*digest));
+  const auto optionalNumber = [](const std::optional<double>& v) { return v ? number(*v) : "null"; };
+  const auto optionalCount = [](const std::optional<std::uint64_t>& v) {
+    return v ? std::to_string(*v) : std::string("null");
+  };
+  f.emplace_back("frame_ms_median", optionalNumber(frameMsMedian));
+  f.emplace_back("frame_ms_p99", optionalNumber(frameMsP99));
+  f.emplace_back("frame_ms_max", optionalNumber(frameMsMax));
+  f.emplace_back("heap_calls_median", optionalCount(heapCallsMedian));
+  f.emplace_back("heap_calls_max", optionalCount(heapCallsMax));
   return f;
 }
 

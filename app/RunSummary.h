@@ -24,6 +24,9 @@ struct RunSummary {
   double gameSeconds = 0.0;
   double realSeconds = 0.0;
   std::optional<std::string> digest;  // with --digest
+  // The frame statistics after the first frames (none: too short a run).
+  std::optional<double> frameMsMedian, frameMsP99, frameMsMax;
+  std::optional<std::uint64_t> heapCallsMedian, heapCallsMax;
 
   // Name and JSON text of each field, in print order.
   std::vector<std::pair<std::string, std::string>> fields() const;

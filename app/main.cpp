@@ -18,12 +18,15 @@
 #include "app/RunSummary.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FrameStats.h"
+#include "engine/base/HeapCounter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/DataLock.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
@@ -84,6 +87,8 @@ class ScratchDataDir {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before SDL allocates anything, so every allocation of a frame is counted.
+  engine::heap::installForSdl();
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) return fail(parsed.error, 2);
   const Options& options = *parsed.options;
@@ -129,6 +134,13 @@ int main(int argc, char** argv) {
   } else if (options.dataDir) {
     engine::paths::setDataDir(*options.dataDir);
   }
+
+  // One program at a time on the stored data; a relaunch waits a moment for
+  // the one that is quitting to let go.
+  std::string lockError;
+  const std::unique_ptr<engine::DataLock> dataLock =
+      engine::DataLock::acquire(engine::paths::dataDir(), std::chrono::seconds(3), &lockError);
+  if (!dataLock) return fail(lockError, 1);
 
   std::vector<engine::InputEvent> script;
   if (options.input) {
@@ -207,7 +219,8 @@ int main(int argc, char** argv) {
   if (backend) {
     prepare(*backend);
     ran = app->run(*backend, frames);
-    if (!ran && app->launchFailed()) return fail("the game could not start", 1);
+    if (!ran && app->launchFailed())
+      return fail(app->launchError().empty() ? "the game could not start" : app->launchError(), 1);
     if (!ran) {
       // The window did not open, so nothing was launched yet.
       engine::logWarning("main", "no window; running headless instead");
@@ -229,7 +242,7 @@ int main(int argc, char** argv) {
     prepare(*backend);
     if (!frames && !toTheEnd) frames = kHeadlessFrames;
     ran = app->run(*backend, frames);
-    if (!ran) return fail("cannot run, even headless", 1);
+    if (!ran) return fail(app->launchError().empty() ? "cannot run, even headless" : app->launchError(), 1);
   }
   const double realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -248,6 +261,7 @@ int main(int argc, char** argv) {
       status = fail("--screenshot: cannot write " + options.screenshot->string() + ": " + error, 1);
     }
   }
+  const engine::FrameStats::Summary stats = engine::FrameStats::shared().summary();
   // The scene that was running at the end, not the one the program started in.
   std::string endScene = gameScene ? morvalenRunningSceneName() : scene;
   if (endScene.empty()) endScene = scene;
@@ -255,10 +269,12 @@ int main(int argc, char** argv) {
   if (offscreen) {
     std::printf(
         "morvalen: ran %llu frames headless (%.2f s of game time) in scene '%s', %zu input events, "
-        "%llu frames animated\n",
+        "%llu frames animated, frame median %.3f ms, p99 %.3f ms\n",
         static_cast<unsigned long long>(*ran), gameSeconds, endScene.c_str(), offscreen->eventsDelivered(),
-        static_cast<unsigned long long>(engine::Director::instance().frameCount()));
+        static_cast<unsigned long long>(engine::Director::instance().frameCount()), stats.frameMsMedian,
+        stats.frameMsP99);
   }
+  if (options.stats) std::fputs(engine::FrameStats::format(stats).c_str(), stdout);
   if (monitor && (options.json || options.digest || toTheEnd)) {
     const autoplay::RunStatus& run = monitor->status();
     RunSummary summary;
@@ -275,6 +291,13 @@ int main(int argc, char** argv) {
     summary.frames = *ran;
     summary.gameSeconds = gameSeconds;
     summary.realSeconds = realSeconds;
+    if (stats.frames > 0) {
+      summary.frameMsMedian = stats.frameMsMedian;
+      summary.frameMsP99 = stats.frameMsP99;
+      summary.frameMsMax = stats.frameMsMax;
+      summary.heapCallsMedian = stats.heapCallsMedian;
+      summary.heapCallsMax = stats.heapCallsMax;
+    }
     if (options.digest) summary.digest = monitor->digest();
     if (replay && replay->header.floors && run.started && replay->header.floors != run.floorCount)
       engine::logWarning("main", "the replay's run has " + std::to_string(run.floorCount) +

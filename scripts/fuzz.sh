@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for a fixed time.
-#   scripts/fuzz.sh            # 60 s in all
+#   scripts/fuzz.sh            # 96 s in all, shared by the targets
 #   MORVALEN_FUZZ_SECONDS=600 scripts/fuzz.sh
 # A crash leaves its input as build-fuzz/crash-* and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${MORVALEN_FUZZ_SECONDS:-60}"
+seconds="${MORVALEN_FUZZ_SECONDS:-96}"
 build=build-fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DMORVALEN_FUZZ=ON -DMORVALEN_TESTS=OFF -DMORVALEN_BENCH=OFF >/dev/null
 
-targets=(stored_entries)
+targets=(stored_entries store_file leaderboard sheet_container frame_description picture ogg_vorbis input_script)
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 per_target=$((seconds / ${#targets[@]}))

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -117,14 +119,25 @@ bool atomicWriteFile(const fs::path& file, std::string_view bytes, std::string* 
   return syncFolder(dir, error);
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) < 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
+std::optional<std::string> readFile(const fs::path& file, std::size_t maxBytes, std::string* error) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    setError(error, "cannot open " + file.string() + ": " + errnoText(errno));
     return std::nullopt;
   }
+  auto fail = [&](std::string message) -> std::optional<std::string> {
+    ::close(fd);
+    setError(error, std::move(message));
+    return std::nullopt;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) < 0) return fail("cannot stat " + file.string() + ": " + errnoText(errno));
+  if (!S_ISREG(st.st_mode)) return fail(file.string() + " is not a regular file");
+  const auto limitText = [&] {
+    return file.string() + " is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(limitText());
   std::string out;
   if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
@@ -132,14 +145,70 @@ std::optional<std::string> readFile(const fs::path& file) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return fail("cannot read " + file.string() + ": " + errnoText(errno));
     }
     if (n == 0) break;
+    // A file that grows while read is held to the same limit.
+    if (static_cast<std::size_t>(n) > maxBytes - out.size()) return fail(limitText());
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return out;
+}
+
+int removeStaleTempFiles(const fs::path& file, std::chrono::seconds minAge) {
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const std::string prefix = file.filename().string() + ".tmp-";
+  constexpr std::size_t kSuffix = 6;  // mkostemp's XXXXXX
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  if (ec) return 0;
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    if (fileEc || now - written < minAge) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
+}
+
+std::optional<fs::path> moveAside(const fs::path& file, const std::string& suffix, std::size_t keep,
+                                  std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return fs::path();
+  // "<name><suffix>" is copy 1, "<name><suffix>.N" copy N.
+  const std::string first = file.filename().string() + suffix;
+  std::vector<std::pair<unsigned long, fs::path>> copies;
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == first) {
+      copies.emplace_back(1, it->path());
+    } else if (name.size() > first.size() + 1 && name.compare(0, first.size() + 1, first + ".") == 0) {
+      const std::string number = name.substr(first.size() + 1);
+      if (number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      copies.emplace_back(std::stoul(number), it->path());
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  const unsigned long next = copies.empty() ? 1 : copies.back().first + 1;
+  fs::path copy = file;
+  copy += next == 1 ? suffix : suffix + "." + std::to_string(next);
+  fs::rename(file, copy, ec);
+  if (ec) {
+    setError(error, "cannot rename it to " + copy.string() + ": " + ec.message());
+    return std::nullopt;
+  }
+  copies.emplace_back(next, copy);
+  for (std::size_t i = 0; copies.size() - i > keep; ++i) fs::remove(copies[i].second, ec);
+  return copy;
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@ bool HeadlessBackend::open(const std::string&, const SurfaceAttributes&, std::st
   const Size design = director.designSize();
   const int width = static_cast<int>(std::ceil(design.width));
   const int height = static_cast<int>(std::ceil(design.height));
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the software renderer's blitters have fast paths for it (none
+  // for RGBA, which falls to the generic blitter).
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     if (error) *error = SDL_GetError();
@@ -28,7 +30,9 @@ bool HeadlessBackend::open(const std::string&, const SurfaceAttributes&, std::st
     return false;
   }
   director.setWindowSize({static_cast<float>(width), static_cast<float>(height)});
-  RenderPainter::install(renderer_);
+  RenderPainter::Options options;
+  options.outputFormat = SDL_PIXELFORMAT_ARGB8888;
+  RenderPainter::install(renderer_, options);
   return true;
 }
 

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
 
+#include "engine/base/FileUtil.h"
 #include "engine/scene/KeyCode.h"
 
 namespace engine {
@@ -111,24 +113,34 @@ std::optional<std::vector<InputEvent>> InputScript::parse(std::string_view text,
 
 std::optional<std::vector<InputEvent>> InputScript::load(const std::filesystem::path& file,
                                                          std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + file.string();
+  std::string why;
+  const std::optional<std::string> text = readFile(file, kMaxFileBytes, &why);
+  if (!text) {
+    if (error) *error = why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto events = parse(text.str(), error);
+  auto events = parse(*text, error);
   if (!events && error) *error = file.string() + ", " + *error;
   return events;
 }
 
 std::string InputScript::format(const InputEvent& e) {
   // The shortest text that reads back as the same float.
+  // (printf's %g at rising precision: not every standard library has a
+  // floating-point to_chars.)
   auto real = [](float v) {
+    if (!std::isfinite(v)) return std::string("0");
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    // Whole numbers as such (%g would write 1250 as 1.25e+03).
+    if (v == std::trunc(v) && std::fabs(v) < 1e7f) {
+      std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(v));
+      return std::string(buffer);
+    }
+    for (int precision = 1; precision <= 9; ++precision) {
+      std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+      if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return std::string(buffer);
   };
   std::string line = std::to_string(e.frame) + " ";
   auto touch = [&](const char* verb) {

@@ -38,7 +38,9 @@ class InputScript {
  public:
   // nullopt and a message naming the line on the first bad line.
   static std::optional<std::vector<InputEvent>> parse(std::string_view text, std::string* error);
+  // Reads at most kMaxFileBytes, from a regular file only.
   static std::optional<std::vector<InputEvent>> load(const std::filesystem::path& file, std::string* error);
+  static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
   // One event as its script line (no newline); parse() reads it back exactly,
   // locations included.
   static std::string format(const InputEvent& event);

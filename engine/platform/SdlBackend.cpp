@@ -1,7 +1,12 @@
 #include "engine/platform/SdlBackend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/base/Fatal.h"
 #include "engine/base/Log.h"
@@ -13,6 +18,29 @@
 namespace engine {
 
 namespace {
+
+// An X server that goes away (a logout that ends the session's X first) makes
+// Xlib call this and then exit the process: the game saves on the way out.
+// SDL loads libX11 itself, so it is reached through the loader.
+int onDisplayLost(void*) {
+  if (Application* app = Application::current()) app->quitNow("as the display went away");
+  std::_Exit(0);
+}
+
+}  // namespace
+
+void SdlBackend::saveWhenTheDisplayGoes() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"))) set(onDisplayLost);
+  ::dlclose(x11);  // SDL keeps it loaded
+}
+
+namespace {
 // The first window: the largest whole scale of the design that fits in most
 // of the screen.
 int initialScale(Size design) {
@@ -21,6 +49,25 @@ int initialScale(Size design) {
   const float fit = std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height);
   return std::max(1, static_cast<int>(fit));
 }
+// Whether the renderer's GL driver is a software rasteriser.
+bool isSoftwareRasterizer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString(kGlRenderer);
+  if (!text) return false;
+  const std::string gl = reinterpret_cast<const char*>(text);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (gl.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -29,6 +76,9 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std::string* error) {
   close();
+  // The run loop takes SIGINT and SIGTERM itself (QuitSignals), the same in a
+  // window and headless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;
@@ -56,18 +106,31 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   }
   SDL_SetWindowMinimumSize(window_, static_cast<int>(design.width / 2), static_cast<int>(design.height / 2));
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
+  if (renderer_ && isSoftwareRasterizer(renderer_)) {
+    // A GL driver that rasterises on the processor (llvmpipe and kin, as on
+    // machines without a GPU) spends most of its time waking its threads;
+    // SDL's own software renderer draws our small design area far cheaper.
+    logInfo("window", "the GL driver draws in software; using SDL's software renderer instead");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // ...and the window's pixels go to the screen directly (shared memory on
+    // X11), not through that same driver again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else if (!renderer_) {
     logInfo("window", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     if (error) *error = SDL_GetError();
     close();
     return false;
   }
   setFatalWindow(window_);
+  saveWhenTheDisplayGoes();
   updateWindowSize();
-  RenderPainter::install(renderer_);
+  RenderPainter::Options options;
+  options.drawAtDesignSize = true;
+  RenderPainter::install(renderer_, options);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -148,7 +211,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
     deliver(event, app, quit);
   };
   switch (e.type) {
-    case SDL_QUIT: {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: {
       InputEvent event;
       event.kind = InputEvent::Kind::Quit;
       deliver(event, app, quit);

@@ -36,6 +36,8 @@ class SdlBackend : public Backend {
  private:
   void handle(const SDL_Event& event, Application& app, bool& quit);
   void updateWindowSize();
+  // On X11: a lost display saves through Application::quitNow before exiting.
+  void saveWhenTheDisplayGoes();
   void setBackground(bool background, Application& app);
   // Window points (mouse) or normalised coordinates (fingers) to design space.
   Vec2 pointToDesign(int x, int y) const;

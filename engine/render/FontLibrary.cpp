@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 #include <SDL2/SDL_ttf.h>
 
@@ -11,6 +13,8 @@
 
 namespace engine {
 namespace {
+
+constexpr std::uintmax_t kMaxFontBytes = std::uintmax_t(64) << 20;
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -110,7 +114,13 @@ TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outlin
       logError("render", std::string("SDL_ttf: ") + TTF_GetError());
       return nullptr;
     }
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    // Opened by name below, so a FIFO or a device in the font's place would
+    // block or read without end: only regular files of a sane size.
+    std::error_code ec;
+    const bool plain = std::filesystem::is_regular_file(file, ec) &&
+                       std::filesystem::file_size(file, ec) <= kMaxFontBytes && !ec;
+    if (!plain) SDL_SetError("not a regular font file of at most %d MiB", int(kMaxFontBytes >> 20));
+    TTF_Font* f = plain ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
     if (f) {
       if (outline > 0) TTF_SetFontOutline(f, outline);
       fonts_[key] = f;
@@ -123,6 +133,19 @@ TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outlin
     files_.clear();
   }
   return font(family, pixelSize, outline);
+}
+
+bool FontLibrary::check(const std::string& family, std::string* error) {
+  const std::string file = resolve(family);
+  if (file.empty()) {
+    if (error) *error = "no font for '" + family + "' on this machine";
+    return false;
+  }
+  if (!font(family, 12, 0)) {
+    if (error) *error = "font " + file + " cannot be opened: " + TTF_GetError();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ class FontLibrary {
   // An open font at `pixelSize` with a stroke of `outline` pixels (0 = none);
   // null when no font can be opened.
   TTF_Font* font(const std::string& family, int pixelSize, int outline);
+  // True when `family` gives a font that opens; otherwise false with the
+  // file (when one was found) and what is wrong with it in `error`.
+  bool check(const std::string& family, std::string* error);
 
  private:
   FontLibrary() = default;

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-RenderPainter::RenderPainter(SDL_Renderer* sdl) : renderer_(sdl) {
+RenderPainter::RenderPainter(SDL_Renderer* sdl) : RenderPainter(sdl, Options{}) {}
+
+RenderPainter::RenderPainter(SDL_Renderer* sdl, Options options)
+    : options_(options), renderer_(sdl, options.outputFormat) {
   Renderer::setActive(&renderer_);
 }
 
@@ -14,8 +17,12 @@ RenderPainter::~RenderPainter() {
 }
 
 void RenderPainter::install(SDL_Renderer* sdl) {
+  install(sdl, Options{});
+}
+
+void RenderPainter::install(SDL_Renderer* sdl, Options options) {
   if (!sdl) return;
-  Director::instance().setPainter(std::make_unique<RenderPainter>(sdl));
+  Director::instance().setPainter(std::make_unique<RenderPainter>(sdl, options));
 }
 
 void RenderPainter::uninstall(SDL_Renderer* sdl) {
@@ -36,6 +43,31 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
   const Rect area = view.area();
   renderer_.beginFrame(frame.designSize, matches ? &area : nullptr);
   const Size d = frame.designSize;
+  if (options_.drawAtDesignSize) {
+    const int dw = static_cast<int>(d.width), dh = static_cast<int>(d.height);
+    if (!designTarget_ || designTarget_->width() != dw || designTarget_->height() != dh) {
+      designTarget_ = Texture::makeTarget(dw, dh, "design area");
+      // Whole-number window scales (the default) keep the pixels square.
+      if (designTarget_) designTarget_->setFilter(TextureFilter::Nearest);
+    }
+    if (designTarget_ && designTarget_->sdlTexture(renderer_)) {
+      renderer_.beginTarget(*designTarget_, Color4B{0, 0, 0, 255});
+      paintScenes(frame);
+      renderer_.endTarget();
+      TextureQuad whole;
+      whole.rect = {0, 0, d.width, d.height};
+      renderer_.drawQuad(*designTarget_, whole, {0, 0, d.width, d.height}, Affine::identity(),
+                         Color4B{255, 255, 255, 255}, BlendMode::Opaque);
+      renderer_.endFrame();
+      return;
+    }
+  }
+  paintScenes(frame);
+  renderer_.endFrame();
+}
+
+void RenderPainter::paintScenes(const FrameToPaint& frame) {
+  const Size d = frame.designSize;
   if (frame.outgoing && frame.transition < 1.0f) {
     const float edge = d.width * frame.transition;
     renderer_.pushClipRect({edge, 0, d.width - edge, d.height});
@@ -47,7 +79,6 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
   } else if (frame.scene) {
     frame.scene->visit(renderer_, Affine::identity(), 1.0f);
   }
-  renderer_.endFrame();
 }
 
 void RenderPainter::repaint() {

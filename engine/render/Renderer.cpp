@@ -71,14 +71,15 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 // The pixel format of textures: the first 32-bit format with alpha the
 // renderer takes natively, so uploads convert once and blits need no
 // conversion.
-std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
+std::uint32_t pickTextureFormat(SDL_Renderer* sdl, std::uint32_t outputFormat) {
   SDL_RendererInfo info;
   if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
     // The software blitter is fastest when texture and output formats agree:
     // the window's format, or RGBA for a surface in memory (headless).
     SDL_Window* window = SDL_RenderGetWindow(sdl);
-    const Uint32 out =
-        window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    const Uint32 out = outputFormat != 0 ? outputFormat
+                       : window          ? SDL_GetWindowPixelFormat(window)
+                                         : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (out == SDL_PIXELFORMAT_RGB888 || out == SDL_PIXELFORMAT_ARGB8888) return SDL_PIXELFORMAT_ARGB8888;
     if (out == SDL_PIXELFORMAT_BGR888 || out == SDL_PIXELFORMAT_ABGR8888) return SDL_PIXELFORMAT_ABGR8888;
   }
@@ -93,7 +94,8 @@ std::uint32_t pickTextureFormat(SDL_Renderer* sdl) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textureFormat_(pickTextureFormat(sdl)) {
+Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
+    : sdl_(sdl), textureFormat_(pickTextureFormat(sdl, outputFormat)) {
   SDL_RendererInfo info;
   software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   std::lock_guard lock(registryMutex());
@@ -174,13 +176,14 @@ void Renderer::beginFrame(Size designSize, const Rect* area) {
                  vw, vh};
   }
 
-  outputs_.clear();
-  Output screen;
+  // The screen's output is kept from frame to frame, so its lists keep
+  // their memory.
+  resetOutputs();
+  Output& screen = outputs_.front();
   screen.valid = true;
   screen.device = {
       scale, 0, 0, -scale, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + vh)};
   screen.clips.push_back(viewport_);
-  outputs_.push_back(std::move(screen));
   inFrame_ = true;
 
   Command target;
@@ -198,8 +201,18 @@ void Renderer::endFrame() {
   // SDL may hold a batch until present; headless runs never present.
   SDL_RenderFlush(sdl_);
   inFrame_ = false;
-  outputs_.clear();
-  outputs_.push_back(Output{});
+  resetOutputs();
+}
+
+void Renderer::resetOutputs() {
+  if (outputs_.empty()) outputs_.emplace_back();
+  outputs_.resize(1);
+  Output& out = outputs_.front();
+  out.valid = false;
+  out.target = nullptr;
+  out.device = Affine{};
+  out.clips.clear();
+  out.polygons.clear();
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -371,6 +384,12 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
   }
   const std::size_t usable = indices.size() - indices.size() % 3;
   const int n = static_cast<int>(scratch_.size());
+  if (!texture && blend == BlendMode::Normal &&
+      std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a == 255; })) {
+    // Blending an opaque colour is a copy; SDL's software renderer blends a
+    // flat triangle through a temporary surface of its own, a copy needs none.
+    blend = BlendMode::Opaque;
+  }
   for (std::size_t i = 0; i < usable; ++i) {
     if (indices[i] < 0 || indices[i] >= n) return;  // caller error: draw nothing rather than read wild memory
   }

@@ -49,7 +49,9 @@ struct TextureQuad {
 class Renderer {
  public:
   // Does not own the SDL_Renderer; destroy this before the SDL_Renderer.
-  explicit Renderer(SDL_Renderer* sdl);
+  // outputFormat: the pixel format of the surface a software renderer draws
+  // into (0: the window's, or RGBA); textures are uploaded to match it.
+  explicit Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat = 0);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -124,6 +126,7 @@ class Renderer {
   struct Output;
 
   Output& output();
+  void resetOutputs();
   bool canDraw();
   void retain(Texture& texture);
   void pushCommand(const Command& command);

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -14,28 +15,6 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-// Every number in a packer string such as "{{1,2},{3,4}}", in order.
-std::vector<float> numbersIn(const char* text) {
-  std::vector<float> out;
-  if (!text) return out;
-  const char* p = text;
-  while (*p) {
-    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-      char* end = nullptr;
-      const float v = std::strtof(p, &end);
-      if (end == p) {
-        ++p;
-        continue;
-      }
-      out.push_back(v);
-      p = end;
-    } else {
-      ++p;
-    }
-  }
-  return out;
-}
-
 // The value element that follows <key>name</key> in a plist <dict>.
 XMLElement* valueOf(XMLElement* dict, const char* name) {
   if (!dict) return nullptr;
@@ -46,34 +25,72 @@ XMLElement* valueOf(XMLElement* dict, const char* name) {
   return nullptr;
 }
 
-const char* stringOf(XMLElement* dict, const char* name) {
-  XMLElement* v = valueOf(dict, name);
-  return v ? v->GetText() : nullptr;
-}
+// Reads the numbers of one frame entry and remembers the first one that is
+// not finite: NaN would pass every bounds check below, since each comparison
+// with it is false.
+struct NumberReader {
+  const std::string& source;
+  std::string error;
 
-float numberOf(XMLElement* dict, const char* name) {
-  const char* t = stringOf(dict, name);
-  return t ? std::strtof(t, nullptr) : 0.0f;
-}
+  void check(float v, XMLElement* value, const char* key, const char* text) {
+    if (std::isfinite(v) || !error.empty()) return;
+    error = "'" + source + "' line " + std::to_string(value ? value->GetLineNum() : 0) + ", key '" + key +
+            "': the number in '" + (text ? text : "") + "' is not finite";
+  }
+
+  // Every number in a packer string such as "{{1,2},{3,4}}", in order.
+  std::vector<float> numbersIn(XMLElement* dict, const char* key) {
+    std::vector<float> out;
+    XMLElement* value = valueOf(dict, key);
+    const char* text = value ? value->GetText() : nullptr;
+    if (!text) return out;
+    const char* p = text;
+    while (*p) {
+      if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) {
+          ++p;
+          continue;
+        }
+        check(v, value, key, text);
+        out.push_back(v);
+        p = end;
+      } else {
+        ++p;
+      }
+    }
+    return out;
+  }
+
+  float numberOf(XMLElement* dict, const char* key) {
+    XMLElement* value = valueOf(dict, key);
+    const char* text = value ? value->GetText() : nullptr;
+    if (!text) return 0.0f;
+    const float v = std::strtof(text, nullptr);
+    check(v, value, key, text);
+    return v;
+  }
+};
 
 bool boolOf(XMLElement* dict, const char* name) {
   XMLElement* v = valueOf(dict, name);
   return v && std::string_view(v->Name()) == "true";
 }
 
-bool parseFrame(XMLElement* entry, int format, SpriteFrame& f) {
+bool parseFrame(XMLElement* entry, int format, SpriteFrame& f, NumberReader& in) {
   if (format == 0) {
-    f.rect = {numberOf(entry, "x"), numberOf(entry, "y"), numberOf(entry, "width"),
-              numberOf(entry, "height")};
-    f.offset = {numberOf(entry, "offsetX"), numberOf(entry, "offsetY")};
-    f.originalSize = {numberOf(entry, "originalWidth"), numberOf(entry, "originalHeight")};
+    f.rect = {in.numberOf(entry, "x"), in.numberOf(entry, "y"), in.numberOf(entry, "width"),
+              in.numberOf(entry, "height")};
+    f.offset = {in.numberOf(entry, "offsetX"), in.numberOf(entry, "offsetY")};
+    f.originalSize = {in.numberOf(entry, "originalWidth"), in.numberOf(entry, "originalHeight")};
     if (f.originalSize.width <= 0 || f.originalSize.height <= 0) f.originalSize = f.rect.size;
     return f.rect.size.width > 0 && f.rect.size.height > 0;
   }
   const bool v3 = format == 3;
-  const auto rect = numbersIn(stringOf(entry, v3 ? "textureRect" : "frame"));
-  const auto offset = numbersIn(stringOf(entry, v3 ? "spriteOffset" : "offset"));
-  const auto source = numbersIn(stringOf(entry, v3 ? "spriteSourceSize" : "sourceSize"));
+  const auto rect = in.numbersIn(entry, v3 ? "textureRect" : "frame");
+  const auto offset = in.numbersIn(entry, v3 ? "spriteOffset" : "offset");
+  const auto source = in.numbersIn(entry, v3 ? "spriteSourceSize" : "sourceSize");
   if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0) return false;
   f.rect = {rect[0], rect[1], rect[2], rect[3]};
   f.rotated = boolOf(entry, v3 ? "textureRotated" : "rotated");
@@ -93,9 +110,11 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 int SpriteFrameCache::addFramesFromFile(const std::string& plistPath, const TexturePtr& texture) {
   const std::filesystem::path p(plistPath);
   const auto file = p.is_absolute() ? p : paths::asset(plistPath);
-  auto text = readFile(file);
+  std::string why;
+  auto text = readFile(file, kDefaultReadLimit, &why);
   if (!text) {
-    logError("render", "sprite frames '" + plistPath + "': cannot read " + file.string());
+    lastError_ = why;
+    logError("render", "sprite frames '" + plistPath + "': " + why);
     return -1;
   }
   return addFramesFromXml(*text, texture, plistPath);
@@ -103,30 +122,35 @@ int SpriteFrameCache::addFramesFromFile(const std::string& plistPath, const Text
 
 int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& texture,
                                        const std::string& sourceName) {
-  if (!texture) {
-    logError("render", "sprite frames '" + sourceName + "': no texture to register them against");
+  lastError_.clear();
+  auto fail = [&](std::string why) {
+    lastError_ = why;
+    logError("render", why);
     return -1;
+  };
+  if (!texture) {
+    return fail("sprite frames '" + sourceName + "': no texture to register them against");
   }
   tinyxml2::XMLDocument doc;
   if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    logError("render",
-             "sprite frames '" + sourceName + "': " + (doc.ErrorStr() ? doc.ErrorStr() : "bad XML"));
-    return -1;
+    return fail("sprite frames '" + sourceName + "': " + (doc.ErrorStr() ? doc.ErrorStr() : "bad XML"));
   }
   XMLElement* plist = doc.FirstChildElement("plist");
   XMLElement* top = plist ? plist->FirstChildElement("dict") : doc.FirstChildElement("dict");
   XMLElement* frames = valueOf(top, "frames");
   if (!frames || std::string_view(frames->Name()) != "dict") {
-    logError("render", "sprite frames '" + sourceName + "': no frames dictionary");
-    return -1;
+    return fail("sprite frames '" + sourceName + "': no frames dictionary");
   }
   XMLElement* meta = valueOf(top, "metadata");
-  const int format = meta ? static_cast<int>(numberOf(meta, "format")) : 0;
+  NumberReader numbers{sourceName, {}};
+  const float declared = meta ? numbers.numberOf(meta, "format") : 0.0f;
+  if (!numbers.error.empty()) return fail(numbers.error);
+  const int format = declared >= 0 && declared <= 3 ? static_cast<int>(declared) : -1;
   if (format < 0 || format > 3) {
-    logError("render", "sprite frames '" + sourceName + "': unknown format " + std::to_string(format));
-    return -1;
+    return fail("sprite frames '" + sourceName + "': unknown format");
   }
-  int added = 0;
+  // Registered only once the whole file has been read.
+  std::vector<SpriteFramePtr> found;
   for (XMLElement* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
     XMLElement* entry = k->NextSiblingElement();
     if (!k->GetText() || !entry || std::string_view(entry->Name()) != "dict") continue;
@@ -135,7 +159,9 @@ int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& t
     frame->texture = texture;
     // Format 0 without a version key is rare; a "frame" key means format 2.
     const int entryFormat = (format == 0 && valueOf(entry, "frame")) ? 2 : format;
-    if (!parseFrame(entry, entryFormat, *frame)) {
+    const bool parsed = parseFrame(entry, entryFormat, *frame, numbers);
+    if (!numbers.error.empty()) return fail(numbers.error);
+    if (!parsed) {
       logWarning("render",
                  "sprite frames '" + sourceName + "': skipping malformed frame '" + frame->name + "'");
       continue;
@@ -148,10 +174,10 @@ int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& t
                  "sprite frames '" + sourceName + "': frame '" + frame->name + "' lies outside the texture");
       continue;
     }
-    frames_[frame->name] = frame;
-    ++added;
+    found.push_back(std::move(frame));
   }
-  return added;
+  for (SpriteFramePtr& frame : found) frames_[frame->name] = std::move(frame);
+  return static_cast<int>(found.size());
 }
 
 void SpriteFrameCache::add(const std::string& name, SpriteFramePtr frame) {

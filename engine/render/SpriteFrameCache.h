@@ -18,11 +18,15 @@ class SpriteFrameCache {
 
   // Reads the plist file (relative names are under the asset pack) and
   // registers its frames against `texture`. Returns how many were added, or
-  // -1 (with a log line) when the file is missing or not a frame description.
+  // -1 (with a log line) when the file is missing or not a frame description,
+  // or holds a number that is not finite (nothing is registered then).
   // A name registered before is replaced.
   int addFramesFromFile(const std::string& plistPath, const TexturePtr& texture);
   int addFramesFromXml(std::string_view xml, const TexturePtr& texture,
                        const std::string& sourceName = "plist");
+
+  // Why the last call above returned -1 (file, and line and key where known).
+  const std::string& lastError() const { return lastError_; }
 
   void add(const std::string& name, SpriteFramePtr frame);
   // Null for an unknown name.
@@ -36,6 +40,7 @@ class SpriteFrameCache {
 
  private:
   std::map<std::string, SpriteFramePtr, std::less<>> frames_;
+  std::string lastError_;
 };
 
 }  // namespace engine

@@ -55,11 +55,116 @@ void Texture::setFilter(TextureFilter filter) {
   filterStale_ = true;
 }
 
+void Texture::markChanged() {
+  stale_ = true;
+}
+
+void Texture::setStreaming(bool on) {
+  streaming_ = on && !target_;
+}
+
 bool Texture::updatePixels(std::span<const std::uint8_t> rgba) {
   if (target_ || rgba.size() != pixels_.size()) return false;
-  pixels_.assign(rgba.begin(), rgba.end());
-  stale_ = true;
+  if (rgba.data() != pixels_.data()) std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+  markChanged();
   return true;
+}
+
+Texture::NativeWrite Texture::beginNativeWrite(Renderer& renderer) {
+  NativeWrite w;
+  const std::uint32_t format = renderer.textureFormat();
+  if (nativeLocked_ || !createdStreaming_ || !sdl_ || ownerSerial_ != renderer.serial() || stale_ ||
+      (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    return w;
+  }
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(sdl_, nullptr, &memory, &pitch) != 0) return w;
+  nativeLocked_ = true;
+  nativePixels_ = static_cast<std::uint8_t*>(memory);
+  nativePitch_ = pitch;
+  w.rgba = pixels_;
+  w.native = nativePixels_;
+  w.pitch = pitch;
+  w.swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888;
+  return w;
+}
+
+void Texture::endNativeWrite() {
+  if (!nativeLocked_) return;
+  if (padded_) {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    const std::size_t pitch = static_cast<std::size_t>(nativePitch_);
+    for (int y = 0; y < height_; ++y) {
+      std::uint8_t* d = nativePixels_ + static_cast<std::size_t>(y) * pitch;
+      std::memcpy(d + row, d + row - 4, 4);
+    }
+    std::memcpy(nativePixels_ + static_cast<std::size_t>(height_) * pitch,
+                nativePixels_ + static_cast<std::size_t>(height_ - 1) * pitch, row + 4);
+  }
+  SDL_UnlockTexture(sdl_);
+  nativeLocked_ = false;
+  nativePixels_ = nullptr;
+}
+
+std::span<std::uint8_t> Texture::pixelsForWriting() {
+  if (target_) return {};
+  markChanged();
+  return pixels_;
+}
+
+void Texture::convertInto(std::uint8_t* destination, int pitch, std::uint32_t format) const {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  const bool swapRedBlue = format == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* s = pixels_.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* d = destination + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+    if (swapRedBlue) {
+      // Bytes R G B A in memory become the 32-bit value A R G B.
+      for (int x = 0; x < width_; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, s + x * 4, 4);
+        v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+        std::memcpy(d + x * 4, &v, 4);
+      }
+    } else {
+      std::memcpy(d, s, row);
+    }
+    if (padded_) std::memcpy(d + row, d + row - 4, 4);
+  }
+  if (padded_) {
+    std::memcpy(destination + static_cast<std::size_t>(height_) * static_cast<std::size_t>(pitch),
+                destination + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(pitch),
+                row + 4);
+  }
+}
+
+bool Texture::uploadStreaming(Renderer& renderer) {
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(sdl_, nullptr, &memory, &pitch) != 0) return false;
+  convertInto(static_cast<std::uint8_t*>(memory), pitch, renderer.textureFormat());
+  SDL_UnlockTexture(sdl_);
+  return true;
+}
+
+bool Texture::uploadStatic(Renderer& renderer) {
+  const int pad = padded_ ? 1 : 0;
+  const int w = width_ + pad, h = height_ + pad;
+  const int pitch = w * 4;
+  const std::uint32_t format = renderer.textureFormat();
+  const bool direct = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_ARGB8888;
+  std::vector<std::uint8_t> staged(static_cast<std::size_t>(pitch) * h);
+  if (direct) {
+    convertInto(staged.data(), pitch, format);
+  } else {
+    std::vector<std::uint8_t> rgba(staged.size());
+    convertInto(rgba.data(), pitch, SDL_PIXELFORMAT_RGBA32);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, format, staged.data(), pitch) !=
+        0)
+      return false;
+  }
+  return SDL_UpdateTexture(sdl_, nullptr, staged.data(), pitch) == 0;
 }
 
 SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
@@ -71,13 +176,16 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     padded_ = renderer.isSoftware();
     const int pad = padded_ ? 1 : 0;
     sdl_ = SDL_CreateTexture(r, renderer.textureFormat(),
-                             target_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width_ + pad,
-                             height_ + pad);
+                             target_      ? SDL_TEXTUREACCESS_TARGET
+                             : streaming_ ? SDL_TEXTUREACCESS_STREAMING
+                                          : SDL_TEXTUREACCESS_STATIC,
+                             width_ + pad, height_ + pad);
     if (!sdl_) {
       logError("render", "cannot create texture '" + name_ + "': " + SDL_GetError());
       return nullptr;
     }
     ownerSerial_ = renderer.serial();
+    createdStreaming_ = streaming_ && !target_;
     stale_ = true;
     filterStale_ = true;
     if (target_) {
@@ -96,35 +204,10 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     }
   }
   if (stale_ && !target_) {
-    const int pad = padded_ ? 1 : 0;
-    const int w = width_ + pad, h = height_ + pad;
-    const std::uint8_t* source = pixels_.data();
-    std::vector<std::uint8_t> bordered;
-    if (padded_) {
-      // Each row plus a copy of its last texel, then the last row again.
-      bordered.resize(static_cast<std::size_t>(w) * h * 4);
-      const std::size_t row = static_cast<std::size_t>(width_) * 4,
-                        paddedRow = static_cast<std::size_t>(w) * 4;
-      for (int y = 0; y < height_; ++y) {
-        std::uint8_t* d = bordered.data() + y * paddedRow;
-        std::memcpy(d, pixels_.data() + y * row, row);
-        std::memcpy(d + row, d + row - 4, 4);
-      }
-      std::memcpy(bordered.data() + height_ * paddedRow, bordered.data() + (height_ - 1) * paddedRow,
-                  paddedRow);
-      source = bordered.data();
-    }
-    const int pitch = w * 4;
-    std::vector<std::uint8_t> converted;
-    if (renderer.textureFormat() != SDL_PIXELFORMAT_RGBA32) {
-      converted.resize(static_cast<std::size_t>(w) * h * 4);
-      if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, source, pitch, renderer.textureFormat(),
-                            converted.data(), pitch) != 0) {
-        converted.clear();
-      }
-      source = converted.empty() ? nullptr : converted.data();
-    }
-    if (!source || SDL_UpdateTexture(sdl_, nullptr, source, pitch) != 0) {
+    const std::uint32_t format = renderer.textureFormat();
+    const bool streamed =
+        createdStreaming_ && (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_ARGB8888);
+    if (!(streamed ? uploadStreaming(renderer) : uploadStatic(renderer))) {
       logError("render", "cannot upload texture '" + name_ + "': " + SDL_GetError());
     }
     stale_ = false;

@@ -48,6 +48,31 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Replaces the pixels (same size); the next draw uploads them. False when
   // the size does not match or this is a render target.
   bool updatePixels(std::span<const std::uint8_t> rgba);
+  // For pictures that change often (the graded sheet): their pixels are
+  // converted straight into a streaming texture, with no staging copy or
+  // allocation per change. Takes effect at the next (re)creation on a
+  // renderer, so set it before the first draw.
+  void setStreaming(bool on);
+  bool isStreaming() const { return streaming_; }
+  // Writing a streaming texture in place, in memory and on the renderer at
+  // once, with no upload: `rgba` is the picture kept in memory, `native` the
+  // texture's own pixels (`pitch` bytes a row, in `format`, the border past
+  // the right and bottom edge filled by endNativeWrite). The caller writes
+  // the same pixels to both. Empty (`native` null) when the texture is not
+  // streaming on this renderer, has an upload pending, or its format is
+  // neither RGBA32 nor ARGB8888; then use pixelsForWriting.
+  struct NativeWrite {
+    std::span<std::uint8_t> rgba;
+    std::uint8_t* native = nullptr;
+    int pitch = 0;
+    bool swapRedBlue = false;  // ARGB8888: the red and blue bytes trade places
+    explicit operator bool() const { return native != nullptr; }
+  };
+  NativeWrite beginNativeWrite(Renderer& renderer);
+  void endNativeWrite();
+  // The pixels to change in place (no copy); the next draw uploads them.
+  // Empty for render targets.
+  std::span<std::uint8_t> pixelsForWriting();
 
   // The SDL texture on this renderer, created or re-uploaded as needed; null
   // (with a log line) when SDL refuses.
@@ -60,6 +85,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   Texture() = default;
   void release();
+  void markChanged();
+  // Writes the pixels (plus the border when padded) in the renderer's format.
+  void convertInto(std::uint8_t* destination, int pitch, std::uint32_t format) const;
+  bool uploadStatic(Renderer& renderer);
+  bool uploadStreaming(Renderer& renderer);
 
   int width_ = 0;
   int height_ = 0;
@@ -73,6 +103,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool stale_ = true;              // pixels changed since the last upload
   bool filterStale_ = true;
   bool padded_ = false;
+  bool streaming_ = false;
+  bool createdStreaming_ = false;
+  bool nativeLocked_ = false;
+  std::uint8_t* nativePixels_ = nullptr;
+  int nativePitch_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -14,6 +14,32 @@ namespace engine {
 namespace {
 
 constexpr char kContainerMagic[4] = {'M', 'V', 'S', 'C'};
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+         std::uint32_t(p[3]);
+}
+
+// The pack's pictures are PNG, and only PNG is decoded: a decoder picked by
+// content would take any format a file claims. The size in the header is
+// checked first, since the decoder allocates whatever it says.
+bool checkPngHeader(std::span<const std::uint8_t> bytes, std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (bytes.size() < 33 || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
+    return fail("not a PNG picture");
+  if (bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return fail("PNG without its header chunk");
+  const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
+  if (width == 0 || height == 0) return fail("PNG of no size");
+  if (width > TextureCache::kMaxPictureSide || height > TextureCache::kMaxPictureSide)
+    return fail("PNG of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond the " +
+                std::to_string(TextureCache::kMaxPictureSide) + " pixel limit");
+  return true;
+}
 
 std::filesystem::path resolve(const std::string& path) {
   const std::filesystem::path p(path);
@@ -65,8 +91,10 @@ std::optional<TexturePtr> TextureCache::decode(std::span<const std::uint8_t> byt
     }
     return texture;
   }
+  if (!checkPngHeader(bytes, error)) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!loaded) {
     if (error) *error = std::string("not a picture: ") + IMG_GetError();
     return std::nullopt;
@@ -93,15 +121,18 @@ std::optional<TexturePtr> TextureCache::decode(std::span<const std::uint8_t> byt
 TexturePtr TextureCache::load(const std::string& path) {
   if (auto found = find(path)) return found;
   const auto file = resolve(path);
-  auto bytes = readFile(file);
+  std::string why;
+  auto bytes = readFile(file, kDefaultReadLimit, &why);
   if (!bytes) {
-    logError("render", "texture '" + path + "': cannot read " + file.string());
+    lastError_ = why;
+    logError("render", "texture '" + path + "': " + why);
     return nullptr;
   }
   std::string error;
   auto texture =
       decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), path, &error);
   if (!texture) {
+    lastError_ = file.string() + ": " + error;
     logError("render", "texture '" + path + "': " + error);
     return nullptr;
   }

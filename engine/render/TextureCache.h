@@ -27,6 +27,8 @@ class TextureCache {
   // on the first call and reused after. Null, with a log line, when the file
   // is missing, unreadable, foreign, truncated or needs a key it lacks.
   TexturePtr load(const std::string& path);
+  // Why the last load() gave null: the file and what is wrong with it.
+  const std::string& lastError() const { return lastError_; }
   // Only what is cached; null otherwise.
   TexturePtr find(const std::string& path) const;
   // Registers a texture made elsewhere under `key`.
@@ -34,13 +36,16 @@ class TextureCache {
   void remove(const std::string& key);
   void clear();
 
-  // Decodes picture bytes (PNG or container) without caching; `error` gets
-  // the reason on failure.
+  // Decodes picture bytes (PNG or the sheet container, nothing else) without
+  // caching; `error` gets the reason on failure. A PNG whose header claims
+  // more than kMaxPictureSide pixels a side is refused before decoding.
+  static constexpr std::uint32_t kMaxPictureSide = 4096;
   std::optional<TexturePtr> decode(std::span<const std::uint8_t> bytes, const std::string& name,
                                    std::string* error) const;
 
  private:
   std::map<std::string, TexturePtr> textures_;
+  std::string lastError_;
   std::array<std::uint32_t, 4> key_{};
   std::array<bool, 4> keySet_{};
 };

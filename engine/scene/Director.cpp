@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameStats.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -102,6 +103,8 @@ void Director::finishTransition() {
 
 void Director::runFrame(float dt) {
   if (!animating_) return;
+  FrameStats& stats = FrameStats::shared();
+  stats.beginFrame();
   applyPendingScene();
   Scheduler::shared().step(dt);
   if (outgoing_) {
@@ -109,6 +112,7 @@ void Director::runFrame(float dt) {
     if (sweepElapsed_ + 1e-6f >= sweepDuration_) finishTransition();
   }
   ++frames_;
+  stats.beginDraw();
   if (painter_ && running_) {
     FrameToPaint frame;
     frame.scene = running_.get();
@@ -117,6 +121,7 @@ void Director::runFrame(float dt) {
     frame.designSize = design_;
     painter_->paintFrame(frame);
   }
+  stats.endFrame();
 }
 
 void Director::setPainter(std::unique_ptr<ScenePainter> painter) {
@@ -141,6 +146,7 @@ void Director::reset() {
   animating_ = true;
   quit_ = false;
   frames_ = 0;
+  FrameStats::shared().reset();
   sweepDuration_ = sweepElapsed_ = 0.0f;
 }
 

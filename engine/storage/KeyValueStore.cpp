@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -153,27 +154,62 @@ bool KeyValueStore::decode(const std::string& bytes, std::map<std::string, std::
   return true;
 }
 
-void KeyValueStore::load() {
-  std::error_code ec;
-  const bool exists = fs::exists(file_, ec);
-  if (!exists && !ec) {
-    logInfo(kTag, "no store at " + file_.string() + "; starting empty");
-    return;
-  }
-  const std::optional<std::string> bytes = readFile(file_);
-  if (!bytes) {
-    logError(kTag, "cannot read " + file_.string() + "; starting empty");
-    keepDamagedCopy_ = true;
-    return;
-  }
+fs::path KeyValueStore::previousPath() const {
+  return file_.string() + ".prev";
+}
+
+bool KeyValueStore::moveDamagedAside() {
   std::string error;
-  if (!decode(*bytes, entries_, &error)) {
-    logWarning(kTag, file_.string() + " is damaged (" + error +
-                         "); starting empty, the file stays until the next flush");
-    keepDamagedCopy_ = true;
-    return;
+  const std::optional<fs::path> copy = moveAside(file_, ".damaged", kMaxDamagedCopies, &error);
+  if (!copy) {
+    logError(kTag, "cannot move the damaged store " + file_.string() + " aside (" + error +
+                       "); not writing over it");
+    return false;
   }
-  logDebug(kTag, "loaded " + std::to_string(entries_.size()) + " entries from " + file_.string());
+  if (!copy->empty()) logWarning(kTag, "kept the damaged store as " + copy->string());
+  return true;
+}
+
+void KeyValueStore::load() {
+  if (const int removed = removeStaleTempFiles(file_) + removeStaleTempFiles(previousPath()); removed > 0)
+    logInfo(kTag, "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
+  std::error_code ec;
+  const bool exists = fs::exists(fs::symlink_status(file_, ec));
+  std::string problem;
+  if (!exists && !ec) {
+    problem = "missing";
+  } else if (const std::optional<std::string> bytes = readFile(file_, kMaxFileBytes, &problem)) {
+    if (decode(*bytes, entries_, &problem)) {
+      lastGood_ = *bytes;
+      logDebug(kTag, "loaded " + std::to_string(entries_.size()) + " entries from " + file_.string());
+      return;
+    }
+    problem = "damaged (" + problem + ")";
+    damaged_ = true;
+  } else {
+    problem = "unreadable (" + problem + ")";
+    damaged_ = true;
+  }
+  // The generation before the current one, kept by every flush.
+  const fs::path prev = previousPath();
+  if (fs::exists(fs::symlink_status(prev, ec))) {
+    std::string prevProblem;
+    if (std::optional<std::string> old = readFile(prev, kMaxFileBytes, &prevProblem)) {
+      if (decode(*old, entries_, &prevProblem)) {
+        lastGood_ = std::move(*old);
+        prevHoldsLastGood_ = true;
+        logWarning(kTag, file_.string() + " is " + problem + "; using the previous generation " +
+                             prev.string() + " (" + std::to_string(entries_.size()) + " entries)");
+        return;
+      }
+    }
+    logWarning(kTag, prev.string() + " cannot be used either: " + prevProblem);
+  }
+  if (!damaged_)
+    logInfo(kTag, "no store at " + file_.string() + "; starting empty");
+  else
+    logWarning(kTag, file_.string() + " is " + problem +
+                         "; starting empty, the file stays until the next flush moves it aside");
 }
 
 namespace {
@@ -199,30 +235,27 @@ bool KeyValueStore::flush() {
 
 bool KeyValueStore::flushLocked() {
   std::lock_guard lock(mutex_);
-  std::string error;
-  if (keepDamagedCopy_) {
-    // The damaged file may still hold something a player wants back; keep one copy.
-    const fs::path copy = file_.string() + ".damaged";
-    std::optional<std::string> old = readFile(file_);
-    std::error_code ec;
-    if (old && atomicWriteFile(copy, *old, &error)) {
-      logWarning(kTag, "kept the damaged store as " + copy.string());
-    } else if (old) {
-      logWarning(kTag, "could not keep the damaged store: " + error);
-    } else if (fs::is_regular_file(file_, ec)) {
-      // Unreadable to us: moved aside whole rather than replaced.
-      fs::rename(file_, copy, ec);
-      if (ec)
-        logWarning(kTag, "could not keep the unreadable store: " + ec.message());
-      else
-        logWarning(kTag, "moved the unreadable store to " + copy.string());
-    }
-    keepDamagedCopy_ = false;
+  if (damaged_) {
+    // Never written over: it may still hold something a player wants back.
+    if (!moveDamagedAside()) return false;
+    damaged_ = false;
   }
-  if (!atomicWriteFile(file_, encode(entries_), &error)) {
+  std::string error;
+  std::string bytes = encode(entries_);
+  if (lastGood_ && *lastGood_ != bytes && !prevHoldsLastGood_) {
+    // The generation about to be replaced stays as the fallback for a
+    // current file that later turns out damaged.
+    if (atomicWriteFile(previousPath(), *lastGood_, &error))
+      prevHoldsLastGood_ = true;
+    else
+      logWarning(kTag, "cannot keep the previous generation: " + error);
+  }
+  if (!atomicWriteFile(file_, bytes, &error)) {
     logError(kTag, "flush failed: " + error);
     return false;
   }
+  if (!lastGood_ || *lastGood_ != bytes) prevHoldsLastGood_ = false;
+  lastGood_ = std::move(bytes);
   return true;
 }
 

@@ -15,15 +15,18 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class KeyValueStore {
  public:
-  // Loads `file` at once. A missing, unreadable or damaged file gives an
-  // empty store and one log line; the file itself is not touched until the
-  // next flush.
+  // Loads `file` at once. A missing, unreadable or damaged file gives the
+  // previous generation ("<file>.prev") when that one is whole, else an
+  // empty store, with one log line; a damaged file is not touched until the
+  // next flush. Temp files left by a writer that died are removed.
   explicit KeyValueStore(std::filesystem::path file);
 
   // The game's store: paths::dataDir() / "store.dat", opened on first use.
@@ -32,13 +35,19 @@ class KeyValueStore {
   void set(const std::string& key, const std::string& value);
   std::string get(const std::string& key) const;  // "" when absent
 
-  // Writes every entry out, atomically and durably (see atomicWriteFile).
-  // False, with a log line, on failure; the entries stay in memory.
-  // A damaged file found at load is first copied to "<file>.damaged".
+  // Writes every entry out, atomically and durably (see atomicWriteFile),
+  // after keeping the contents it replaces as "<file>.prev". False, with a
+  // log line, on failure; the entries stay in memory. A damaged file found at
+  // load is first renamed to "<file>.damaged" (then ".damaged.2", ...; the
+  // newest few are kept); when it cannot be moved aside nothing is written.
   bool flush();
   // Called after every successful flush of any store (a web page copies the
   // file into the browser's storage then). One listener; empty removes it.
   static void setFlushListener(std::function<void()> listener);
+
+  // Files past this size are not read as a store.
+  static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
+  static constexpr std::size_t kMaxDamagedCopies = 5;
 
   const std::filesystem::path& path() const;
 
@@ -50,11 +59,16 @@ class KeyValueStore {
 
  private:
   void load();
+  std::filesystem::path previousPath() const;
+  bool moveDamagedAside();
   bool flushLocked();
 
   std::filesystem::path file_;
   std::map<std::string, std::string> entries_;
-  bool keepDamagedCopy_ = false;
+  bool damaged_ = false;  // the file on disk could not be read as a store
+  // What the file on disk holds when it was read or written whole.
+  std::optional<std::string> lastGood_;
+  bool prevHoldsLastGood_ = false;
   mutable std::mutex mutex_;
 };
 

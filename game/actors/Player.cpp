@@ -71,6 +71,7 @@ Player::~Player() {
 
 void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   LevelObject::init(lvl, position, nullptr);
+  level->player = this;
   currentTile = level->getNearestTile(position);
   interactionTarget = nullptr;
   inputEnabled = true;

@@ -1,9 +1,28 @@
 #pragma once
-// The autoplay bot: plays a whole run through the touches a player makes.
+// The autoplay bot. It plays from the main menu ("Play", the mission
+// window's "START") through a whole run using only the touches a player
+// makes: taps to run, strokes that start on the girl to slash. To decide it
+// reads the level (tiles, rooms, doors, stairs, zombies, interaction
+// targets) and never writes it. It walks the route's stairs floor by floor,
+// reads the notes and TVs in the rooms it crosses, slashes zombies that come
+// near when the sword is ready, closes the windows that open, and taps the
+// target computer on the top floor. It is finished once the run has an
+// outcome (or it made no progress for too long: stuck).
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/platform/InputScript.h"
+#include "game/objects/Vec2f.h"
+
+class GameSceneContext;
+class InteractionTarget;
+class Level;
+class Player;
+class Tile;
 
 namespace autoplay {
 
@@ -11,6 +30,7 @@ class RunMonitor;
 
 class AutoPlayer {
  public:
+  // `send` delivers a touch before the next frame, as a finger's would be.
   using Send = std::function<void(const engine::InputEvent&)>;
   AutoPlayer(RunMonitor& monitor, Send send);
   ~AutoPlayer();
@@ -20,12 +40,55 @@ class AutoPlayer {
   bool finished() const { return finished_; }
   bool stuck() const { return stuck_; }
 
+  // Game time without progress (a new floor, a kill, a room) after which a
+  // run counts as stuck.
+  static constexpr std::uint64_t kStuckFrames = 60 * 150;
+
  private:
-  void update(float dt);
+  void update();
+  void playMenu();
+  void playRun(GameSceneContext& game);
+  bool slashNearZombie(GameSceneContext& game, Level& level, Player& player);
+  bool keepAway(Level& level, Player& player);
+  bool tapBalloon(Level& level, Player& player);
+  // A slash stroke from her, through `through` and `beyond` pixels further,
+  // cut short where a slash cannot go.
+  bool stroke(Level& level, Player& player, vexlo::Vec2f through, float beyond);
+  void walk(GameSceneContext& game, Level& level, Player& player);
+  // Every point of the segment is free for a walk (or, `slashing`, for a dash).
+  bool lineIsClear(Level& level, vexlo::Vec2f from, vexlo::Vec2f to, bool slashing = false) const;
+  bool walkable(Level& level, const Tile* tile) const;
+  bool isGoal(Level& level, const Tile* tile, int topFloor) const;
+  void noteProgress(GameSceneContext& game);
+
+  // Runs her to a world point; a point close to her is reached by a finger
+  // that lands away from her and slides there.
+  void runTo(Level& level, Player& player, vexlo::Vec2f world);
+  bool safeForTouch(Player& player, vexlo::Vec2f scene) const;
+  void touch(engine::InputEvent::Kind kind, vexlo::Vec2f scene);
+  void tap(vexlo::Vec2f scene);
 
   RunMonitor& monitor_;
   Send send_;
   std::shared_ptr<void> frameToken_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t busyUntil_ = 0;  // frames of a stroke or tap still being played
+  std::uint64_t lastTap_ = 0;
+  std::uint64_t endAt_ = 0;
+  int menuStep_ = 0;
+  std::uint64_t menuAt_ = 0;
+  // Progress: the last frame anything moved the run on.
+  std::uint64_t progressAt_ = 0;
+  int lastFloor_ = -1;
+  int lastKills_ = 0;
+  const void* lastRoom_ = nullptr;
+  std::set<const void*> roomsSeen_;
+  std::set<const InteractionTarget*> read_;
+  std::uint64_t frameOfLastWindowTap_ = 0;
+  // The rest of a stroke: one finger position a frame.
+  std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
+  vexlo::Vec2f lastCamera_;
+  int jiggle_ = 0;
   bool finished_ = false;
   bool stuck_ = false;
 };

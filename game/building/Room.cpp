@@ -35,6 +35,13 @@ std::vector<Room*> Room::getConnectedRooms() const {
   return result;
 }
 
+Room* Room::getConnectedRoom(std::size_t i) const {
+  if (i >= doors.size()) return nullptr;
+  const Door* door = doors[i];
+  Room* a = door->cellA->room;
+  return a == this ? door->cellB->room : a;
+}
+
 bool Room::hasDoorTo(const Room* other) const {
   for (const Door* door : doors) {
     if (door->cellA->room == other || door->cellB->room == other) return true;

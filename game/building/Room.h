@@ -58,6 +58,8 @@ class Room {
   bool isUnLoaded() const { return !loadState || loadState->step == 0; }
   // The room beyond each door, in door order (twice for a room behind two doors).
   std::vector<Room*> getConnectedRooms() const;
+  // The room beyond door i (no list made: the level asks every frame).
+  Room* getConnectedRoom(std::size_t i) const;
   bool hasDoorTo(const Room* other) const;
   void removeLoadedLevelObject(LevelObjectPrototype* prototype);
 

@@ -44,6 +44,10 @@ bool GameApp::onLaunch() {
   vexlo::GameEngine* game = vexlo::GameEngine::instance();
   if (game->launchCallback) game->launchCallback();
   game->initLate();
+  if (!game->getStartError().empty()) {
+    setLaunchError("cannot start: " + game->getStartError());
+    return false;
+  }
   if (firstScene) {
     director.runScene(firstScene);
     game->data->firstSceneStarted = true;
@@ -53,6 +57,10 @@ bool GameApp::onLaunch() {
   if (std::shared_ptr<vexlo::GameScene> scene = game->getCurrentScene())
     if (std::shared_ptr<vexlo::GameContext> context = scene->getGameContext()) context->init();
   return true;
+}
+
+void GameApp::onQuit() {
+  if (vexlo::GameEngine* game = vexlo::GameEngine::instance()) game->saveOnQuit();
 }
 
 void GameApp::onEnterBackground() {

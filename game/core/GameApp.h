@@ -24,6 +24,7 @@ class GameApp : public engine::Application {
 
   bool onLaunch() override;
   void onEnterBackground() override;
+  void onQuit() override;
   void onEnterForeground() override;
   engine::SurfaceAttributes surfaceAttributes() const override;
 

@@ -1,6 +1,7 @@
 #include "game/core/GameColorManagerData.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace vexlo {
 
@@ -20,14 +21,34 @@ void GameColorManagerData::setBaseTexture(engine::TexturePtr texture) {
   grader.setSheet(width, height, baseTexture->pixels());
   outputTarget =
       engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
+  // Regraded in every frame of a transition: converted straight into the texture.
+  if (outputTarget) outputTarget->setStreaming(true);
+  graderPrimed = false;
   baseTexture->setFilter(engine::TextureFilter::Nearest);
   refreshTexture();
 }
 
 void GameColorManagerData::refreshTexture() {
   if (!outputTarget) return;
-  outputTarget->updatePixels(grader.grade(findImage(programState.table(1)), findImage(programState.table(2)),
-                                          programState.getUniformFloat("t_ammount")));
+  const ColorPresetTable* colour = findImage(programState.table(1));
+  const ColorPresetTable* transition = findImage(programState.table(2));
+  const float amount = programState.getUniformFloat("t_ammount");
+  if (graderPrimed) {
+    // Straight into the texture on the renderer, and into its copy in memory.
+    engine::Renderer* renderer = engine::Renderer::active();
+    if (engine::Texture::NativeWrite w =
+            renderer ? outputTarget->beginNativeWrite(*renderer) : engine::Texture::NativeWrite{}) {
+      const bool done =
+          grader.gradeInto(colour, transition, amount, w.rgba, w.native, w.pitch, w.swapRedBlue);
+      outputTarget->endNativeWrite();
+      if (done) return;
+    }
+    if (grader.gradeInto(colour, transition, amount, outputTarget->pixelsForWriting())) return;
+  }
+  // The first regrade writes every pixel (transparent ones too); later ones
+  // only the pixels that are not transparent, straight into the texture.
+  outputTarget->updatePixels(grader.grade(colour, transition, amount));
+  graderPrimed = true;
 }
 
 const ColorPresetTable* GameColorManagerData::findImage(const std::string& name) const {

@@ -69,6 +69,8 @@ class GameColorManagerData {
 
   engine::TexturePtr baseTexture;
   engine::TexturePtr outputTarget;
+  // The graded sheet's transparent pixels are written; regrades go straight into it.
+  bool graderPrimed = false;
   std::vector<std::shared_ptr<PresetReadBack>> readBackCommands;
   std::string currentPreset;
   std::string transitionPreset;

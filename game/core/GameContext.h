@@ -11,6 +11,10 @@ class GameContext {
   virtual void init() = 0;
   virtual void update(float dt) = 0;
   virtual ~GameContext() = default;
+  // The program is quitting while this context runs (window closed, a quit
+  // signal): keep what the player would lose. True when it flushed the store
+  // itself; otherwise the engine flushes it.
+  virtual bool saveOnQuit() { return false; }
 
   // The scene this context belongs to; empty once it was replaced.
   std::shared_ptr<GameScene> getGameScene() const { return gameScene.lock(); }

@@ -21,6 +21,7 @@
 #include "game/core/GameColorManagerData.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameEngineData.h"
+#include "game/core/GameFont.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameSocialManager.h"
 #include "game/core/GameSoundManager.h"
@@ -155,21 +156,32 @@ void GameEngine::deleteServices() {
 }
 
 void GameEngine::initLate() {
+  // The sheet, its frame description and the font are what every screen is
+  // made of: without them the game cannot be played, so it does not start.
+  auto refuse = [this](std::string why) {
+    if (data->startError.empty()) data->startError = std::move(why);
+  };
   // Text is drawn with the pack's font on every machine; the system's fonts
   // stand in only when the pack has none.
   engine::FontLibrary::shared().setPackFont(
       engine::paths::asset(morvalen::assets::AssetCatalog::kFont).string());
   engine::TexturePtr sheet = engine::TextureCache::shared().load(kSheetTexture);
+  if (!sheet) refuse("sprite sheet: " + engine::TextureCache::shared().lastError());
   if (colorManager && sheet) colorManager->getData()->setBaseTexture(sheet);
   engine::TexturePtr graded = colorManager ? colorManager->getData()->outputTarget : nullptr;
   if (graded) {
     graded->setFilter(engine::TextureFilter::Nearest);
     const int frames = engine::SpriteFrameCache::shared().addFramesFromFile(kSheetFrames, graded);
     engine::logDebug("GameEngine", "sprite frames registered: " + std::to_string(frames));
+    if (frames < 0)
+      refuse("frame description: " + engine::SpriteFrameCache::shared().lastError());
+    else if (frames == 0)
+      refuse(std::string("frame description: ") + kSheetFrames + " has no usable frames");
   } else {
     // Sprite look-ups fail quietly from here on ("Frame error:" lines).
     engine::logWarning("GameEngine", "no graded sprite sheet; no sprite frames registered");
   }
+  if (std::string why; !engine::FontLibrary::shared().check(kGameFontFamily, &why)) refuse(why);
   if (adsManager) adsManager->initLate();
   if (GameApp* app = GameApp::current()) {
     app->setFirstScene(data->currentScene ? data->currentScene->getEngineScene() : nullptr);
@@ -274,6 +286,19 @@ float GameEngine::getRandom_u_i(int a, int b) {
 
 RandomEngine& GameEngine::getRndEng() {
   return data->rnd;
+}
+
+const std::string& GameEngine::getStartError() const {
+  return data->startError;
+}
+
+bool GameEngine::saveOnQuit() {
+  std::shared_ptr<GameContext> context = data->currentScene ? data->currentScene->getGameContext() : nullptr;
+  if (context && context->saveOnQuit()) return true;
+  if (!playerData) return true;  // nothing was read or changed yet
+  const bool flushed = playerData->flush();
+  if (!flushed) engine::logWarning("GameEngine", "the stored entries could not be saved before quitting");
+  return flushed;
 }
 
 void GameEngine::fixSeed(std::uint32_t seed) {

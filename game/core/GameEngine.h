@@ -35,7 +35,10 @@ class GameEngine {
   int run();
   void init();
   // Loads the sprite sheet through the colour grading; records the first scene.
+  // A missing or broken sheet, frame description or font is recorded in
+  // getStartError(), and the game does not start.
   void initLate();
+  const std::string& getStartError() const;
   // One frame; dt is the clamped frame time in seconds.
   void update(float dt);
 
@@ -62,6 +65,10 @@ class GameEngine {
   float getRandom_u_i(int a, int b);
   RandomEngine& getRndEng();
 
+  // The program is quitting: the running context saves what leaving it
+  // would (a run: gold, items, the kill record), then the store is flushed
+  // once. False when the store could not be written.
+  bool saveOnQuit();
   // Run seeds. fixSeed (the --seed option) fixes every run of this process
   // and reseeds the engine's random engine and lrand48 at once.
   void fixSeed(std::uint32_t seed);

@@ -20,6 +20,8 @@ class GameEngineData {
   // Set once the application told the engine to run the first scene.
   bool firstSceneStarted = false;
   std::uint64_t frames = 0;  // frame updates so far, for the frame log
+  // Why the game cannot start (a required asset missing or broken), or "".
+  std::string startError;
 };
 
 }  // namespace vexlo

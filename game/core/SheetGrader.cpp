@@ -106,8 +106,8 @@ void SheetGrader::lookUp(const ColorPresetTable* table, std::vector<float>& valu
   }
 }
 
-std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
-                                                 const ColorPresetTable* transition, float amount) {
+void SheetGrader::gradePalette(const ColorPresetTable* colour, const ColorPresetTable* transition,
+                               float amount) {
   if (!valuesValid_ || colour != colourTable_) {
     lookUp(colour, colourValues_);
     colourTable_ = colour;
@@ -122,10 +122,11 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
     graded_[k] = mixTexel(colourValues_.data() + k * 3, transitionValues_.data() + k * 3, amount,
                           alphaOf(palette_[k]));
   }
+}
 
+void SheetGrader::mapInto(std::uint32_t* dst) const {
   // Transparent pixels were cleared once and are left alone.
   const std::uint32_t* graded = graded_.data();
-  std::uint32_t* dst = output_.data();
   const auto map = [&](const auto* idx) {
     for (const Span& span : spans_) {
       std::uint32_t* d = dst + span.start;
@@ -139,7 +140,61 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
   } else {
     map(index32_.data());
   }
+}
+
+std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
+                                                 const ColorPresetTable* transition, float amount) {
+  gradePalette(colour, transition, amount);
+  mapInto(output_.data());
   return output();
+}
+
+bool SheetGrader::gradeInto(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
+                            std::span<std::uint8_t> out, std::uint8_t* native, int nativePitch,
+                            bool nativeSwapRedBlue) {
+  if (out.size() != output_.size() * 4 || output_.empty()) return false;
+  if (native && nativePitch < width_ * 4) return false;
+  gradePalette(colour, transition, amount);
+  // The buffer comes from a vector of bytes: 4-byte aligned by the allocator.
+  mapInto(reinterpret_cast<std::uint32_t*>(out.data()));
+  if (native) {
+    const std::uint32_t* graded = graded_.data();
+    if (nativeSwapRedBlue) {
+      swapped_.resize(graded_.size());
+      for (std::size_t k = 0; k < graded_.size(); ++k) {
+        const std::uint32_t v = graded_[k];
+        swapped_[k] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      }
+      graded = swapped_.data();
+    }
+    mapInto(native, nativePitch, graded);
+  }
+  return true;
+}
+
+void SheetGrader::mapInto(std::uint8_t* dst, int pitch, const std::uint32_t* graded) const {
+  // Spans run on across row ends; each piece goes to its own row.
+  const auto map = [&](const auto* idx) {
+    const auto width = static_cast<std::uint32_t>(width_);
+    for (const Span& span : spans_) {
+      std::uint32_t at = span.start;
+      std::uint32_t left = span.length;
+      while (left > 0) {
+        const std::uint32_t row = at / width, column = at % width;
+        const std::uint32_t n = std::min(left, width - column);
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(row) * pitch) + column;
+        for (std::uint32_t k = 0; k < n; ++k) d[k] = graded[idx[k]];
+        idx += n;
+        at += n;
+        left -= n;
+      }
+    }
+  };
+  if (index32_.empty()) {
+    map(index16_.data());
+  } else {
+    map(index32_.data());
+  }
 }
 
 void SheetGrader::gradeEachPixel(std::span<const std::uint8_t> sheet, const ColorPresetTable* colour,

@@ -43,6 +43,15 @@ class SheetGrader {
   // table must not change while the grader may still use it.
   std::span<const std::uint8_t> grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
                                       float amount);
+  // The same into `out` (width * height * 4 bytes) that already holds an
+  // earlier result of grade(): only the pixels that are not fully transparent
+  // are written. False (nothing written) when the size does not match.
+  // With `native` set, the same pixels also go to a second picture of the
+  // same size with `nativePitch` bytes a row, optionally with red and blue
+  // swapped (a texture's own memory in ARGB8888).
+  bool gradeInto(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
+                 std::span<std::uint8_t> out, std::uint8_t* native = nullptr, int nativePitch = 0,
+                 bool nativeSwapRedBlue = false);
   std::span<const std::uint8_t> output() const {
     return {reinterpret_cast<const std::uint8_t*>(output_.data()), output_.size() * 4};
   }
@@ -61,6 +70,9 @@ class SheetGrader {
   };
 
   void lookUp(const ColorPresetTable* table, std::vector<float>& values) const;
+  void gradePalette(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount);
+  void mapInto(std::uint32_t* dst) const;
+  void mapInto(std::uint8_t* dst, int pitch, const std::uint32_t* graded) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -76,7 +88,8 @@ class SheetGrader {
   std::vector<float> colourValues_;      // 3 per distinct colour
   std::vector<float> transitionValues_;  // 3 per distinct colour
   std::vector<std::uint32_t> graded_;
-  std::vector<std::uint32_t> output_;  // one RGBA pixel each, bytes in memory order
+  std::vector<std::uint32_t> swapped_;  // graded_ with red and blue swapped
+  std::vector<std::uint32_t> output_;   // one RGBA pixel each, bytes in memory order
 };
 
 }  // namespace vexlo

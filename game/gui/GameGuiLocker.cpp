@@ -33,6 +33,7 @@ GameGuiLocker::~GameGuiLocker() = default;
 void GameGuiLocker::init() {
   const engine::Size stage = gui::stageSize();
   selectedLocker = selectedBag = -1;
+  finished = false;
   if (panel) panel->removeFromParent();
   panel = engine::Layout::create(engine::Layout::Type::Vertical);
   panel->setBackgroundImage(boxPicture, true);
@@ -146,7 +147,9 @@ void GameGuiLocker::update(float dt) {
 }
 
 void GameGuiLocker::finish() {
-  if (finishFunction) finishFunction();
+  if (finished || !finishFunction) return;
+  finished = true;
+  finishFunction();
 }
 
 void GameGuiLocker::refreshIcons() {

@@ -99,6 +99,9 @@ class GameGuiLocker : public GameGuiInterface {
   std::shared_ptr<void> backKeyToken;
   std::function<void()> finishFunction;
   bool finishRequested = false;
+  // The lists are handed back once: the manager rebuilds the inventory from
+  // them, and a second time would buy the new entries again.
+  bool finished = false;
 };
 
 struct LockerItemData : GameGuiLocker::ItemData {};

@@ -47,6 +47,7 @@ void GameGuiSoda::init() {
   };
 
   selected = -1;
+  finished = false;
   if (panel) panel->removeFromParent();
   panel = engine::Layout::create(engine::Layout::Type::Vertical);
   panel->setBackgroundImage(boxPicture, true);
@@ -174,6 +175,8 @@ void GameGuiSoda::update(float dt) {
 }
 
 void GameGuiSoda::finish() {
+  if (finished) return;
+  finished = true;
   onFinish(locker, bag, gold);
 }
 

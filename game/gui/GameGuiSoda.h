@@ -100,6 +100,9 @@ class GameGuiSoda : public GameGuiInterface {
   std::shared_ptr<ButtonVexlo> finishButton;
   std::shared_ptr<void> backKeyToken;
   bool finishRequested = false;
+  // The lists are handed back once: the manager rebuilds the inventory from
+  // them, and a second time would buy the new entries again.
+  bool finished = false;
 };
 
 // What the message manager fills the lists with.

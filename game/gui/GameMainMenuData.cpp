@@ -213,6 +213,7 @@ void GameMainMenuData::putCreditsWindow() {
     auto nameText = gui::centredText(name, 14);
     gui::placeInColumn(*nameText, 0);
     column->addChild(nameText);
+    if (*address == '\0') return;
     auto addressText = gui::centredText(address, 8);
     gui::placeInColumn(*addressText, 0);
     column->addChild(addressText);
@@ -220,10 +221,10 @@ void GameMainMenuData::putCreditsWindow() {
   entry("Programmer-in-Chief", morvalen::settings::kCreditProgrammer,
         morvalen::settings::kCreditProgrammerUrl);
   entry("Sprites and Animations", morvalen::settings::kCreditArtist, morvalen::settings::kCreditArtistUrl);
+  // Wrapped to stay clear of the edges of the 240-wide view.
   auto note = gui::centredText(
-      "Big thanks to all the folks\nwho contributed to this project.\nAnd also a nod to the royalty-free "
-      "content "
-      "creators\nwho supplied assets for this game.",
+      "Big thanks to all the folks\nwho contributed to this project.\nAnd also a nod to the royalty-free\n"
+      "content creators who supplied\nassets for this game.",
       8);
   gui::placeInColumn(*note, 10);
   column->addChild(note);

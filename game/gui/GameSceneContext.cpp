@@ -321,23 +321,40 @@ void GameSceneContext::update(float dt) {
   if (level) level->flushRecycleBin();
 }
 
+bool GameSceneContext::saveRun() {
+  PlayerPersistentData_Morvalen* stored = storedData();
+  bool saved = false;
+  if (stored) {
+    if (playerData && playerData->inventory) stored->savePlayerInventory(*playerData->inventory);
+    stored->setNewZombieKillRecord(level ? level->killCount : 0);
+    saved = stored->commitAllPersistentData();
+    if (!saved) engine::logWarning("game", "the stored entries could not be saved");
+  }
+  recordRun();
+  vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager();
+  if (!leaderboardSubmitted && stored && social && social->isConnectedToGMS()) {
+    social->addScoreGMSLeaderBoard(morvalen::settings::kLeaderboardId, stored->getKillRecord());
+    leaderboardSubmitted = true;
+  }
+  return saved;
+}
+
+bool GameSceneContext::saveOnQuit() {
+  // Once the run was left, its results are saved already.
+  if (!level) return false;
+  const bool saved = saveRun();
+  PlayerPersistentData_Morvalen* stored = storedData();
+  engine::logInfo("game", "quitting mid-run: saved " + std::to_string(stored ? stored->gold : 0) + " gold, " +
+                              std::to_string(level->killCount) + " kills");
+  return saved;
+}
+
 void GameSceneContext::leave() {
   leaveRequested = false;
   GameEngine* game = GameEngine::instance();
   PlayerPersistentData_Morvalen* stored = storedData();
   const int kills = level ? level->killCount : 0;
-  if (stored) {
-    if (playerData && playerData->inventory) stored->savePlayerInventory(*playerData->inventory);
-    stored->setNewZombieKillRecord(kills);
-    if (!stored->commitAllPersistentData())
-      engine::logWarning("game", "the stored entries could not be saved");
-  }
-  recordRun();
-  vexlo::GameSocialManager* social = game->getSocialManager();
-  if (!leaderboardSubmitted && stored && social && social->isConnectedToGMS()) {
-    social->addScoreGMSLeaderBoard(morvalen::settings::kLeaderboardId, stored->getKillRecord());
-    leaderboardSubmitted = true;
-  }
+  saveRun();
   if (!(stored && stored->runExitFlag)) {
     if (vexlo::GameSoundManager* sound = game->getSoundManager())
       sound->fadeIn_BGM("", 0.0f, 0.5f, true, 1.0f);

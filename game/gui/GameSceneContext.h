@@ -49,6 +49,9 @@ class GameSceneContext : public LevelContext {
   // The leave dialogs and the game-over sequence ask for the main menu; the
   // run is left at the start of the next update.
   void requestLeave();
+  // Quitting mid-run keeps what leaving the run keeps: gold, items and the
+  // kill record, with the record sent to the leaderboard once.
+  bool saveOnQuit() override;
 
   Level* getLevel() const { return level.get(); }
   Player* getPlayer() const { return player; }
@@ -77,6 +80,8 @@ class GameSceneContext : public LevelContext {
 
  private:
   void leave();
+  // What leaving the run saves, flushed; false when it could not be written.
+  bool saveRun();
   void onPlayerDeath();
   void checkFloorChange();
   void showFloorPreset();

@@ -39,14 +39,13 @@ void FlyingObject::detachCutObj() {
 }
 
 bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
-  for (const auto& object : level->objects) {
-    const auto* player = dynamic_cast<const Player*>(object.get());
-    if (!player || !player->isInState("attackState")) continue;
-    const vexlo::Vec2f at = sprite->getPosition();
-    if (player->getPosition().distanceSquared(at) > kickRadius * kickRadius) return false;
-    slashDirection = player->slashVector.getNormalized();
-    return true;
-  }
+  // Distance first: most papers lie far from her, and the state test costs more.
+  const Player* player = level->player;
+  if (!player) return false;
+  if (player->getPosition().distanceSquared(sprite->getPosition()) > kickRadius * kickRadius) return false;
+  if (!player->isInState("attackState")) return false;
+  slashDirection = player->slashVector.getNormalized();
+  return true;
   return false;
 }
 

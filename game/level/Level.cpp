@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "game/actors/Player.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -94,7 +95,8 @@ void Level::update(float dt) {
   if (bloodManager) bloodManager->update(dt);
   if (!room) return;
   // One entry per door: a neighbour behind two doors is visited twice.
-  for (Room* next : room->getConnectedRooms()) {
+  for (std::size_t i = 0; i < room->doors.size(); ++i) {
+    Room* next = room->getConnectedRoom(i);
     if (!next) continue;
     if (next->isLoaded()) {
       next->update(dt);
@@ -241,6 +243,7 @@ void Level::addObject(LevelObject* object) {
 
 void Level::removeObject(LevelObject* object) {
   if (!object) return;
+  if (player && object == static_cast<LevelObject*>(player)) player = nullptr;
   if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
   if (object->prototype) {
     if (InteractionTarget* target = object->prototype->interactionTarget.get();

@@ -27,6 +27,7 @@ class InteractionTarget;
 class LevelContext;
 class LevelObject;
 class LevelObjectPrototype;
+class Player;
 class Room;
 class Tile;
 class TileCell;
@@ -123,6 +124,9 @@ class Level {
   std::vector<std::unique_ptr<LevelObject>> objects;
   // Every zombie made and not yet removed, in creation order.
   std::vector<Zombie*> zombies;
+  // The player among the objects (set by her init), so per-frame checks
+  // need not search for her.
+  Player* player = nullptr;
   std::vector<std::unique_ptr<LevelObject>> recycleBin;
   std::vector<FloorOverlay> floorOverlays;
   // Makes the (not yet initialised) live object for a prototype of a kind

@@ -1,4 +1,5 @@
 #include "game/objects/GameTextLabel.h"
+#include "game/core/GameFont.h"
 
 #include "game/objects/ColorTint.h"
 #include "game/objects/GameTextLabelData.h"
@@ -8,7 +9,7 @@ namespace vexlo {
 GameTextLabel::GameTextLabel(GameTextLabelData* data) : GameObject(data) {}
 
 std::shared_ptr<GameTextLabel> GameTextLabel::create() {
-  auto label = LabelVexlo::createWithSystemFont("", "Arial Black", 12.0f, engine::Size{},
+  auto label = LabelVexlo::createWithSystemFont("", vexlo::kGameFontFamily, 12.0f, engine::Size{},
                                                 engine::TextHAlign::Left, engine::TextVAlign::Top);
   label->setAnchorPoint({0.0f, 0.0f});
   label->setOutline(2);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -41,9 +43,13 @@ std::string field(const std::string& json, const std::string& name) {
 }
 
 // The summary without its wall-clock time, which no two runs share.
+// Without the fields measured on the clock or the heap, which differ from run to run.
 std::string withoutRealTime(std::string json) {
-  const auto at = json.find(", \"real_seconds\": ");
-  if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
+  for (const char* key : {"real_seconds", "frame_ms_median", "frame_ms_p99", "frame_ms_max", "heap_calls_median",
+                          "heap_calls_max"}) {
+    const auto at = json.find(", \"" + std::string(key) + "\": ");
+    if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
+  }
   return json;
 }
 
@@ -59,8 +65,11 @@ struct Result {
 };
 
 Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy") {
-  const std::string command =
-      "env " + env + " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
+  // Each test on data of its own: the program locks its data folder.
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("morvalen-run-" + std::to_string(getpid()))).string();
+  const std::string command = "env " + env + " MORVALEN_DATA_DIR=" + data +
+                              " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -137,6 +146,74 @@ TEST(MorvalenRunTest, AScreenshotThatCannotBeWrittenIsAFailure) {
   const Result r = run("--headless --frames 1 --scene blank --screenshot /nonexistent/folder/shot.png");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
+}
+
+// The sheet, its frame description and the font make every screen: without
+// one of them the game refuses to start with one line naming the file.
+// A missing colour table or sound is only logged.
+TEST(MorvalenRunTest, RefusesToStartOnAMissingOrBrokenRequiredAsset) {
+  namespace fs = std::filesystem;
+  const fs::path pack = MORVALEN_BUILD_DIR "/assets";
+  if (!fs::exists(pack / "sprites" / "sprites.plist")) GTEST_SKIP() << "no asset pack in " << pack;
+  const fs::path copy = fs::temp_directory_path() / ("morvalen-pack-" + std::to_string(getpid()));
+  auto replace = [](const fs::path& file, const std::string& bytes) {
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+  };
+  auto nanFirstFrame = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("<string>{{");
+    text.insert(at + 10, "+nan");
+    text.erase(at + 14, text.find(',', at + 14) - (at + 14));
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> sabotage;
+    int exitCode;
+    const char* says;  // in the last line
+  };
+  const Case cases[] = {
+      {"missing sheet", [](const fs::path& p) { fs::remove(p / "sprites/sprites.pvr.ccz"); }, 1,
+       "sprites.pvr.ccz: No such file"},
+      {"broken sheet",
+       [&](const fs::path& p) { replace(p / "sprites/sprites.pvr.ccz", "MVSC and then junk"); }, 1,
+       "sprites.pvr.ccz"},
+      {"missing frame description", [](const fs::path& p) { fs::remove(p / "sprites/sprites.plist"); }, 1,
+       "sprites.plist"},
+      {"frame description with NaN",
+       [&](const fs::path& p) {
+         replace(p / "sprites/sprites.plist", nanFirstFrame(p / "sprites/sprites.plist"));
+       },
+       1, "sprites.plist' line "},
+      {"frame description without frames",
+       [&](const fs::path& p) {
+         replace(p / "sprites/sprites.plist", "<plist><dict><key>frames</key><dict></dict></dict></plist>");
+       },
+       1, "sprites.plist has no usable frames"},
+      {"missing colour table and sound",
+       [](const fs::path& p) {
+         fs::remove(p / "cc/0.png");
+         fs::remove_all(p / "sfx");
+       },
+       0, "ran 30 frames headless"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(copy);
+    fs::copy(pack, copy, fs::copy_options::recursive);
+    c.sabotage(copy);
+    const Result r = run("--headless --frames 30 --assets " + copy.string());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    std::string last = r.output.substr(0, r.output.size() - 1);
+    last = last.substr(last.rfind('\n') + 1);
+    EXPECT_NE(last.find(c.says), std::string::npos) << r.output;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(last.rfind("morvalen: cannot start: ", 0), 0u) << last;
+    }
+  }
+  fs::remove_all(copy);
 }
 
 // A scripted session into a run: recorded, replayed, and played again with

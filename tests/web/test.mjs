@@ -55,7 +55,9 @@ function check(ok, what) {
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  // WebGL through SwiftShader; audio as a real browser has it: suspended
+  // until the user does something.
+  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
 });
 let exitCode = 0;
 try {
@@ -63,14 +65,18 @@ try {
   // A blank page to compare pictures in; opened first, as the game's page
   // must be the one in front (a hidden page gets no animation frames).
   const lab = await context.newPage();
-  const page = await context.newPage();
+  let page = await context.newPage();
+  let touch = false;
   const log = [];
   const errors = [];
-  page.on('console', (m) => {
-    log.push(m.text());
-    if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  const listen = (p) => {
+    p.on('console', (m) => {
+      log.push(m.text());
+      if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
+    });
+    p.on('pageerror', (e) => errors.push('page error: ' + e.message));
+  };
+  listen(page);
   // Nothing may leave 127.0.0.1.
   const outside = [];
   await context.route('**/*', (route) => {
@@ -89,7 +95,8 @@ try {
   }
   // The canvas as the player sees it, brought back to design pixels.
   async function shot(name) {
-    const png = await page.locator('#canvas').screenshot();
+    const v = await view();
+    const png = await page.screenshot({ clip: { x: v.left, y: v.top, width: DESIGN.w * v.scale, height: DESIGN.h * v.scale } });
     await writeFile(join(outDir, name + '.png'), png);
     return 'data:image/png;base64,' + png.toString('base64');
   }
@@ -100,7 +107,16 @@ try {
   // design rectangle, both scaled to the design size first, compared by
   // small blocks.
   async function difference(a, b, rect = { x: 0, y: 0, w: DESIGN.w, h: DESIGN.h }) {
-    return lab.evaluate(async ({ a, b, rect, design }) => {
+    return compare(a, b, rect, 'difference');
+  }
+  // The correlation (-1..1) of the two pictures' block brightness inside a
+  // rectangle: the same drawing under another colour grading still scores
+  // near 1.
+  async function likeness(a, b, rect) {
+    return compare(a, b, rect, 'likeness');
+  }
+  async function compare(a, b, rect, how) {
+    return lab.evaluate(async ({ a, b, rect, design, how }) => {
       async function pixels(src) {
         const img = new Image();
         img.src = src;
@@ -117,6 +133,31 @@ try {
       // Over 4 x 4 blocks: text drawn at the page's scale has other glyph
       // pixels than at the native one, but the same ink in each block.
       const B = 4;
+      if (how === 'likeness') {
+        const lp = [], lq = [];
+        for (let by = 0; by + B <= rect.h; by += B) {
+          for (let bx = 0; bx + B <= rect.w; bx += B) {
+            let sp = 0, sq = 0;
+            for (let y = by; y < by + B; ++y)
+              for (let x = bx; x < bx + B; ++x) {
+                const i = (y * rect.w + x) * 4;
+                sp += 0.3 * p[i] + 0.59 * p[i + 1] + 0.11 * p[i + 2];
+                sq += 0.3 * q[i] + 0.59 * q[i + 1] + 0.11 * q[i + 2];
+              }
+            lp.push(sp);
+            lq.push(sq);
+          }
+        }
+        const mean = (v) => v.reduce((s, x) => s + x, 0) / v.length;
+        const [mp, mq] = [mean(lp), mean(lq)];
+        let cov = 0, vp = 0, vq = 0;
+        for (let i = 0; i < lp.length; ++i) {
+          cov += (lp[i] - mp) * (lq[i] - mq);
+          vp += (lp[i] - mp) ** 2;
+          vq += (lq[i] - mq) ** 2;
+        }
+        return vp && vq ? cov / Math.sqrt(vp * vq) : 0;
+      }
       let sum = 0, blocks = 0;
       for (let by = 0; by + B <= rect.h; by += B) {
         for (let bx = 0; bx + B <= rect.w; bx += B) {
@@ -133,14 +174,21 @@ try {
         }
       }
       return sum / blocks / 3;
-    }, { a, b, rect, design: DESIGN });
+    }, { a, b, rect, design: DESIGN, how });
+  }
+  // A click (or a finger's tap) on a design point. The canvas fills the
+  // page; the view is centred in it at the largest whole scale of its
+  // pixels that fits.
+  async function view() {
+    const box = await page.locator('#canvas').boundingBox();
+    const [w, h, ratio] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
+    const scale = Math.max(1, Math.floor(Math.min(w / DESIGN.w, h / DESIGN.h))) / ratio;
+    return { scale, left: box.x + (box.width - DESIGN.w * scale) / 2, top: box.y + (box.height - DESIGN.h * scale) / 2 };
   }
   async function tap(at) {
-    const box = await page.locator('#canvas').boundingBox();
-    // The canvas fills the page; the view is centred in it at SCALE.
-    const left = box.x + (box.width - DESIGN.w * SCALE) / 2;
-    const top = box.y + (box.height - DESIGN.h * SCALE) / 2;
-    await page.mouse.click(left + at.x * SCALE, top + at.y * SCALE);
+    const { scale, left, top } = await view();
+    if (touch) await page.touchscreen.tap(left + at.x * scale, top + at.y * scale);
+    else await page.mouse.click(left + at.x * scale, top + at.y * scale);
   }
 
   // 1. The menu.
@@ -157,10 +205,13 @@ try {
   // The native reference is frame 180 of a headless run.
   await page.waitForFunction(() => Module.morvalenFrame >= 180, null, { timeout: 30000 });
   const menu = await shot('menu');
-  // The skyline is drawn at random; the title and the buttons are not.
+  // The skyline is drawn at random and the menu's colours drift; the
+  // title's drawing and the buttons do not.
   const nativeMenu = await reference('menu');
+  const title = { x: 20, y: 40, w: 200, h: 72 };
+  const titleLikeness = await likeness(menu, nativeMenu, title);
+  check(titleLikeness > 0.9, `the menu looks like the native one: title (likeness ${titleLikeness.toFixed(3)})`);
   for (const [what, rect, most] of [
-    ['title', { x: 10, y: 35, w: 220, h: 90 }, 8],
     ['"Play"', { x: 60, y: 243, w: 120, h: 38 }, 8],
     ['whole', undefined, 20],
   ]) {
@@ -181,9 +232,17 @@ try {
   await waitFrames(130);
   figures.menuTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
-  // 2. "Play" opens the mission window (its START and Back buttons).
+  // 2. "Play" opens the mission window (its START and Back buttons). The
+  // first tap also lets the page's sound out.
+  const audioState = () => page.evaluate(() => {
+    const contexts = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts) : [];
+    return contexts.map((c) => c && c.audioCtx && c.audioCtx.state).join(',') || 'none';
+  });
+  const audioBefore = await audioState();
   await tap(PLAY);
   await waitFrames(90);
+  const audioAfter = await audioState();
+  check(audioAfter === 'running', `the sound runs after the first tap (${audioBefore} before, ${audioAfter} after)`);
   const mission = await shot('mission');
   const nativeMission = await reference('mission');
   for (const [what, rect] of [
@@ -239,6 +298,52 @@ try {
   const reloaded = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   check(!log.some((l) => l.includes('starting empty')), 'after a reload the store is found');
   check(JSON.stringify(reloaded) === JSON.stringify(saved), 'after a reload the store holds what was saved');
+
+  // 6. A phone: a high-density touch screen, played with a finger. The
+  // view takes the largest whole scale of the screen's pixels (4 of
+  // 1080 x 1920), and taps arrive as touches.
+  await page.close();
+  const phone = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  await phone.route('**/*', (route) => {
+    const u = new URL(route.request().url());
+    if (u.hostname !== '127.0.0.1' && u.protocol !== 'data:') {
+      outside.push(u.href);
+      return route.abort();
+    }
+    return route.continue();
+  });
+  page = await phone.newPage();
+  listen(page);
+  touch = true;
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 60, null,
+                             { timeout: 60000 });
+  const phoneCanvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(phoneCanvas[0] === 1080 && phoneCanvas[1] === 1920,
+        `on a phone the canvas has the screen's pixels (${phoneCanvas.join(' x ')})`);
+  const phoneMenu = await shot('phone-menu');
+  await tap(PLAY);
+  await waitFrames(90);
+  const phoneMission = await shot('phone-mission');
+  const start = { x: 142, y: 242, w: 68, h: 40 };
+  const phoneStart = await difference(phoneMission, nativeMission, start);
+  check(phoneStart < 10 && (await difference(phoneMission, phoneMenu, start)) > 2 * phoneStart,
+        `a finger on "Play" opens the mission window (START differs by ${phoneStart.toFixed(1)})`);
+  await tap(START);
+  await waitFrames(180);
+  const phoneRun = await shot('phone-run');
+  const face = { x: 12, y: 12, w: 32, h: 32 };
+  const phoneFace = await difference(phoneRun, nativeRun, face);
+  check(phoneFace < 10, `a finger on "START" starts a run (her face differs by ${phoneFace.toFixed(1)})`);
+  const still = await shot('phone-idle');
+  await tap({ x: 60, y: 100 });
+  await waitFrames(90);
+  const walked = await shot('phone-moved');
+  const phoneMoved = await difference(still, walked, world);
+  check(phoneMoved > 5, `a finger's tap moves the girl (floor changed by ${phoneMoved.toFixed(1)})`);
+  await phone.close();
 
   check(outside.length === 0, `nothing called outside 127.0.0.1 ${outside.join(' ')}`);
   check(errors.length === 0, `no errors logged ${errors.join(' | ')}`);

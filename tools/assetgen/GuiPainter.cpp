@@ -29,10 +29,14 @@ Image panel(Rgba border, Rgba fill) {
       const int ex = std::min(x, S - 1 - x), ey = std::min(y, S - 1 - y);
       if (ex + ey < 2) continue;  // rounded corners
       Rgba c = fill;
-      if (ex == 0 || ey == 0 || ex + ey == 2) c = kInk;
-      else if (ex == 1 || ey == 1 || ex + ey == 3) c = border;
-      else if (ex == 2 || ey == 2) c = border.shade(-0.35f);
-      else if (y == 3 && ex > 2) c = fill.shade(0.25f);  // a sheen along the top
+      if (ex == 0 || ey == 0 || ex + ey == 2)
+        c = kInk;
+      else if (ex == 1 || ey == 1 || ex + ey == 3)
+        c = border;
+      else if (ex == 2 || ey == 2)
+        c = border.shade(-0.35f);
+      else if (y == 3 && ex > 2)
+        c = fill.shade(0.25f);  // a sheen along the top
       img.set(x, y, c);
     }
   return img;
@@ -123,7 +127,7 @@ Image hand() {
   img.fillRect(5, 12, 2, 3, skin);
   img.fillRect(7, 12, 2, 3, skin);
   img.fillRect(9, 12, 2, 2, skin);
-  img.fillRect(12, 6, 2, 5, skin);  // thumb
+  img.fillRect(12, 6, 2, 5, skin);    // thumb
   img.fillRect(2, 1, 11, 3, kShirt);  // cuff
   img.fillRect(5, 13, 1, 2, shade);
   img.fillRect(7, 13, 1, 2, shade);
@@ -146,9 +150,11 @@ struct BigGlyph {
   unsigned char rows[7];
 };
 constexpr BigGlyph kBigGlyphs[] = {
-    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
-    {'V', {17, 17, 17, 17, 17, 10, 4}},  {'A', {14, 17, 17, 31, 17, 17, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
-    {'E', {31, 16, 16, 30, 16, 16, 31}}, {'N', {17, 25, 21, 19, 17, 17, 17}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
+    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
+    {'R', {30, 17, 17, 30, 20, 18, 17}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
+    {'A', {14, 17, 17, 31, 17, 17, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
+    {'E', {31, 16, 16, 30, 16, 16, 31}}, {'N', {17, 25, 21, 19, 17, 17, 17}},
+    {'X', {17, 17, 10, 4, 10, 17, 17}},
 };
 
 void drawBig(Image& img, int x, int y, const std::string& text, Rgba colour, int scale) {
@@ -157,7 +163,8 @@ void drawBig(Image& img, int x, int y, const std::string& text, Rgba colour, int
       if (g.c == ch)
         for (int row = 0; row < 7; ++row)
           for (int col = 0; col < 5; ++col)
-            if (g.rows[row] & (16 >> col)) img.fillRect(x + col * scale, y + row * scale, scale, scale, colour);
+            if (g.rows[row] & (16 >> col))
+              img.fillRect(x + col * scale, y + row * scale, scale, scale, colour);
     x += 6 * scale;
   }
 }
@@ -209,18 +216,21 @@ Image logoBand() {
 Image logoSplash() {
   Image img(200, 64);
   const float blobs[][4] = {{100, 34, 80, 20}, {40, 30, 30, 16}, {160, 36, 32, 14}, {100, 20, 50, 14},
-                            {70, 48, 26, 10},  {140, 50, 24, 9},  {20, 44, 10, 5},   {186, 24, 9, 6}};
+                            {70, 48, 26, 10},  {140, 50, 24, 9}, {20, 44, 10, 5},   {186, 24, 9, 6}};
   for (auto& b : blobs) img.fillEllipse(b[0], b[1], b[2], b[3], kBloodDark);
-  for (int d = 0; d < 9; ++d) img.fillRect(30 + d * 17, 48 + (d % 3) * 3, 2, 6 + (d % 4) * 2, kBloodDark);  // drips
+  for (int d = 0; d < 9; ++d)
+    img.fillRect(30 + d * 17, 48 + (d % 3) * 3, 2, 6 + (d % 4) * 2, kBloodDark);  // drips
   img.fillEllipse(96, 30, 60, 12, kBloodDark.shade(-0.2f));
   return img;
 }
 
+// The mark at the top of the credits: the project's own name.
 Image vexloMark() {
-  Image letters = bigText("VEXLO", 2, kGold, kGoldDark, 2);
-  Image img(64, 26);
-  img.draw(letters, (64 - letters.width()) / 2, 2);
-  img.fillRect(8, 23, 48, 1, kPanelBorder);
+  Image letters = bigText("MORVALEN", 2, kGold, kGoldDark, 2);
+  const int width = letters.width() + 8;
+  Image img(width, 26);
+  img.draw(letters, (width - letters.width()) / 2, 2);
+  img.fillRect(8, 23, width - 16, 1, kPanelBorder);
   return img;
 }
 
@@ -251,10 +261,10 @@ Image burger() {
   Image img(24, 24);
   img.fillEllipse(12, 9, 9, 5, Rgba(214, 150, 70));  // bun
   img.fillRect(3, 9, 18, 3, Rgba(214, 150, 70));
-  img.fillRect(3, 12, 18, 2, Rgba(80, 170, 60));     // lettuce
-  img.fillRect(4, 14, 16, 3, Rgba(110, 60, 40));     // patty
-  img.fillRect(3, 14, 18, 1, Rgba(250, 200, 50));    // cheese
-  img.fillRect(4, 17, 16, 3, Rgba(200, 136, 64));    // bottom bun
+  img.fillRect(3, 12, 18, 2, Rgba(80, 170, 60));                                     // lettuce
+  img.fillRect(4, 14, 16, 3, Rgba(110, 60, 40));                                     // patty
+  img.fillRect(3, 14, 18, 1, Rgba(250, 200, 50));                                    // cheese
+  img.fillRect(4, 17, 16, 3, Rgba(200, 136, 64));                                    // bottom bun
   for (int i = 0; i < 4; ++i) img.set(7 + i * 3, 7 - (i % 2), Rgba(250, 240, 210));  // sesame
   return outlined(img);
 }
@@ -267,7 +277,10 @@ Image face(Face f) {
   // Frame.
   img.fillRect(0, 0, 36, 36, kInk);
   img.fillRect(1, 1, 34, 34, kPanelBorder);
-  img.fillRect(2, 2, 32, 32, f == Face::Hit ? Rgba(120, 30, 40) : f == Face::Alert ? Rgba(60, 50, 110) : kPanelLight);
+  img.fillRect(2, 2, 32, 32,
+               f == Face::Hit     ? Rgba(120, 30, 40)
+               : f == Face::Alert ? Rgba(60, 50, 110)
+                                  : kPanelLight);
   // Shoulders, collar and scarf.
   img.fillRect(5, 28, 26, 6, kShirt);
   img.fillRect(5, 28, 26, 2, kNavy);
@@ -353,7 +366,8 @@ Image barCap(int h, bool left) {
 
 Image barFill(int h) {
   Image img(4, h);
-  for (int y = 0; y < h; ++y) img.fillRect(0, y, 4, 1, y == 0 ? Rgba(255, 255, 255) : Rgba(236, 236, 236).shade(-0.25f * y / h));
+  for (int y = 0; y < h; ++y)
+    img.fillRect(0, y, 4, 1, y == 0 ? Rgba(255, 255, 255) : Rgba(236, 236, 236).shade(-0.25f * y / h));
   return img;
 }
 

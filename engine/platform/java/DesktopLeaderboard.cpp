@@ -65,10 +65,16 @@ void insertRun(std::vector<DesktopLeaderboard::Run>& runs, DesktopLeaderboard::R
 
 DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  const std::optional<std::string> text = readFile(file_);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+  if (const int removed = removeStaleTempFiles(file_); removed > 0)
+    logInfo("leaderboard",
+            "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
+  std::string why;
+  const std::optional<std::string> text = readFile(file_, kMaxFileBytes, &why);
   if (!text) {
-    logWarning("leaderboard", "cannot read " + file_.string() + "; starting an empty board");
+    logWarning("leaderboard",
+               "cannot read the board (" + why +
+                   "); starting an empty one, the file is kept aside before it is next written");
     keepDamagedCopy_ = true;
     return;
   }
@@ -161,12 +167,15 @@ std::string DesktopLeaderboard::describe() const {
 bool DesktopLeaderboard::save() {
   std::string error;
   if (keepDamagedCopy_) {
-    if (const auto old = readFile(file_)) {
-      std::filesystem::path copy = file_;
-      copy += ".damaged";
-      if (!atomicWriteFile(copy, *old, &error))
-        logWarning("leaderboard", "cannot keep the damaged board: " + error);
+    // Moved, not copied: a rename needs no space, and what cannot be kept
+    // is never written over.
+    const std::optional<std::filesystem::path> copy = moveAside(file_, ".damaged", kMaxDamagedCopies, &error);
+    if (!copy) {
+      logError("leaderboard",
+               "cannot keep the damaged board " + file_.string() + " (" + error + "); not writing over it");
+      return false;
     }
+    if (!copy->empty()) logWarning("leaderboard", "kept the damaged board as " + copy->string());
     keepDamagedCopy_ = false;
   }
   std::string text;

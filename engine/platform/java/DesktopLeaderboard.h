@@ -18,8 +18,9 @@ namespace engine {
 class DesktopLeaderboard {
  public:
   // Loads the file; a missing file is an empty board. Lines that cannot be
-  // read are skipped with a log line, and the file is copied to
-  // "<file>.damaged" before it is next written.
+  // read are skipped with a log line; such a file, or one that cannot be read
+  // at all, is renamed to "<file>.damaged" (".damaged.2", ...) before it is
+  // next written, and is never written over when that fails.
   explicit DesktopLeaderboard(std::filesystem::path file);
 
   // Keeps `score` when it beats the stored best (or there is none) and writes
@@ -52,6 +53,9 @@ class DesktopLeaderboard {
   // The text shown for the board: the best score, or one line per board
   // when there are several.
   std::string describe() const;
+
+  static constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+  static constexpr std::size_t kMaxDamagedCopies = 5;
 
  private:
   bool save();

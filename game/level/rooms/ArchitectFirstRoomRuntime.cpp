@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
 #include "game/building/ArchitectFirstRoom.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Room.h"
@@ -44,6 +45,7 @@ void ArchitectFirstRoom::watchPlayer() {
   teardownToken = std::shared_ptr<void>(nullptr, [this](void*) {
     messageEnterToken.reset();
     messageExitToken.reset();
+    deathToken.reset();
     hideTutorial();
   });
 }
@@ -86,11 +88,19 @@ void ArchitectFirstRoom::onEntered() {
     messageEnterToken = context->getMessageState()->onEnter.registerObserver([this] { hideTutorial(); });
     messageExitToken = context->getMessageState()->onExit.registerObserver([this] { showTutorial(); });
   }
+  if (PlayerData* data = context ? context->getPlayerData() : nullptr) {
+    deathToken = data->onDeath.registerObserver([this] {
+      messageEnterToken.reset();
+      messageExitToken.reset();
+      hideTutorial();
+    });
+  }
 }
 
 void ArchitectFirstRoom::onLeft() {
   messageEnterToken.reset();
   messageExitToken.reset();
+  deathToken.reset();
   hideTutorial();
   GameSceneContext* context = runningContext();
   setItemButtonsHidden(context, false);

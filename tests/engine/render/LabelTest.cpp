@@ -1,6 +1,9 @@
 // Labels: a system font by family, outline, wrapping and alignment.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +37,27 @@ TEST_F(LabelTest, ArialBlackResolvesToAnInstalledFont) {
   EXPECT_TRUE(heavy) << file;
   EXPECT_NE(FontLibrary::shared().resolve("DejaVu Sans"), file);
   EXPECT_NE(FontLibrary::shared().font("Arial Black", 12, 0), nullptr);
+}
+
+// The start refuses to go on without its font: a file that is not a font
+// is named with what is wrong, and the installed font passes.
+TEST_F(LabelTest, CheckNamesAFontFileThatCannotBeOpened) {
+  const std::filesystem::path junk =
+      std::filesystem::temp_directory_path() / ("morvalen-junk-" + std::to_string(::getpid()) + ".ttf");
+  std::ofstream(junk) << "not a font at all";
+  std::string error;
+  EXPECT_FALSE(FontLibrary::shared().check(junk.string(), &error));
+  EXPECT_NE(error.find(junk.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+  std::filesystem::remove(junk);
+  // A FIFO in a font's place is refused without opening it (which would block).
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("morvalen-fifo-" + std::to_string(::getpid()) + ".ttf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(FontLibrary::shared().check(fifo.string(), &error));
+  EXPECT_NE(error.find("not a regular font file"), std::string::npos) << error;
+  std::filesystem::remove(fifo);
+  EXPECT_TRUE(FontLibrary::shared().check("Arial Black", &error)) << error;
 }
 
 TEST_F(LabelTest, APackFontStandsForEveryFamilyAndTheSystemsFontsForAMissingOrBrokenOne) {

@@ -229,6 +229,75 @@ TEST_F(TextureTest, MalformedPlistIsRefused) {
   EXPECT_EQ(SpriteFrameCache::shared().find("big.png"), nullptr);
 }
 
+// A picture file is short while its header may claim anything: the header is
+// checked before a byte is decoded, and only PNG is taken.
+TEST_F(TextureTest, PicturesAreDecodedAsPngOnlyAndWithinASaneSize) {
+  // A whole PNG signature and header chunk claiming 30000 x 30000, then junk.
+  std::vector<std::uint8_t> huge{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (std::uint32_t side : {30000u, 30000u})
+    for (int shift : {24, 16, 8, 0}) huge.push_back(static_cast<std::uint8_t>(side >> shift));
+  huge.insert(huge.end(), {8, 6, 0, 0, 0});
+  huge.resize(90, 0);
+  std::string error;
+  EXPECT_FALSE(TextureCache::shared().decode(huge, "huge.png", &error));
+  EXPECT_NE(error.find("30000 x 30000"), std::string::npos) << error;
+
+  // A picture in another format SDL_image knows is refused, not decoded.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  const std::string bmp = (dir_ / "picture.bmp").string();
+  ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+  SDL_FreeSurface(s);
+  SDL_Surface* viaSdlImage = IMG_Load(bmp.c_str());
+  ASSERT_NE(viaSdlImage, nullptr) << "SDL_image itself takes BMP";
+  SDL_FreeSurface(viaSdlImage);
+  EXPECT_EQ(TextureCache::shared().load(bmp), nullptr);
+  ASSERT_EQ(logged_.size(), 1u);
+  EXPECT_NE(logged_[0].find("not a PNG"), std::string::npos) << logged_[0];
+}
+
+// NaN passes every bounds check (each comparison with it is false), and an
+// infinity passes "greater than zero": both are refused with where they are.
+TEST_F(TextureTest, NonFiniteNumbersInAFrameDescriptionAreRefusedWithLineAndKey) {
+  auto texture = solidTexture(8, 8, kWhite);
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {{"frame", "{{+nan,0},{2,2}}"},
+                        {"frame", "{{0,0},{+inf,2}}"},
+                        {"offset", "{-nan,0}"},
+                        {"sourceSize", "{1e39,2}"},
+                        {"frame", "{{0,0},{2,-inf}}"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string xml =
+        std::string(R"(<plist><dict><key>frames</key><dict>
+    <key>ok.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>
+    <key>bad.png</key><dict>)") +
+        (std::string(c.key) == "frame" ? "" : "<key>frame</key><string>{{0,0},{2,2}}</string>") + "\n<key>" +
+        c.key + "</key><string>" + c.value + R"(</string></dict>
+    </dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)";
+    SpriteFrameCache::shared().clear();
+    EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(xml, texture, "sheet.plist"), -1);
+    const std::string& why = SpriteFrameCache::shared().lastError();
+    EXPECT_NE(why.find("sheet.plist"), std::string::npos) << why;
+    EXPECT_NE(why.find("line 4"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::string("'") + c.key + "'"), std::string::npos) << why;
+    EXPECT_EQ(SpriteFrameCache::shared().size(), 0u) << "nothing of a refused file is registered";
+  }
+  // The plain-number form (format 0) and the format number itself.
+  const char* plain = R"(<plist><dict><key>frames</key><dict>
+    <key>a.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>
+    <key>width</key><real>nan</real><key>height</key><real>2</real></dict>
+    </dict></dict></plist>)";
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(plain, texture, "plain.plist"), -1);
+  EXPECT_NE(SpriteFrameCache::shared().lastError().find("'width'"), std::string::npos);
+  const char* format = R"(<plist><dict><key>frames</key><dict></dict>
+    <key>metadata</key><dict><key>format</key><integer>nan</integer></dict></dict></plist>)";
+  EXPECT_EQ(SpriteFrameCache::shared().addFramesFromXml(format, texture, "format.plist"), -1);
+}
+
 TEST_F(TextureTest, GeneratedSheetLoadsWithTheBuildKeyAndItsFramesDraw) {
   const fs::path pack = fs::path(MORVALEN_BUILD_DIR) / "assets" / "sprites";
   if (!fs::exists(pack / "sprites.pvr.ccz")) GTEST_SKIP() << "no asset pack in " << pack;

@@ -84,13 +84,15 @@ TEST(KeyValueStoreKill, KilledFlushLeavesTheOldOrTheNewContents) {
   // (a loaded or sanitized build flushes many times slower), so rounds land
   // both between flushes and in the middle of one.
   std::vector<long> flushUs;
+  // Each a new generation, so the timing includes keeping the previous one.
   for (int i = 0; i < 5; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     KeyValueStore store(file);
-    fillGeneration(store, 0);
+    fillGeneration(store, i + 1);
     ASSERT_TRUE(store.flush());
     flushUs.push_back(static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count()));
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count()));
   }
   std::sort(flushUs.begin(), flushUs.end());
   std::mt19937 rng(20261223);

@@ -2,6 +2,7 @@
 // Runs a scene headless: frames of 1/60 s, input from the headless input
 // script, drawn by a plain painter into the back end's memory surface so
 // tests can read pixels back.
+#include <cstring>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -88,7 +89,11 @@ class UiHarness {
     SDL_Surface* s = backend_.surface();
     const int row = s->h - 1 - y;
     const auto* p = static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    Uint32 value;
+    std::memcpy(&value, p, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
   }
 
   std::shared_ptr<engine::Scene> scene;

@@ -17,6 +17,7 @@
 #include "game/core/AppActivity.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
+#include "game/core/GameSoundManager.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/GameGameOverSequence.h"
@@ -112,6 +113,10 @@ TEST_F(GameOver, TheWorldFadesThenSheFadesThenTheResultsCountUp) {
   sequence->update(kDt);
   ASSERT_NE(sequence->getTitleText(), nullptr);
   EXPECT_EQ(sequence->getTitleText()->text(), "GAME OVER");
+  // The menu music starts with the results.
+  vexlo::GameSoundManager* sound = GameEngine::instance()->getSoundManager();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->getCurrentBGM(), "bgm/menu");
   EXPECT_FALSE(sequence->getCountText()->isVisible());
   EXPECT_FALSE(sequence->getMainMenuButton()->isVisible());
   EXPECT_NEAR(runUntil(*sequence, 4), 1.0f, 0.05f);

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
@@ -233,6 +237,48 @@ TEST_F(MainMenu, TheCreditsWindowOpensOverTheMenuAndItsBackClosesIt) {
   EXPECT_EQ(menu->menuData()->openWindow, nullptr);
   run(*menu, 2);  // the closed panel is released at the next update
   EXPECT_EQ(menu->menuData()->retiredWindow, nullptr);
+}
+
+void collectLabels(const engine::Node& node, std::vector<const engine::Label*>& out) {
+  if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && !label->text().empty())
+    out.push_back(label);
+  for (const auto& child : node.children()) collectLabels(*child, out);
+}
+
+TEST_F(MainMenu, TheCreditsNameTheProjectAndEveryLineStaysClearOfTheEdges) {
+  // With the pack's font, and with the system's bold sans that stands in
+  // without it (a wider face).
+  for (const std::string& font :
+       {std::string(MORVALEN_BUILD_DIR "/assets/fonts/Lato-Black.ttf"), std::string()}) {
+    SCOPED_TRACE(font.empty() ? "system font" : font);
+    engine::FontLibrary::shared().setPackFont(font);
+    auto menu = makeMenu(0, 0);
+    run(*menu, 70);
+    menu->menuData()->putCreditsWindow();
+    run(*menu, 20);
+    ASSERT_NE(menu->menuData()->openWindow, nullptr);
+    std::vector<const engine::Label*> labels;
+    collectLabels(*menu->menuData()->openWindow, labels);
+    std::string all;
+    for (const engine::Label* label : labels) {
+      all += label->text() + "\n";
+      const engine::Vec2 a = label->toWorldSpace({0, 0});
+      const engine::Vec2 b = label->toWorldSpace({label->contentSize().width, label->contentSize().height});
+      EXPECT_GE(std::min(a.x, b.x), 6.0f) << label->text();
+      EXPECT_LE(std::max(a.x, b.x), 234.0f) << label->text();
+    }
+    EXPECT_NE(all.find("Programmer-in-Chief"), std::string::npos) << all;
+    EXPECT_NE(all.find("Sprites and Animations"), std::string::npos) << all;
+    EXPECT_NE(all.find("Morvalen"), std::string::npos) << all;
+    std::string lower = all;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("vexlo"), std::string::npos) << all;
+    EXPECT_EQ(lower.find("www."), std::string::npos) << all;
+    EXPECT_EQ(lower.find("http"), std::string::npos) << all;
+    menu->menuData()->closeWindow();
+    ui.scene->removeChild(menu->getNode());
+  }
+  engine::FontLibrary::shared().setPackFont("");
 }
 
 class MenuContext : public ::testing::Test {

@@ -215,6 +215,8 @@ TEST_F(ShopWindows, TheBackKeyActsAsFinishInBothWindowsAndKeepsTheChanges) {
   GameEngine::instance()->onBackKey();
   soda.update(1.0f / 60);
   EXPECT_TRUE(manager.isEmpty());
+  soda.update(1.0f / 60);  // handed back once: the drink is not bought twice
+  soda.finish();
   EXPECT_EQ(names(player.inventory->bag), std::vector<std::string>{"Cold Soft Drink"});
   EXPECT_EQ(player.gold, 0);
   manager.update(0);

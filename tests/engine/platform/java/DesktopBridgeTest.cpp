@@ -2,6 +2,9 @@
 // methods, the desktop activity's answers and its local leaderboard.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +200,50 @@ TEST(DesktopLeaderboard, SkipsDamagedLinesAndKeepsACopyOfTheDamagedFile) {
   engine::DesktopLeaderboard reloaded(file);
   EXPECT_EQ(reloaded.best("kills"), 50);
   EXPECT_EQ(reloaded.best("last"), -3);
+}
+
+// A board that cannot be read is moved aside before the first new score is
+// written, never replaced by a file holding only that score.
+TEST(DesktopLeaderboard, AnUnreadableBoardIsKeptAsideNotRewrittenWithOneScore) {
+  TempDir dir;
+  QuietLog log;
+  const fs::path file = dir.path() / "board.txt";
+  const std::string best = "kills\t90\n";
+  // Too large to be a board: refused at its cap, read no further.
+  std::string huge = best;
+  huge.resize(engine::DesktopLeaderboard::kMaxFileBytes + 1, '\n');
+  ASSERT_TRUE(engine::atomicWriteFile(file, huge, nullptr));
+  {
+    engine::DesktopLeaderboard board(file);
+    EXPECT_TRUE(board.scores().empty());
+    EXPECT_TRUE(board.submit("kills", 3));
+  }
+  EXPECT_EQ(engine::readFile(fs::path(file.string() + ".damaged"), huge.size()), huge);
+  EXPECT_EQ(engine::DesktopLeaderboard(file).best("kills"), 3);
+
+  // A FIFO in its place neither hangs the start nor is written over.
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  {
+    engine::DesktopLeaderboard board(file);
+    EXPECT_TRUE(board.submit("kills", 4));
+  }
+  EXPECT_TRUE(fs::is_fifo(file.string() + ".damaged.2"));
+  EXPECT_EQ(engine::DesktopLeaderboard(file).best("kills"), 4);
+}
+
+TEST(DesktopLeaderboard, AFileWithoutReadPermissionIsNeverReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  QuietLog log;
+  const fs::path file = dir.path() / "board.txt";
+  ASSERT_TRUE(engine::atomicWriteFile(file, "kills\t90\n", nullptr));
+  fs::permissions(file, fs::perms::none);
+  engine::DesktopLeaderboard board(file);
+  EXPECT_TRUE(board.submit("kills", 3));
+  const fs::path aside(file.string() + ".damaged");
+  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(engine::readFile(aside), "kills\t90\n");
 }
 
 TEST(DesktopLeaderboard, RefusesIdsThatWouldBreakTheFile) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Paths.h"
 #include "engine/render/GradientLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
@@ -57,6 +58,8 @@ class SceneFlowTest : public ::testing::Test {
   void SetUp() override {
     engine::Director::instance().reset();
     GameEngine::destroyInstance();
+    // The launch refuses to go on without the sheet, its frames and the font.
+    engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
   }
   void TearDown() override {
     engine::Director::instance().reset();

@@ -259,3 +259,50 @@ TEST(SheetGrader, RejectsABufferThatDoesNotMatchTheSize) {
   EXPECT_FALSE(grader.setSheet(2, 2, rgba));
   EXPECT_EQ(grader.distinctColours(), 0u);
 }
+
+TEST(SheetGrader, GradesInPlaceAndIntoATexturesOwnRowsLikeAFullGrade) {
+  // Stretches of visible pixels that run on across row ends, written into a
+  // picture already holding a full grade and into padded rows (one texel
+  // more a row), as is and with red and blue swapped.
+  const int w = 7;
+  const int h = 5;
+  std::vector<std::uint8_t> sheet(w * h * 4, 0);
+  for (int i = 0; i < w * h; ++i) {
+    if (i % 11 >= 8) continue;  // gaps that do not line up with the rows
+    std::uint8_t* p = &sheet[i * 4];
+    p[0] = static_cast<std::uint8_t>(20 * i);
+    p[1] = static_cast<std::uint8_t>(7 * i);
+    p[2] = 200;
+    p[3] = i % 5 == 0 ? 100 : 255;
+  }
+  SheetGrader grader;
+  ASSERT_TRUE(grader.setSheet(w, h, sheet));
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  const ColorPresetTable invert = invertTable();
+  const auto first = grader.grade(&identity, &invert, 0.0f);
+  std::vector<std::uint8_t> inPlace(first.begin(), first.end());
+  const int pitch = (w + 1) * 4;
+  for (const bool swap : {false, true}) {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) * h, 0);
+    ASSERT_TRUE(grader.gradeInto(&identity, &invert, 0.4f, inPlace, rows.data(), pitch, swap));
+    std::vector<std::uint8_t> straight(sheet.size());
+    SheetGrader::gradeEachPixel(sheet, &identity, &invert, 0.4f, straight);
+    EXPECT_EQ(inPlace, straight) << swap;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* want = &straight[(y * w + x) * 4];
+        const std::uint8_t* got = &rows[y * pitch + x * 4];
+        const int r = swap ? 2 : 0, b = swap ? 0 : 2;
+        ASSERT_EQ(got[r], want[0]) << x << "," << y;
+        ASSERT_EQ(got[1], want[1]);
+        ASSERT_EQ(got[b], want[2]);
+        ASSERT_EQ(got[3], want[3]);
+      }
+      ASSERT_EQ(rows[y * pitch + w * 4 + 3], 0) << "the padding is the texture's own";
+    }
+  }
+  std::vector<std::uint8_t> wrongSize(4);
+  EXPECT_FALSE(grader.gradeInto(&identity, &invert, 0.4f, wrongSize));
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+  EXPECT_FALSE(grader.gradeInto(&identity, &invert, 0.4f, inPlace, rows.data(), w * 4 - 4));
+}

@@ -12,6 +12,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/Player.h"
+#include "game/actors/PlayerData.h"
 #include "game/actors/Zombie.h"
 #include "game/building/ArchitectFirstRoom.h"
 #include "game/building/ArchitectHazardRoom.h"
@@ -129,6 +130,15 @@ TEST_F(RunWorldTest, AMessageWindowTakesTheTutorialDownAndClosingItBringsAFreshO
   EXPECT_EQ(after->tutorialData()->phase, 0);
   EXPECT_EQ(after->tutorialData()->lesson, 0);  // a fresh box starts with the walk
   EXPECT_EQ(context->getBottomHud()->hideLevel, 1);
+}
+
+TEST_F(RunWorldTest, DyingInTheStartRoomTakesTheTutorialDownForTheGameOverSequence) {
+  start(20261224);
+  ASSERT_EQ(tutorials().size(), 1u);
+  context->getPlayerData()->damage(1000.0f);
+  EXPECT_TRUE(tutorials().empty());
+  EXPECT_EQ(firstRoom()->tutorial, nullptr);
+  EXPECT_NE(context->getGameOverSequence(), nullptr);
 }
 
 TEST_F(RunWorldTest, LeavingTheStartRoomShowsTheButtonsAndTellsOfTheComputerOnlyTheFirstTime) {
