@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/Paths.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/storage/KeyValueStore.h"
@@ -356,6 +357,8 @@ namespace {
 TEST(StartRoomInput, TouchingTheTutorialBoxDoesNotMoveHer) {
   engine::Director::instance().reset();
   GameEngine::destroyInstance();
+  // The launch refuses to go on without the sheet, its frames and the font.
+  engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
   GameEngine* game = GameEngine::instance();
   auto scene = vexlo::GameScene::create();
   auto context = std::make_shared<GameSceneContext>(20261224, 6);
