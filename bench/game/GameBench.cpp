@@ -6,7 +6,7 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
-// Every run is on seed 7 (GameEngine::fixSeed). Trees without fixSeed draw
+// Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed draw
 // their buildings from the clock: run those under faketime (bench/README.md).
 //
 // Uses only long-standing interfaces, so the same file builds against older
@@ -46,8 +46,10 @@ void countSdlHeap() {
 }
 }  // namespace
 #else
-// Trees without the engine's counter: the same counting, here.
+// Trees without the engine's counter: the same counting, here (new is
+// malloc underneath, so delete is free).
 #include <new>
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<std::uint64_t> gHeap{0};
 std::uint64_t heapCalls() {
@@ -133,12 +135,15 @@ class TimedBackend : public engine::HeadlessBackend {
   std::uint64_t count_ = 0;
 };
 
-constexpr std::uint32_t kSeed = 7;
+std::uint32_t seed() {
+  const char* text = std::getenv("MORVALEN_BENCH_SEED");
+  return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 7u;
+}
 
 // GameEngine::fixSeed where the tree has it.
 template <class Engine>
-auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(kSeed), void()) {
-  engine->fixSeed(kSeed);
+auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(1u), void()) {
+  engine->fixSeed(seed());
 }
 template <class Engine>
 void fixSeed(Engine*, long) {}

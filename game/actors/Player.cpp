@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/actors/ActorSounds.h"
 #include "game/actors/CardinalVector.h"
+#include "game/actors/PlayerData.h"
 #include "game/actors/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -19,20 +20,18 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/gui/GameDrawSpline.h"
+#include "game/gui/GameDrawSplineTrail.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/level/CuttableObject.h"
+#include "game/level/HazardObject.h"
+#include "game/level/InteractionTarget.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-
-#include "game/actors/PlayerData.h"
-#include "game/gui/GameDrawSpline.h"
-#include "game/gui/GameDrawSplineTrail.h"
-#include "game/level/CuttableObject.h"
-#include "game/level/HazardObject.h"
-#include "game/level/InteractionTarget.h"
 
 using vexlo::GameSprite;
 using vexlo::GameState;
@@ -769,7 +768,7 @@ void Player::climbOutEnter() {
   playAnimation(climbOutAnimation, true, 0.2f, false);
   BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
   if (!floor) return;
-  // The game scene's floor-change event joins here once the game scene exists.
+  // The run notices the new floor by itself (GameSceneContext::checkFloorChange).
   floor->enablePreset(0.1f);
   vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager();
   if (sound && sound->getCurrentBGM() != floor->bgm)

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "game/actors/ItemRecovery.h"
+#include "game/actors/Zombie.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
 #include "game/level/Level.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#if __has_include("game/actors/Zombie.h")
-#include "game/actors/Zombie.h"
-#define PLAYER_DATA_HAS_ZOMBIE 1
-#endif
 
 using vexlo::GameState;
 
@@ -88,11 +85,7 @@ void PlayerData::createPowerStates() {
 void PlayerData::connectZombieDeath(Level* level) {
   if (!level) return;
   zombieDeathToken = level->onZombieDeath.registerObserver([this](Zombie* zombie) {
-#ifdef PLAYER_DATA_HAS_ZOMBIE
     if (zombie) reward(zombie->goldValue, zombie->expValue);
-#else
-    (void)zombie;
-#endif
   });
 }
 

@@ -6,6 +6,7 @@
 #include "game/actors/ActorSounds.h"
 #include "game/actors/CardinalVector.h"
 #include "game/actors/Player.h"
+#include "game/actors/ZombieDeath.h"
 #include "game/actors/ZombieFast.h"
 #include "game/actors/ZombieNormal.h"
 #include "game/actors/ZombieStrong.h"
@@ -23,8 +24,6 @@
 #include "game/objects/Color4f.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
-
-#include "game/actors/ZombieDeath.h"
 
 using vexlo::GameState;
 using vexlo::Vec2f;

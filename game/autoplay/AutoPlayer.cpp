@@ -252,6 +252,30 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   return true;
 }
 
+bool AutoPlayer::huntZombie(Level& level, Player& player) {
+  if (frame_ - lastTap_ < 20 || !player.currentTile) return false;
+  const Vec2f at = player.getPosition();
+  Zombie* nearest = nullptr;
+  float best = 1e9f;
+  for (Zombie* zombie : level.zombies) {
+    if (!zombie->active || zombie->isDead()) continue;
+    const Tile* tile = level.getTileAt(zombie->getPosition());
+    if (!tile || tile->room != player.currentTile->room) continue;
+    const float d = length(zombie->getPosition() - at);
+    if (d < best) {
+      best = d;
+      nearest = zombie;
+    }
+  }
+  if (!nearest) return false;
+  // Close enough to slash once the sword is ready; otherwise go nearer.
+  const Vec2f d = nearest->getPosition() - at;
+  const Vec2f to = best > 70.0f ? at + d * ((best - 60.0f) / best) : at;
+  if (length(to - at) < 5.0f || !lineIsClear(level, at, to)) return false;
+  runTo(level, player, to);
+  return true;
+}
+
 bool AutoPlayer::keepAway(Level& level, Player& player) {
   // The sword is recharging: back away from a zombie that comes too close.
   if (player.canEnterDrawState() && !player.isInState("cooldownState")) return false;
@@ -425,21 +449,35 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       open.push_back(next);
     }
   }
+  if (!best || best == start || start->room->lockedDown) {
+    // Shut in (a hazard room seals itself until its zombies are dead): go for
+    // the zombies of her room she can reach.
+    for (Zombie* zombie : level.zombies) {
+      if (!zombie->active || zombie->isDead() || zombie->room != start->room) continue;
+      Tile* tile = level.getTileAt(zombie->getPosition());
+      if (tile && tile != start && from.count({tile->col, tile->row})) {
+        best = tile;
+        break;
+      }
+    }
+  }
   if (!best || best == start) {
     if (engine::logTrace())
       engine::logTraceLine("autoplay", "nowhere to go, score " + std::to_string(bestScore));
-    // Caught on an edge (a dash can end anywhere): step off it, one direction after another.
-    if (frame_ - lastTap_ > 60) {
-      const Vec2f at = player.getPosition();
-      for (int tries = 0; tries < 8; ++tries) {
-        const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
-        const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
-        if (!lineIsClear(level, at, to)) continue;
-        runTo(level, player, to);
-        break;
-      }
-      lastTap_ = frame_;
-    }
+    // Shut in (a hazard room seals itself until its zombies are dead): hunt them.
+    if (huntZombie(level, player)) return;
+    if (engine::logTrace())
+      for (Zombie* zombie : level.zombies)
+        if (zombie->room == start->room) {
+          const Tile* tile = level.getTileAt(zombie->getPosition());
+          engine::logTraceLine(
+              "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
+                              std::to_string(zombie->getPosition().y) + "), active " +
+                              std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
+                              ", in her room " + std::to_string(tile && tile->room == start->room));
+        }
+    // Caught on an edge (a dash can end anywhere): step off it.
+    stepOff(level, player, start);
     return;
   }
   std::vector<Tile*> path;
@@ -463,6 +501,8 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +
                                              " at tile (" + std::to_string(path[i]->col) + ", " +
                                              std::to_string(path[i]->row) + ")");
+      // No stroke fits from here (a wall's corner is in the way): move first.
+      if (!cut) stepOff(level, player, start);
     }
     return;
   }
@@ -506,6 +546,25 @@ bool AutoPlayer::safeForTouch(Player& player, Vec2f scene) const {
   if (!kSafeArea.contains(scene)) return false;
   const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
   return !(own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f);
+}
+
+void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
+  if (frame_ - lastTap_ < 30) return;
+  const Vec2f at = player.getPosition();
+  // To the middle of her tile, else one direction after another.
+  const Vec2f centre = tile->getTileGroundPos();
+  if (length(centre - at) > 3.0f && lineIsClear(level, at, centre)) {
+    runTo(level, player, centre);
+    return;
+  }
+  for (int tries = 0; tries < 8; ++tries) {
+    const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
+    const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
+    if (!lineIsClear(level, at, to)) continue;
+    runTo(level, player, to);
+    return;
+  }
+  lastTap_ = frame_;
 }
 
 void AutoPlayer::runTo(Level& level, Player& player, Vec2f world) {

@@ -11,8 +11,6 @@
 #include "game/building/UniformDraws.h"
 #include "game/core/GameEngine.h"
 #include "game/level/BlockingObjectPrototype.h"
-#include "game/level/InteractionNote.h"
-#include "game/level/InteractionTv.h"
 #include "game/level/WallObjectPrototype.h"
 
 Architect::Architect(Room* r) : room(r) {}
@@ -27,6 +25,16 @@ Building* Architect::building() const {
 
 int Architect::floorIndex() const {
   return room && room->floor ? room->floor->index : 0;
+}
+
+InteractionSetup Architect::makeTarget(InteractionSetup::Kind kind, bool atFrontEdge) {
+  InteractionSetup setup;
+  setup.kind = kind;
+  setup.rect = atFrontEdge ? vexlo::Rect(-15, -15, 30, 15) : vexlo::Rect(-15, -30, 30, 30);
+  setup.offset = vexlo::Vec2f(0, 0);
+  setup.balloonOffset = atFrontEdge ? vexlo::Vec2f(-5, 35) : vexlo::Vec2f(-5, 32);
+  setup.directions = {0};
+  return setup;
 }
 
 int Architect::draw(int a, int b) const {
@@ -183,9 +191,8 @@ void Architect::setupTV() {
   if (spots.empty()) return;
   const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
   auto tv = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
-  auto target = makeTarget<InteractionTv>(false);
-  target->text = room->tvText;
-  tv->interactionTarget = std::move(target);
+  tv->interaction = makeTarget(InteractionSetup::Tv, false);
+  tv->interaction->text = room->tvText;
   s.cell->addLevelObject(std::move(tv), s.x, s.y);
 }
 
@@ -201,12 +208,11 @@ void Architect::setupNote() {
     type = a < 5 ? WallObjectPrototype::PosterA : WallObjectPrototype::PosterB;
   const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
   auto note = WallObjectPrototype::create(type);
-  auto target = makeTarget<InteractionNote>(false);
-  target->text = room->noteText;
-  target->surface = type == WallObjectPrototype::Board ? "posts" : "poster";
+  note->interaction = makeTarget(InteractionSetup::Note, false);
+  note->interaction->text = room->noteText;
+  note->interaction->surface = type == WallObjectPrototype::Board ? "posts" : "poster";
   // What is pinned to the board can be read at once; a poster asks for an ad first.
-  target->unlocked = type == WallObjectPrototype::Board;
-  note->interactionTarget = std::move(target);
+  note->interaction->unlocked = type == WallObjectPrototype::Board;
   s.cell->addLevelObject(std::move(note), s.x, s.y);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/building/BoundaryCell.h"
+#include "game/building/prototypes/InteractionSetup.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
 #include "game/objects/Rect.h"
@@ -66,16 +67,8 @@ class Architect {
   int floorIndex() const;
   // The interaction target a piece of furniture carries, always used from in
   // front: before a table or a wall decoration, or at a machine's or a
-  // locker's front edge.
-  template <class Target>
-  static std::unique_ptr<Target> makeTarget(bool atFrontEdge) {
-    auto target = std::make_unique<Target>();
-    target->rect = atFrontEdge ? vexlo::Rect(-15, -15, 30, 15) : vexlo::Rect(-15, -30, 30, 30);
-    target->offset = vexlo::Vec2f(0, 0);
-    target->balloonOffset = atFrontEdge ? vexlo::Vec2f(-5, 35) : vexlo::Vec2f(-5, 32);
-    target->directions = {0};
-    return target;
-  }
+  // locker's front edge. The level makes the target from it.
+  static InteractionSetup makeTarget(InteractionSetup::Kind kind, bool atFrontEdge);
   // A draw in [a, b] from the building's random source.
   int draw(int a, int b) const;
   // Free spots under the back wall, where a TV or a note may go.

@@ -49,7 +49,8 @@ void ArchitectClassroom::generateProtoTypes() {
         if (ly < h - 1) addDesk(desk, cell, 0, 2);
         if (lx < w - 1 && ly < h - 1) addDesk(desk, cell, 2, 2);
       }
-      if (ly == 0 && lx == static_cast<int>(w * 0.5)) addDesk(CuttableObjectPrototype::ClassRoomTable, cell, 1, 1);
+      if (ly == 0 && lx == static_cast<int>(w * 0.5))
+        addDesk(CuttableObjectPrototype::ClassRoomTable, cell, 1, 1);
     }
   }
   initBoundaryCells();

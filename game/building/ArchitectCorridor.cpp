@@ -4,9 +4,6 @@
 #include "game/building/Room.h"
 #include "game/building/TileCell.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
-#include "game/level/InteractionGetItem.h"
-#include "game/level/InteractionLocker.h"
-#include "game/level/InteractionSodaMachine.h"
 
 ArchitectCorridor::ArchitectCorridor(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -20,23 +17,22 @@ void ArchitectCorridor::addLocker(BlockingObjectPrototype::Type type, TileCell* 
   if (floorIndex() >= building()->redLockerFromFloor && !redLockerPlaced &&
       type == BlockingObjectPrototype::Lockers && draw(0, 100) <= 9) {
     auto red = BlockingObjectPrototype::create(BlockingObjectPrototype::LockersRed);
-    red->interactionTarget = makeTarget<InteractionLocker>(true);
+    red->interaction = makeTarget(InteractionSetup::Locker, true);
     cell->addLevelObject(std::move(red), x, y);
     redLockerPlaced = true;
     return;
   }
   auto locker = BlockingObjectPrototype::create(type);
   if (draw(0, 100) <= 14) {
-    auto item = makeTarget<InteractionGetItem>(true);
-    item->itemType = PlayerItem::ColdSoftDrink;
-    locker->interactionTarget = std::move(item);
+    locker->interaction = makeTarget(InteractionSetup::GetItem, true);
+    locker->interaction->itemType = 1;  // PlayerItem::ColdSoftDrink
   }
   cell->addLevelObject(std::move(locker), x, y);
 }
 
 void ArchitectCorridor::addSodaMachine(TileCell* cell, int x, int y) {
   auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
-  machine->interactionTarget = makeTarget<InteractionSodaMachine>(true);
+  machine->interaction = makeTarget(InteractionSetup::SodaMachine, true);
   cell->addLevelObject(std::move(machine), x, y);
 }
 

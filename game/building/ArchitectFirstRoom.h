@@ -1,5 +1,9 @@
 #pragma once
 // The first room: where the player starts, on the ground floor.
+// Generation's half (furnishing, the roadblocks in its doorways) is defined
+// in ArchitectFirstRoom.cpp; what happens while she is in it (the tutorial)
+// runs in the live game and is defined with the level, in
+// game/level/rooms/ArchitectFirstRoomRuntime.cpp.
 #include <memory>
 
 #include "game/building/Architect.h"
@@ -24,6 +28,10 @@ class ArchitectFirstRoom : public Architect {
   // Sometimes no chair; green or blue.
   void addChair(int sideways, int depthwise, TileCell* cell, int x, int y);
 
+  // Run time (the level's).
+  // Watches her coming and going; the level calls it when the room first
+  // loads, and again does nothing.
+  void watchPlayer();
   // She came in (or the run started here): the tutorial box, the item
   // buttons hidden, and the box taken down while a window is open.
   void onEntered();
@@ -46,4 +54,6 @@ class ArchitectFirstRoom : public Architect {
   // Her death ends the lessons: the game-over sequence has the screen.
   std::shared_ptr<void> deathToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameTutorial> tutorial;
+  // Last, so it goes first: takes the tutorial down with the architect.
+  std::shared_ptr<void> teardownToken;
 };

@@ -1,5 +1,8 @@
 #pragma once
 // A hazard room: wires and roadblocks, and a lockdown while its zombies live.
+// Generation's half (furnishing, arming) is defined in ArchitectHazardRoom.cpp;
+// the lockdown itself runs in the live level and is defined with it, in
+// game/level/rooms/ArchitectHazardRoomRuntime.cpp.
 #include <memory>
 #include <vector>
 
@@ -14,9 +17,13 @@ class ArchitectHazardRoom : public Architect {
 
   // Wires on the floor, roadblocks in the cells without doors, the lockdown.
   void generateProtoTypes() override;
-  // Arms the room and watches its events.
+  // Arms the room.
   void setupLockdown();
 
+  // Run time (the level's).
+  // Watches the room's lockdown events; the level calls it when the room
+  // first loads, and again does nothing.
+  void watchLockdown();
   // She stepped in from a door tile: with zombies inside, the doors seal.
   void onLockdownTrigger();
   void onCleared();

@@ -8,7 +8,6 @@
 #include "game/core/GameSoundManager.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
-#include "game/level/InteractionFinalDesktop.h"
 
 ArchitectLastRoom::ArchitectLastRoom(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -20,7 +19,7 @@ ArchitectLastRoom::~ArchitectLastRoom() = default;
 
 void ArchitectLastRoom::addFinalDesktop(TileCell* cell, int x, int y) {
   auto desktop = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
-  desktop->interactionTarget = makeTarget<InteractionFinalDesktop>(false);
+  desktop->interaction = makeTarget(InteractionSetup::FinalDesktop, false);
   cell->addLevelObject(std::move(desktop), x, y);
 }
 

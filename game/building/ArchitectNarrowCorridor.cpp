@@ -5,7 +5,6 @@
 #include "game/building/TileCell.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
-#include "game/level/InteractionSodaMachine.h"
 
 ArchitectNarrowCorridor::ArchitectNarrowCorridor(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper2.png", "Background/Wallpaper/WallpaperCorner2.png",
@@ -17,7 +16,7 @@ ArchitectNarrowCorridor::~ArchitectNarrowCorridor() = default;
 
 void ArchitectNarrowCorridor::addSodaMachine(TileCell* cell, int x, int y) {
   auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
-  machine->interactionTarget = makeTarget<InteractionSodaMachine>(true);
+  machine->interaction = makeTarget(InteractionSetup::SodaMachine, true);
   cell->addLevelObject(std::move(machine), x, y);
 }
 

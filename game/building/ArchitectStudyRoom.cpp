@@ -4,7 +4,6 @@
 #include "game/building/TileCell.h"
 #include "game/level/BlockingObjectPrototype.h"
 #include "game/level/CuttableObjectPrototype_chair.h"
-#include "game/level/InteractionFbDesktop.h"
 
 ArchitectStudyRoom::ArchitectStudyRoom(Room* r) : Architect(r) {
   setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
@@ -16,7 +15,7 @@ ArchitectStudyRoom::~ArchitectStudyRoom() = default;
 
 void ArchitectStudyRoom::addFbDesktop(TileCell* cell, int x, int y) {
   auto desktop = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopTable);
-  desktop->interactionTarget = makeTarget<InteractionFbDesktop>(false);
+  desktop->interaction = makeTarget(InteractionSetup::FbDesktop, false);
   cell->addLevelObject(std::move(desktop), x, y);
 }
 

@@ -2,6 +2,13 @@
 // A set of cells of one floor with its doors and its kind (its architect).
 // Generation fixes the cells once and for all; while a run is played the
 // level loads, shows, hides and flushes the room.
+//
+// The class has two halves. Generation's half (cells, doors, kind, flags,
+// events) is defined in Room.cpp. The run-time half (loading into the level,
+// door tiles, showing, hiding, flushing, update) is the level's and is
+// defined in game/level/rooms/RoomRuntime.cpp. The stair room's run-time
+// half is chosen by the room's class at each call rather than through the
+// virtual table, so that generation links without the level.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +38,19 @@ class Room {
   virtual void init();
   // Copies the list and makes this room the owner of every cell in it.
   virtual void setTileCells(std::vector<TileCell*>& tileCells);
+
+  // Run time (the level's). A stair room does each of these its own way.
   // One step of loading into the level (tiles, door tiles, objects,
   // decorations); the result means nothing to callers. A loaded room stays
   // hidden until showRoom.
-  virtual int preloadStep(Level* level);
-  virtual void showRoom(Level* level);
-  virtual void hideRoom(Level* level);
+  int preloadStep(Level* level);
+  void showRoom(Level* level);
+  void hideRoom(Level* level);
   // Hides after half a second unless a show, hide or flush comes first.
-  virtual void hideRoomWithTimer(Level* level);
+  void hideRoomWithTimer(Level* level);
   // Finishes any load in progress, then takes everything out of the level.
   // The prototypes stay in their cells, so a reload makes the same objects.
-  virtual void flushRoom(Level* level);
+  void flushRoom(Level* level);
   // Flying objects, the delayed hide and the running lockdown.
   void update(float dt);
 
@@ -61,7 +70,10 @@ class Room {
   // Largest rectangle inside the room, in cells: x first column, y first row.
   vexlo::Rect rect;
   BuildingFloor* floor = nullptr;
-  std::unique_ptr<RoomDecorator> decorator;
+  // Made by the level when the room first loads (a Room_stairDecorator for a
+  // stair room). Only the room holds it; the shared pointer lets generation
+  // destroy it without knowing the class.
+  std::shared_ptr<RoomDecorator> decorator;
   std::unique_ptr<Architect> architect;
   std::unique_ptr<RoomLoadState> loadState;
   std::vector<FlyingObject*> flyingObjects;
@@ -99,4 +111,8 @@ class Room {
   void loadCellObjects(Level* level, TileCell* cell);
   // Takes the objects and the nine tiles of every cell out of the level.
   void removeCellContents(Level* level);
+  // The decorator, made on first use.
+  RoomDecorator& dress();
+  // What showRoom and hideRoom do for every room.
+  void setContentsVisible(Level* level, bool visible);
 };

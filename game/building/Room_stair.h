@@ -1,5 +1,9 @@
 #pragma once
 // The one-cell room just outside the footprint that holds a floor's stairs.
+// As with Room, generation's half is defined in Room_stair.cpp and the
+// run-time half (its one-call load, masks and blockers, show, hide, flush)
+// with the level, in game/level/rooms/Room_stairRuntime.cpp. Room's run-time
+// entry points hand a stair room over to the functions below.
 #include <memory>
 #include <vector>
 
@@ -25,14 +29,16 @@ class Room_stair : public Room {
   ~Room_stair() override;
 
   void init() override;
+
+  // Run time (the level's).
   // The whole load in one call: stairs and floor tiles, door tile,
   // decorations, the dark masks beyond the stairs, blockers.
-  int preloadStep(Level* level) override;
-  void showRoom(Level* level) override;
-  void hideRoom(Level* level) override;
+  int preloadStep(Level* level);
+  void showRoom(Level* level);
+  void hideRoom(Level* level);
   // Stairs hide at once.
-  void hideRoomWithTimer(Level* level) override;
-  void flushRoom(Level* level) override;
+  void hideRoomWithTimer(Level* level);
+  void flushRoom(Level* level);
 
   Direction direction;
   // Black masks that hide the world beyond the stairs.

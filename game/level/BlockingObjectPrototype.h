@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/LevelObject.h"
+#include "game/building/prototypes/ShadowData.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/objects/Rect.h"
 #include "game/objects/Vec2f.h"
@@ -34,6 +34,6 @@ class BlockingObjectPrototype : public LevelObjectPrototype {
   vexlo::Rect rect;
   vexlo::Vec2f positionOffset;
   bool hasShadow = false;
-  LevelObject::ShadowData shadow;
+  ShadowData shadow;
   vexlo::Vec2f shadowOffset;  // from the object's position
 };

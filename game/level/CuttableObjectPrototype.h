@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelObject.h"
+#include "game/building/prototypes/ShadowData.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/objects/Rect.h"
 #include "game/objects/Vec2f.h"
@@ -36,6 +36,6 @@ class CuttableObjectPrototype : public LevelObjectPrototype {
   // The loose things lying on it (owned by their cells).
   std::vector<FlyingObjectPrototype*> attached;
   bool hasShadow = false;
-  LevelObject::ShadowData shadow;
+  ShadowData shadow;
   vexlo::Vec2f shadowOffset;
 };

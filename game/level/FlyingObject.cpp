@@ -3,16 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/actors/Player.h"
 #include "game/level/CuttableObjectPrototype.h"
 #include "game/level/FlyingObjectPrototype.h"
 #include "game/level/FurnitureSetup.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameSprite.h"
-#if __has_include("game/actors/Player.h")
-#include "game/actors/Player.h"
-#define FLYING_OBJECT_HAS_PLAYER 1
-#endif
 
 void FlyingObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p) {
   auto* proto = dynamic_cast<FlyingObjectPrototype*>(p);
@@ -42,7 +39,6 @@ void FlyingObject::detachCutObj() {
 }
 
 bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
-#ifdef FLYING_OBJECT_HAS_PLAYER
   // Distance first: most papers lie far from her, and the state test costs more.
   const Player* player = level->player;
   if (!player) return false;
@@ -50,9 +46,6 @@ bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
   if (!player->isInState("attackState")) return false;
   slashDirection = player->slashVector.getNormalized();
   return true;
-#else
-  (void)slashDirection;
-#endif
   return false;
 }
 

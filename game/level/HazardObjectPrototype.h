@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/LevelObject.h"
+#include "game/building/prototypes/ShadowData.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/objects/Vec2f.h"
 
@@ -22,6 +22,6 @@ class HazardObjectPrototype : public LevelObjectPrototype {
   vexlo::Vec2f positionOffset;
   std::string sound;  // played when it hurts the player; may be empty
   bool hasShadow = false;
-  LevelObject::ShadowData shadow;
+  ShadowData shadow;
   vexlo::Vec2f shadowOffset;
 };

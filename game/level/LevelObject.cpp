@@ -4,6 +4,7 @@
 
 #include "game/level/InteractionTarget.h"
 #include "game/level/Level.h"
+#include "game/level/LevelObjectMaker.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/objects/GameSprite.h"
 
@@ -18,6 +19,10 @@ void LevelObject::init(Level* l, vexlo::Vec2f position, LevelObjectPrototype* p)
   sprite->setPosition(position);
   updateDrawingOrder();
   active = true;
+  // The first time the object comes alive, its target is made from what
+  // generation set up; it stays with the prototype from then on.
+  if (prototype && !prototype->interactionTarget && prototype->interaction)
+    prototype->interactionTarget = LevelObjectMaker::makeInteractionTarget(*prototype->interaction);
   if (prototype && prototype->interactionTarget) {
     prototype->interactionTarget->owner = this;
     prototype->interactionTarget->initBalloon();

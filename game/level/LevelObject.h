@@ -4,6 +4,7 @@
 // the level owns it from init on.
 #include <memory>
 
+#include "game/building/prototypes/ShadowData.h"
 #include "game/objects/Size.h"
 #include "game/objects/Vec2f.h"
 
@@ -17,11 +18,8 @@ class Room;
 
 class LevelObject {
  public:
-  struct ShadowData {
-    // 0 pixel shadow, 1 circular shadow.
-    int type = 0;
-    vexlo::Size size;
-  };
+  // The prototypes' record of a shadow.
+  using ShadowData = ::ShadowData;
 
   LevelObject();
   virtual ~LevelObject();

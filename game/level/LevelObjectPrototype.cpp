@@ -1,5 +1,3 @@
 #include "game/level/LevelObjectPrototype.h"
 
-#include "game/level/InteractionTarget.h"
-
 LevelObjectPrototype::~LevelObjectPrototype() = default;

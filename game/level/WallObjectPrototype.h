@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/LevelObject.h"
+#include "game/building/prototypes/ShadowData.h"
 #include "game/level/LevelObjectPrototype.h"
 #include "game/objects/Vec2f.h"
 
@@ -21,6 +21,6 @@ class WallObjectPrototype : public LevelObjectPrototype {
   vexlo::Vec2f spriteOffset;
   vexlo::Vec2f positionOffset;
   bool hasShadow = false;
-  LevelObject::ShadowData shadow;
+  ShadowData shadow;
   vexlo::Vec2f shadowOffset;
 };
