@@ -6,8 +6,8 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
-// Every run is on seed 7 (GameEngine::fixSeed). Trees without fixSeed draw
-// their buildings from the clock: run those under faketime (bench/README.md).
+// Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed
+// draw their buildings from the clock: run those under faketime (bench/README.md).
 //
 // Uses only long-standing interfaces, so the same file builds against older
 // trees for side-by-side figures.
@@ -82,12 +82,15 @@ class TimedBackend : public engine::HeadlessBackend {
   std::uint64_t count_ = 0;
 };
 
-constexpr std::uint32_t kSeed = 7;
+std::uint32_t seed() {
+  const char* text = std::getenv("MORVALEN_BENCH_SEED");
+  return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 7u;
+}
 
 // GameEngine::fixSeed where the tree has it.
 template <class Engine>
-auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(kSeed), void()) {
-  engine->fixSeed(kSeed);
+auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(1u), void()) {
+  engine->fixSeed(seed());
 }
 template <class Engine>
 void fixSeed(Engine*, long) {}
