@@ -6,8 +6,8 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
-// Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed draw
-// their buildings from the clock: run those under faketime (bench/README.md).
+// Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed
+// draw their buildings from the clock: run those under faketime (bench/README.md).
 //
 // Uses only long-standing interfaces, so the same file builds against older
 // trees for side-by-side figures.
@@ -71,7 +71,8 @@ void SDLCALL countedFree(void* p) {
   std::free(p);
 }
 void countSdlHeap() {
-  static const bool once = SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree) == 0;
+  static const bool once =
+      SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree) == 0;
   (void)once;
 }
 }  // namespace
@@ -178,7 +179,8 @@ std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const
 double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  const std::size_t rank = static_cast<std::size_t>(std::max(1.0, std::ceil(q * static_cast<double>(v.size()))));
+  const std::size_t rank =
+      static_cast<std::size_t>(std::max(1.0, std::ceil(q * static_cast<double>(v.size()))));
   return v[std::min(rank, v.size()) - 1];
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/gui/BottomHud.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/InteractionBalloon.h"
 #include "game/level/Camera.h"
@@ -35,6 +36,7 @@
 #include "game/objects/GameSprite.h"
 
 using vexlo::Vec2f;
+namespace plugin_Morvalen = vexlo::plugin_Morvalen;
 
 namespace autoplay {
 
@@ -54,6 +56,10 @@ constexpr float kSlashReach = 100.0f;
 constexpr float kKeepAway = 75.0f;
 // Stroke points: further apart than the game's 15-pixel sampling.
 constexpr float kStrokeStep = 16.0f;
+// The first item button of the bottom HUD, and the share of her life below
+// which she uses it.
+constexpr Vec2f kFirstItemButton{24.0f, 30.0f};
+constexpr float kLowLife = 0.35f;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
   float minX, minY, maxX, maxY;
@@ -164,6 +170,7 @@ void AutoPlayer::playRun(GameSceneContext& game) {
        {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
+  if (useItem(game)) return;
   if (slashNearZombie(game, *level, *player)) return;
   if (keepAway(*level, *player)) return;
   if (tapBalloon(*level, *player)) return;
@@ -249,6 +256,17 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   pending_.push_back({frame_ + frame + 1, up});
   busyUntil_ = frame_ + frame + 2;
   lastTap_ = frame_;
+  return true;
+}
+
+bool AutoPlayer::useItem(GameSceneContext& game) {
+  // Life low and something in the bag: tap its button, the first of the row.
+  PlayerData* data = game.getPlayerData();
+  plugin_Morvalen::BottomHud* hud = game.getBottomHud();
+  if (!data || !hud || hud->hideLevel != 0 || hud->buttons.empty()) return false;
+  if (data->life > data->maxLife * kLowLife || frame_ - lastItem_ < 60) return false;
+  lastItem_ = frame_;
+  tap(kFirstItemButton);
   return true;
 }
 

@@ -50,6 +50,7 @@ class AutoPlayer {
   void playRun(GameSceneContext& game);
   bool slashNearZombie(GameSceneContext& game, Level& level, Player& player);
   bool keepAway(Level& level, Player& player);
+  bool useItem(GameSceneContext& game);
   // Walks toward the nearest zombie of her room; false when there is none to reach.
   bool huntZombie(Level& level, Player& player);
   bool tapBalloon(Level& level, Player& player);
@@ -93,6 +94,7 @@ class AutoPlayer {
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
+  std::uint64_t lastItem_ = 0;
   bool finished_ = false;
   bool stuck_ = false;
 };

@@ -45,8 +45,8 @@ std::string field(const std::string& json, const std::string& name) {
 // The summary without its wall-clock time, which no two runs share.
 // Without the fields measured on the clock or the heap, which differ from run to run.
 std::string withoutRealTime(std::string json) {
-  for (const char* key : {"real_seconds", "frame_ms_median", "frame_ms_p99", "frame_ms_max", "heap_calls_median",
-                          "heap_calls_max"}) {
+  for (const char* key : {"real_seconds", "frame_ms_median", "frame_ms_p99", "frame_ms_max",
+                          "heap_calls_median", "heap_calls_max"}) {
     const auto at = json.find(", \"" + std::string(key) + "\": ");
     if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
   }

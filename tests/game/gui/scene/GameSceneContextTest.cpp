@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Paths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/Player.h"
 #include "game/actors/PlayerData.h"
@@ -38,6 +39,8 @@ class GameSceneContextTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/morvalen-scene-ctx-XXXXXX";
     dir = mkdtemp(pattern);
+    // The leaderboard and everything else the run writes stay in the scratch folder.
+    engine::paths::setDataDir(dir);
     store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
     stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
     stored->setupIndexes();
@@ -59,6 +62,7 @@ class GameSceneContextTest : public ::testing::Test {
     scene.reset();
     GameEngine::instance()->setPlayerData(nullptr);
     store.reset();
+    engine::paths::setDataDir({});
     std::filesystem::remove_all(dir);
   }
   std::string state() { return context->getStateMachine().getCurrentState()->label; }
