@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/platform/InputScript.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 class GameSceneContext;
 class InteractionTarget;
