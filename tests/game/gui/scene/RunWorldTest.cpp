@@ -293,7 +293,9 @@ TEST_F(RunWorldTest, TheLockdownIsWatchedFromTheRoomsFirstLoadOnceHoweverOftenIt
   ASSERT_NE(watched, nullptr);
   hazard.room->flushRoom(level());
   level()->instantShowRoom(hazard.room);
-  EXPECT_EQ(hazard.architect->lockdownTriggerToken, watched);
+  // The same registration (tokens share one marker pointer: compare owners).
+  const std::shared_ptr<void>& now = hazard.architect->lockdownTriggerToken;
+  EXPECT_TRUE(!now.owner_before(watched) && !watched.owner_before(now));
   // One trigger, one goo per doorway: the handlers were not hung twice.
   hazard.room->onLockdownTrigger();
   EXPECT_EQ(hazard.architect->lockdownHazards.size(), doorTiles(level(), hazard.room).size());
