@@ -13,4 +13,6 @@ else
   bash "$root/scripts/build.sh" "$build"
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Whatever a test stores without a folder of its own stays in the build tree.
+export MORVALEN_DATA_DIR="$build/test-data"
 cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600

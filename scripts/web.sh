@@ -224,7 +224,7 @@ build_deps() {
   # same API and those too. Extensions the browser lacks are refused at run
   # time.
   mkdir -p "$prefix/include/AL"
-  for h in al.h alc.h alext.h efx.h; do rm -f "$prefix/include/AL/$h"; cp "/usr/include/AL/$h" "$prefix/include/AL/$h"; done
+  for h in al.h alc.h alext.h efx.h; do install -C -m 644 "/usr/include/AL/$h" "$prefix/include/AL/$h"; done
 }
 
 build_deps

@@ -68,6 +68,9 @@ int main() {
     var syncing = false;
     var again = false;
     Module.morvalenSaveStore = function() {
+      // Never before the stored copy is read in: that would write an empty
+      // folder over it.
+      if (!Module.morvalenStoreReady || Module.morvalenStoreUnread) return;
       if (syncing) {
         again = true;
         return;
@@ -86,9 +89,22 @@ int main() {
             }
           });
     };
+    // Whatever else was written to /store since (the local leaderboard)
+    // goes out when the page is hidden or left.
+    document.addEventListener(
+        'visibilitychange', function() {
+          if (document.visibilityState == 'hidden') Module.morvalenSaveStore();
+        });
+    window.addEventListener(
+        'pagehide', function() { Module.morvalenSaveStore(); });
     FS.syncfs(
         true, function(err) {
-          if (err) console.error('morvalen: cannot read the store: ' + err);
+          // Unread, the browser's copy is kept as it is: this visit plays
+          // without saving rather than wiping it.
+          if (err) {
+            console.error('morvalen: cannot read the store, so nothing is saved this time: ' + err);
+            Module.morvalenStoreUnread = true;
+          }
           Module.morvalenStoreReady = true;
         });
   });

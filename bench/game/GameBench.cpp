@@ -6,8 +6,8 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
-// Every run is on seed 7 (GameEngine::fixSeed). Trees without fixSeed draw
-// their buildings from the clock: run those under faketime (bench/README.md).
+// Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed
+// draw their buildings from the clock: run those under faketime (bench/README.md).
 //
 // Uses only long-standing interfaces, so the same file builds against older
 // trees for side-by-side figures.
@@ -16,7 +16,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,18 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/HeapCounter.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/Director.h"
-#include "game/core/GameColorManager.h"
 #include "game/core/GameEngine.h"
-#include "game/core/StartEntry.h"
+#include "game/core/grading/GameColorManager.h"
 
-#if __has_include("engine/base/HeapCounter.h")
-#include "engine/base/HeapCounter.h"
 namespace {
 std::uint64_t heapCalls() {
   return engine::heap::allocations();
@@ -45,55 +43,6 @@ void countSdlHeap() {
   engine::heap::installForSdl();
 }
 }  // namespace
-#else
-// Trees without the engine's counter: the same counting, here.
-#include <new>
-namespace {
-std::atomic<std::uint64_t> gHeap{0};
-std::uint64_t heapCalls() {
-  return gHeap.load(std::memory_order_relaxed);
-}
-void* SDLCALL countedMalloc(std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void* SDLCALL countedCalloc(std::size_t n, std::size_t s) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::calloc(n, s);
-}
-void* SDLCALL countedRealloc(void* p, std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::realloc(p, n);
-}
-void SDLCALL countedFree(void* p) {
-  std::free(p);
-}
-void countSdlHeap() {
-  static const bool once = SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree) == 0;
-  (void)once;
-}
-}  // namespace
-void* operator new(std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#endif
 
 namespace {
 
@@ -133,12 +82,15 @@ class TimedBackend : public engine::HeadlessBackend {
   std::uint64_t count_ = 0;
 };
 
-constexpr std::uint32_t kSeed = 7;
+std::uint32_t seed() {
+  const char* text = std::getenv("MORVALEN_BENCH_SEED");
+  return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 7u;
+}
 
 // GameEngine::fixSeed where the tree has it.
 template <class Engine>
-auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(kSeed), void()) {
-  engine->fixSeed(kSeed);
+auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(1u), void()) {
+  engine->fixSeed(seed());
 }
 template <class Engine>
 void fixSeed(Engine*, long) {}
@@ -173,7 +125,8 @@ std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const
 double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  const std::size_t rank = static_cast<std::size_t>(std::max(1.0, std::ceil(q * static_cast<double>(v.size()))));
+  const std::size_t rank =
+      static_cast<std::size_t>(std::max(1.0, std::ceil(q * static_cast<double>(v.size()))));
   return v[std::min(rank, v.size()) - 1];
 }
 

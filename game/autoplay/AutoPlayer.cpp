@@ -8,33 +8,35 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/Zombie.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/building/Room_stair.h"
 #include "game/building/TileCell.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/gui/GameSceneContext.h"
-#include "game/gui/InteractionBalloon.h"
+#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/gui/hud/BottomHud.h"
 #include "game/level/Camera.h"
-#include "game/level/InteractionFinalDesktop.h"
-#include "game/level/InteractionNote.h"
-#include "game/level/InteractionTarget.h"
-#include "game/level/InteractionTv.h"
 #include "game/level/Level.h"
-#include "game/level/LevelObject.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
+#include "game/level/interactions/InteractionFinalDesktop.h"
+#include "game/level/interactions/InteractionNote.h"
+#include "game/level/interactions/InteractionTarget.h"
+#include "game/level/interactions/InteractionTv.h"
+#include "game/level/objects/LevelObject.h"
 #include "game/objects/GameSprite.h"
 
 using vexlo::Vec2f;
+namespace plugin_Morvalen = vexlo::plugin_Morvalen;
 
 namespace autoplay {
 
@@ -54,6 +56,10 @@ constexpr float kSlashReach = 100.0f;
 constexpr float kKeepAway = 75.0f;
 // Stroke points: further apart than the game's 15-pixel sampling.
 constexpr float kStrokeStep = 16.0f;
+// The first item button of the bottom HUD, and the share of her life below
+// which she uses it.
+constexpr Vec2f kFirstItemButton{24.0f, 30.0f};
+constexpr float kLowLife = 0.35f;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
   float minX, minY, maxX, maxY;
@@ -164,6 +170,7 @@ void AutoPlayer::playRun(GameSceneContext& game) {
        {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
+  if (useItem(game)) return;
   if (slashNearZombie(game, *level, *player)) return;
   if (keepAway(*level, *player)) return;
   if (tapBalloon(*level, *player)) return;
@@ -249,6 +256,41 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   pending_.push_back({frame_ + frame + 1, up});
   busyUntil_ = frame_ + frame + 2;
   lastTap_ = frame_;
+  return true;
+}
+
+bool AutoPlayer::useItem(GameSceneContext& game) {
+  // Life low and something in the bag: tap its button, the first of the row.
+  PlayerData* data = game.getPlayerData();
+  plugin_Morvalen::BottomHud* hud = game.getBottomHud();
+  if (!data || !hud || hud->hideLevel != 0 || hud->buttons.empty()) return false;
+  if (data->life > data->maxLife * kLowLife || frame_ - lastItem_ < 60) return false;
+  lastItem_ = frame_;
+  tap(kFirstItemButton);
+  return true;
+}
+
+bool AutoPlayer::huntZombie(Level& level, Player& player) {
+  if (frame_ - lastTap_ < 20 || !player.currentTile) return false;
+  const Vec2f at = player.getPosition();
+  Zombie* nearest = nullptr;
+  float best = 1e9f;
+  for (Zombie* zombie : level.zombies) {
+    if (!zombie->active || zombie->isDead()) continue;
+    const Tile* tile = level.getTileAt(zombie->getPosition());
+    if (!tile || tile->room != player.currentTile->room) continue;
+    const float d = length(zombie->getPosition() - at);
+    if (d < best) {
+      best = d;
+      nearest = zombie;
+    }
+  }
+  if (!nearest) return false;
+  // Close enough to slash once the sword is ready; otherwise go nearer.
+  const Vec2f d = nearest->getPosition() - at;
+  const Vec2f to = best > 70.0f ? at + d * ((best - 60.0f) / best) : at;
+  if (length(to - at) < 5.0f || !lineIsClear(level, at, to)) return false;
+  runTo(level, player, to);
   return true;
 }
 
@@ -425,21 +467,35 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       open.push_back(next);
     }
   }
+  if (!best || best == start || start->room->lockedDown) {
+    // Shut in (a hazard room seals itself until its zombies are dead): go for
+    // the zombies of her room she can reach.
+    for (Zombie* zombie : level.zombies) {
+      if (!zombie->active || zombie->isDead() || zombie->room != start->room) continue;
+      Tile* tile = level.getTileAt(zombie->getPosition());
+      if (tile && tile != start && from.count({tile->col, tile->row})) {
+        best = tile;
+        break;
+      }
+    }
+  }
   if (!best || best == start) {
     if (engine::logTrace())
       engine::logTraceLine("autoplay", "nowhere to go, score " + std::to_string(bestScore));
-    // Caught on an edge (a dash can end anywhere): step off it, one direction after another.
-    if (frame_ - lastTap_ > 60) {
-      const Vec2f at = player.getPosition();
-      for (int tries = 0; tries < 8; ++tries) {
-        const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
-        const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
-        if (!lineIsClear(level, at, to)) continue;
-        runTo(level, player, to);
-        break;
-      }
-      lastTap_ = frame_;
-    }
+    // Shut in (a hazard room seals itself until its zombies are dead): hunt them.
+    if (huntZombie(level, player)) return;
+    if (engine::logTrace())
+      for (Zombie* zombie : level.zombies)
+        if (zombie->room == start->room) {
+          const Tile* tile = level.getTileAt(zombie->getPosition());
+          engine::logTraceLine(
+              "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
+                              std::to_string(zombie->getPosition().y) + "), active " +
+                              std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
+                              ", in her room " + std::to_string(tile && tile->room == start->room));
+        }
+    // Caught on an edge (a dash can end anywhere): step off it.
+    stepOff(level, player, start);
     return;
   }
   std::vector<Tile*> path;
@@ -463,6 +519,8 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +
                                              " at tile (" + std::to_string(path[i]->col) + ", " +
                                              std::to_string(path[i]->row) + ")");
+      // No stroke fits from here (a wall's corner is in the way): move first.
+      if (!cut) stepOff(level, player, start);
     }
     return;
   }
@@ -506,6 +564,25 @@ bool AutoPlayer::safeForTouch(Player& player, Vec2f scene) const {
   if (!kSafeArea.contains(scene)) return false;
   const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
   return !(own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f);
+}
+
+void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
+  if (frame_ - lastTap_ < 30) return;
+  const Vec2f at = player.getPosition();
+  // To the middle of her tile, else one direction after another.
+  const Vec2f centre = tile->getTileGroundPos();
+  if (length(centre - at) > 3.0f && lineIsClear(level, at, centre)) {
+    runTo(level, player, centre);
+    return;
+  }
+  for (int tries = 0; tries < 8; ++tries) {
+    const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
+    const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
+    if (!lineIsClear(level, at, to)) continue;
+    runTo(level, player, to);
+    return;
+  }
+  lastTap_ = frame_;
 }
 
 void AutoPlayer::runTo(Level& level, Player& player, Vec2f world) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/platform/InputScript.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 class GameSceneContext;
 class InteractionTarget;
@@ -50,6 +50,9 @@ class AutoPlayer {
   void playRun(GameSceneContext& game);
   bool slashNearZombie(GameSceneContext& game, Level& level, Player& player);
   bool keepAway(Level& level, Player& player);
+  bool useItem(GameSceneContext& game);
+  // Walks toward the nearest zombie of her room; false when there is none to reach.
+  bool huntZombie(Level& level, Player& player);
   bool tapBalloon(Level& level, Player& player);
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
@@ -64,6 +67,8 @@ class AutoPlayer {
   // Runs her to a world point; a point close to her is reached by a finger
   // that lands away from her and slides there.
   void runTo(Level& level, Player& player, vexlo::Vec2f world);
+  // Moves her off a spot where neither a walk nor a stroke gets on.
+  void stepOff(Level& level, Player& player, Tile* tile);
   bool safeForTouch(Player& player, vexlo::Vec2f scene) const;
   void touch(engine::InputEvent::Kind kind, vexlo::Vec2f scene);
   void tap(vexlo::Vec2f scene);
@@ -89,6 +94,7 @@ class AutoPlayer {
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
+  std::uint64_t lastItem_ = 0;
   bool finished_ = false;
   bool stuck_ = false;
 };

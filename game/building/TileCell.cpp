@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/level/FlyingObjectPrototype.h"
-#include "game/level/LevelObjectPrototype.h"
-#include "game/level/TileFloor.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/rooms/Room.h"
 
 TileCell::TileCell() = default;
 TileCell::~TileCell() = default;
@@ -68,8 +67,4 @@ std::vector<TileCell::Offset> TileCell::getDoorDirs() const {
     result.push_back({other->col - col, other->row - row});
   }
   return result;
-}
-
-std::unique_ptr<TileFloor> TileCell::createTile(int, int, const std::string& picture) const {
-  return std::make_unique<TileFloor>(picture);
 }

@@ -45,7 +45,8 @@ class TileCell {
   // The offsets of getDoorsCells from this cell.
   std::vector<Offset> getDoorDirs() const;
   // A new floor tile showing `picture`; the caller's init hands it to the
-  // level. The two numbers are not used.
+  // level. The two numbers are not used. Run time: defined with the level
+  // (game/level/rooms/RoomRuntime.cpp).
   std::unique_ptr<TileFloor> createTile(int col, int row, const std::string& picture) const;
 
   BuildingFloor* floor = nullptr;

@@ -45,8 +45,8 @@ std::string field(const std::string& json, const std::string& name) {
 // The summary without its wall-clock time, which no two runs share.
 // Without the fields measured on the clock or the heap, which differ from run to run.
 std::string withoutRealTime(std::string json) {
-  for (const char* key : {"real_seconds", "frame_ms_median", "frame_ms_p99", "frame_ms_max", "heap_calls_median",
-                          "heap_calls_max"}) {
+  for (const char* key : {"real_seconds", "frame_ms_median", "frame_ms_p99", "frame_ms_max",
+                          "heap_calls_median", "heap_calls_max"}) {
     const auto at = json.find(", \"" + std::string(key) + "\": ");
     if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
   }
@@ -286,6 +286,26 @@ TEST(MorvalenRunTest, VerboseLeavesThePerFrameLinesToTrace) {
   const Result trace = run(common + " --trace");
   EXPECT_EQ(count(trace.output, "[frame]"), 30u) << trace.output;
   std::filesystem::remove_all(scratch("trace"));
+}
+
+// The bot plays from the menu into the run through its own touches, and a
+// run of the bot leaves the player's stored data alone.
+TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) {
+  const auto dir = scratch("bot");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Result r = run("--headless --autoplay --seed 3 --frames 2400 --json",
+                       "SDL_VIDEODRIVER=dummy MORVALEN_DATA_DIR=" + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string json = jsonLine(r.output);
+  EXPECT_EQ(field(json, "scene"), "\"game\"") << json;
+  EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
+  EXPECT_EQ(field(json, "seed"), "3") << json;
+  EXPECT_GE(std::stoi(field(json, "kills")) + std::stoi(field(json, "floor")), 2)
+      << "it fights and climbs: " << json;
+  EXPECT_GT(count(r.output, "input events"), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the bot played on a scratch copy";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ JniJavaBridge::JniJavaBridge(JavaVM_* vm) : vm_(vm) {
   logWarning("java", "built without JNI; the bridge finds nothing");
 }
 JNIEnv_* JniJavaBridge::env() {
+  static_cast<void>(vm_);  // kept, but there is no JVM to ask
   return nullptr;
 }
 std::optional<bool> JniJavaBridge::call(const std::string&, const std::string&, const std::string&,

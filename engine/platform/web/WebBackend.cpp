@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -18,6 +19,14 @@ double secondsBetween(std::uint64_t from, std::uint64_t to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
+
+bool WebBackend::open(const std::string& title, const SurfaceAttributes& attributes, std::string* error) {
+  if (!SdlBackend::open(title, attributes, error)) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer(), &info) == 0 && info.name)
+    logInfo("web", std::string("drawing with SDL's ") + info.name + " renderer");
+  return true;
+}
 
 bool WebBackend::pollEvents(Application& app) {
   workStart_ = SDL_GetPerformanceCounter();

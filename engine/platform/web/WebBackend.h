@@ -17,6 +17,7 @@ namespace engine {
 
 class WebBackend : public SdlBackend {
  public:
+  bool open(const std::string& title, const SurfaceAttributes& attributes, std::string* error) override;
   bool pollEvents(Application& app) override;
   float frameTime() override;
   void present() override;

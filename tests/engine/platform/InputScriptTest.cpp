@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/platform/InputScript.h"
@@ -67,6 +68,32 @@ TEST(InputScriptTest, ABadLineIsRejectedWithItsNumber) {
     EXPECT_FALSE(InputScript::parse(text, &error)) << text;
     EXPECT_EQ(error.rfind(message, 0), 0u) << "got: " << error;
   }
+}
+
+TEST(InputScriptTest, TouchLocationsReadBackFromTheirTextExactly) {
+  // Recordings write locations as text; a replay must see the same floats.
+  const float values[] = {0.0f,    -0.0f, 120.0f, 1250.0f,    0.5f,  123.456f, -7.25f,
+                          349.99f, 1e-5f, 0.1f,   239.99998f, -1e6f, 3.4e7f,   1.17549435e-38f};
+  for (float x : values) {
+    InputEvent e;
+    e.kind = Kind::TouchMove;
+    e.frame = 4;
+    e.location = {x, -x};
+    const std::string line = InputScript::format(e);
+    std::string error;
+    const auto back = InputScript::parse(line + "\n", &error);
+    ASSERT_TRUE(back) << line << ": " << error;
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ((*back)[0].location, e.location) << line;
+  }
+  // Whole and plain numbers stay short.
+  InputEvent e;
+  e.kind = Kind::TouchDown;
+  e.location = {1250, 12.5f};
+  EXPECT_EQ(InputScript::format(e), "0 down 0 1250 12.5");
+  std::string error;
+  EXPECT_FALSE(InputScript::parse("0 down 0 +1 2\n", &error));
+  EXPECT_FALSE(InputScript::parse("0 down 0 1e999 2\n", &error));
 }
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {

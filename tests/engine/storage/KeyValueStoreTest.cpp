@@ -215,3 +215,33 @@ TEST(KeyValueStore, SharedStoreLivesInTheDataFolder) {
 }
 
 }  // namespace
+
+TEST(KeyValueStore, TheFlushListenerHearsEverySuccessfulFlushAndNoFailedOne) {
+  // The web page copies the file into the browser's storage from here.
+  const fs::path dir = freshDir("listener");
+  int heard = 0;
+  fs::path fileSeen;
+  KeyValueStore good(dir / "store.dat");
+  KeyValueStore::setFlushListener([&] {
+    ++heard;
+    if (fs::exists(dir / "store.dat")) fileSeen = dir / "store.dat";  // written before the call
+  });
+  good.set("gold", "1");
+  EXPECT_TRUE(good.flush());
+  EXPECT_TRUE(good.flush());
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(fileSeen, dir / "store.dat");
+
+  writeRaw(dir / "not-a-folder", "x");
+  KeyValueStore bad(dir / "not-a-folder" / "store.dat");
+  bad.set("gold", "2");
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(bad.flush());
+  }
+  EXPECT_EQ(heard, 2);
+
+  KeyValueStore::setFlushListener({});
+  EXPECT_TRUE(good.flush());
+  EXPECT_EQ(heard, 2);
+}

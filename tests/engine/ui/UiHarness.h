@@ -2,9 +2,9 @@
 // Runs a scene headless: frames of 1/60 s, input from the headless input
 // script, drawn by a plain painter into the back end's memory surface so
 // tests can read pixels back.
-#include <cstring>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <memory>
 #include <string>

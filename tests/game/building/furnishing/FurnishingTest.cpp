@@ -9,31 +9,29 @@
 #include <utility>
 #include <vector>
 
-#include "game/building/ArchitectClassroom.h"
-#include "game/building/ArchitectCorridor.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
+#include "game/building/architects/ArchitectClassroom.h"
+#include "game/building/architects/ArchitectCorridor.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/InteractionSetup.h"
+#include "game/building/prototypes/WallObjectPrototype.h"
 #include "game/core/GameEngine.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/CuttableObjectPrototype.h"
-#include "game/level/FlyingObjectPrototype.h"
-#include "game/level/InteractionFbDesktop.h"
-#include "game/level/InteractionFinalDesktop.h"
-#include "game/level/InteractionGetItem.h"
-#include "game/level/InteractionLocker.h"
-#include "game/level/InteractionNote.h"
-#include "game/level/InteractionSodaMachine.h"
-#include "game/level/InteractionTv.h"
-#include "game/level/WallObjectPrototype.h"
 
 namespace {
 
-std::string cuttablePicture(CuttableObjectPrototype::Type t) { return CuttableObjectPrototype::create(t)->picture; }
-std::string blockingPicture(BlockingObjectPrototype::Type t) { return BlockingObjectPrototype::create(t)->picture; }
+std::string cuttablePicture(CuttableObjectPrototype::Type t) {
+  return CuttableObjectPrototype::create(t)->picture;
+}
+std::string blockingPicture(BlockingObjectPrototype::Type t) {
+  return BlockingObjectPrototype::create(t)->picture;
+}
 
 // The picture of what stands at (x, y) of the cell, "" when nothing does.
 std::string standingAt(const TileCell* cell, int x, int y) {
@@ -83,8 +81,8 @@ TEST_P(Furnishing, NoTwoStandingThingsShareASubPosition) {
         for (const auto& p : cell->objects) {
           if (dynamic_cast<const FlyingObjectPrototype*>(p.get())) continue;
           EXPECT_TRUE(taken.insert({p->tileX, p->tileY}).second)
-              << "floor " << floor->index << " cell " << cell->col << "," << cell->row << " sub " << p->tileX << ","
-              << p->tileY;
+              << "floor " << floor->index << " cell " << cell->col << "," << cell->row << " sub " << p->tileX
+              << "," << p->tileY;
         }
       }
     }
@@ -133,7 +131,8 @@ TEST_P(Furnishing, LastRoomHoldsTheTargetComputerAtTheTargetCell) {
   ASSERT_EQ(rooms.size(), 1u);
   ASSERT_NE(building.targetCell, nullptr);
   EXPECT_EQ(building.targetCell->room, rooms[0]);
-  EXPECT_EQ(standingAt(building.targetCell, 1, 1), blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
+  EXPECT_EQ(standingAt(building.targetCell, 1, 1),
+            blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
   EXPECT_EQ(countPicture(*rooms[0], blockingPicture(BlockingObjectPrototype::DesktopSpecialTable)), 1);
 }
 
@@ -200,7 +199,8 @@ TEST_P(Furnishing, TvsAndNotesHangOnlyInTheirRoomsUnderABackWall) {
           here += isTv;
           notes += isNote;
           EXPECT_EQ(p->tileY, 2);
-          EXPECT_EQ(room->architect->getTileCellAt(cell->col, cell->row + 1), nullptr) << "no back wall above";
+          EXPECT_EQ(room->architect->getTileCellAt(cell->col, cell->row + 1), nullptr)
+              << "no back wall above";
         }
       }
       tvs += here;
@@ -235,40 +235,43 @@ TEST_P(Furnishing, UsableFurnitureCarriesItsTarget) {
     for (auto& room : floor->rooms) {
       for (const TileCell* cell : room->cells) {
         for (const auto& p : cell->objects) {
-          InteractionTarget* target = p->interactionTarget.get();
+          // Generation records the target; the level makes it when the object first loads.
+          const InteractionSetup* target = p->interaction ? &*p->interaction : nullptr;
           std::string kind;
           if (const auto* b = dynamic_cast<const BlockingObjectPrototype*>(p.get())) {
             for (const auto& [name, e] : kinds)
               if (e.picture == b->picture) kind = name;
           }
-          if (dynamic_cast<InteractionNote*>(target)) kind = "note";
-          if (dynamic_cast<InteractionGetItem*>(target)) kind = "item locker";
+          if (target && target->kind == InteractionSetup::Note) kind = "note";
+          if (target && target->kind == InteractionSetup::GetItem) kind = "item locker";
           if (kind.empty()) continue;
           ++seen[kind];
           ASSERT_NE(target, nullptr) << kind << " without its target";
+          EXPECT_EQ(p->interactionTarget, nullptr) << kind << ": the level makes the target, not generation";
           const bool front = kind == "note" ? false : kind == "item locker" || kinds.at(kind).atFrontEdge;
           EXPECT_EQ(target->rect.origin.y, front ? -15.0f : -30.0f) << kind;
           EXPECT_EQ(target->rect.size.height, front ? 15.0f : 30.0f) << kind;
           EXPECT_EQ(target->balloonOffset.y, front ? 35.0f : 32.0f) << kind;
           EXPECT_EQ(target->directions, std::vector<int>{0}) << kind;
           if (kind == "tv") {
-            ASSERT_NE(dynamic_cast<InteractionTv*>(target), nullptr);
-            EXPECT_EQ(static_cast<InteractionTv*>(target)->text, room->tvText);
+            EXPECT_EQ(target->kind, InteractionSetup::Tv);
+            EXPECT_EQ(target->text, room->tvText);
           } else if (kind == "note") {
-            auto* note = static_cast<InteractionNote*>(target);
-            EXPECT_EQ(note->text, room->noteText);
+            EXPECT_EQ(target->text, room->noteText);
             const auto* w = dynamic_cast<const WallObjectPrototype*>(p.get());
             ASSERT_NE(w, nullptr);
-            EXPECT_EQ(note->surface, w->picture.find("Board") != std::string::npos ? "posts" : "poster");
+            EXPECT_EQ(target->surface, w->picture.find("Board") != std::string::npos ? "posts" : "poster");
             ++notes;
+          } else if (kind == "item locker") {
+            EXPECT_EQ(target->itemType, 1) << "a cold soft drink";
           } else if (kind == "soda") {
-            EXPECT_NE(dynamic_cast<InteractionSodaMachine*>(target), nullptr);
+            EXPECT_EQ(target->kind, InteractionSetup::SodaMachine);
           } else if (kind == "red locker") {
-            EXPECT_NE(dynamic_cast<InteractionLocker*>(target), nullptr);
+            EXPECT_EQ(target->kind, InteractionSetup::Locker);
           } else if (kind == "computer") {
-            EXPECT_NE(dynamic_cast<InteractionFbDesktop*>(target), nullptr);
+            EXPECT_EQ(target->kind, InteractionSetup::FbDesktop);
           } else if (kind == "target computer") {
-            EXPECT_NE(dynamic_cast<InteractionFinalDesktop*>(target), nullptr);
+            EXPECT_EQ(target->kind, InteractionSetup::FinalDesktop);
           }
         }
       }

@@ -9,21 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Paths.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/PlayerInventory.h"
-#include "game/actors/PlayerItem.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/player/PlayerInventory.h"
+#include "game/actors/player/PlayerItem.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/extensions/TextVexlo.h"
-#include "game/gui/BottomHud.h"
-#include "game/gui/GameGameOverSequence.h"
-#include "game/gui/GameGuiGoldDisplay.h"
-#include "game/gui/GameGuiSoda.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/gui/hud/BottomHud.h"
+#include "game/gui/hud/GameGuiGoldDisplay.h"
+#include "game/gui/windows/GameGameOverSequence.h"
+#include "game/gui/windows/GameGuiSoda.h"
 #include "game/level/Level.h"
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
@@ -38,6 +39,8 @@ class GameSceneContextTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/morvalen-scene-ctx-XXXXXX";
     dir = mkdtemp(pattern);
+    // The leaderboard and everything else the run writes stay in the scratch folder.
+    engine::paths::setDataDir(dir);
     store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
     stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
     stored->setupIndexes();
@@ -59,6 +62,7 @@ class GameSceneContextTest : public ::testing::Test {
     scene.reset();
     GameEngine::instance()->setPlayerData(nullptr);
     store.reset();
+    engine::paths::setDataDir({});
     std::filesystem::remove_all(dir);
   }
   std::string state() { return context->getStateMachine().getCurrentState()->label; }

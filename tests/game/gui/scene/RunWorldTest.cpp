@@ -10,33 +10,37 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/Paths.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/Zombie.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/building/Room_stair.h"
 #include "game/building/TileCell.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/Room_stair.h"
+#include "game/core/GameApp.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
-#include "game/gui/BottomHud.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GameTutorial.h"
 #include "game/gui/GuiMessageManager.h"
-#include "game/level/BlockingObject.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/HazardObject.h"
+#include "game/gui/hud/BottomHud.h"
 #include "game/level/Level.h"
-#include "game/level/LevelObjectPrototype.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
+#include "game/level/objects/BlockingObject.h"
+#include "game/level/objects/HazardObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
@@ -342,6 +346,52 @@ TEST_F(RunWorldTest, WalkingIntoABlockedStairStopsHerInFrontOfItVisible) {
   EXPECT_NE(level()->getTileAt(player->getPosition()), stairs);
   EXPECT_TRUE(player->sprite->isVisible());
   EXPECT_FALSE(player->isInState("climbStairStateIn"));
+}
+
+}  // namespace
+
+namespace {
+
+// Through the engine's own input, as a finger on the screen: the tutorial box
+// takes the touches on it, the rest of the screen still moves her.
+TEST(StartRoomInput, TouchingTheTutorialBoxDoesNotMoveHer) {
+  engine::Director::instance().reset();
+  GameEngine::destroyInstance();
+  // The launch refuses to go on without the sheet, its frames and the font.
+  engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
+  GameEngine* game = GameEngine::instance();
+  auto scene = vexlo::GameScene::create();
+  auto context = std::make_shared<GameSceneContext>(20261224, 6);
+  scene->setGameContext(context);
+  game->launchCallback = [game, scene] { game->changeScene(scene); };
+  auto app = std::make_unique<GameApp>();
+  ASSERT_TRUE(app->onLaunch());
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) engine::Director::instance().runFrame(1.0f / 60);
+  };
+  frames(40);
+  Player* player = context->getPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(context->getStateMachine().getCurrentState(), nullptr);
+  ASSERT_EQ(context->getStateMachine().getCurrentState()->label, "gameState");
+  const vexlo::Vec2f before = player->getPosition();
+  auto& input = engine::EventDispatcher::shared();
+  // The box stands on the bottom of the stage, from y 20 up to 20 + 30% of its height.
+  input.touchBegan(0, {120, 60});
+  frames(20);
+  EXPECT_FALSE(player->isInState("runningState"));
+  input.touchEnded(0, {120, 60});
+  frames(5);
+  EXPECT_EQ(player->getPosition(), before);
+  // Above the box the same tap sends her running.
+  input.touchBegan(0, {40, 300});
+  frames(3);
+  EXPECT_TRUE(player->isInState("runningState"));
+  input.touchEnded(0, {40, 300});
+
+  engine::Director::instance().reset();
+  app.reset();
+  GameEngine::destroyInstance();
 }
 
 }  // namespace

@@ -1,14 +1,23 @@
 // Where the player must stand to use furniture, the balloon the target keeps
 // on its object's sprite, and how the level finds the target at her feet.
 #include <memory>
+#include <vector>
 
 #include "InteractionFixture.h"
 #include "engine/ui/Button.h"
-#include "game/actors/ZombieNormal.h"
-#include "game/gui/InteractionBalloon.h"
-#include "game/level/InteractionTarget.h"
-#include "game/level/InteractionTv.h"
+#include "game/actors/player/PlayerItem.h"
+#include "game/actors/zombies/ZombieNormal.h"
+#include "game/building/prototypes/InteractionSetup.h"
+#include "game/gui/drawing/InteractionBalloon.h"
 #include "game/level/Tile.h"
+#include "game/level/interactions/InteractionFbDesktop.h"
+#include "game/level/interactions/InteractionFinalDesktop.h"
+#include "game/level/interactions/InteractionGetItem.h"
+#include "game/level/interactions/InteractionLocker.h"
+#include "game/level/interactions/InteractionNote.h"
+#include "game/level/interactions/InteractionSodaMachine.h"
+#include "game/level/interactions/InteractionTarget.h"
+#include "game/level/interactions/InteractionTv.h"
 #include "game/objects/GameSprite.h"
 
 using vexlo::Vec2f;
@@ -187,4 +196,76 @@ TEST_F(InteractionFixture, ATargetKeepsItsStateWhileItsRoomIsUnloaded) {
   makeBlocking(prototype.get(), 1, 1);
   prototype->interactionTarget->balloon->onClicked();
   EXPECT_EQ(frontTitle(), "Secret message!");
+}
+
+TEST_F(InteractionFixture, TheLevelMakesTheTargetGenerationChoseOnceAndKeepsItAcrossReloads) {
+  struct Case {
+    InteractionSetup::Kind kind;
+    bool (*isKind)(InteractionTarget*);
+  } cases[] = {
+      {InteractionSetup::Tv, [](InteractionTarget* t) { return dynamic_cast<InteractionTv*>(t) != nullptr; }},
+      {InteractionSetup::Note,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionNote*>(t) != nullptr; }},
+      {InteractionSetup::SodaMachine,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionSodaMachine*>(t) != nullptr; }},
+      {InteractionSetup::Locker,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionLocker*>(t) != nullptr; }},
+      {InteractionSetup::GetItem,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionGetItem*>(t) != nullptr; }},
+      {InteractionSetup::FbDesktop,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionFbDesktop*>(t) != nullptr; }},
+      {InteractionSetup::FinalDesktop,
+       [](InteractionTarget* t) { return dynamic_cast<InteractionFinalDesktop*>(t) != nullptr; }},
+  };
+  // The objects outlive the loop in the level; so do their prototypes.
+  std::vector<std::unique_ptr<BlockingObjectPrototype>> prototypes;
+  int col = 0;
+  for (const Case& c : cases) {
+    prototypes.push_back(BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable));
+    BlockingObjectPrototype* prototype = prototypes.back().get();
+    InteractionSetup setup;
+    setup.kind = c.kind;
+    setup.rect = vexlo::Rect(-15, -15, 30, 15);
+    setup.offset = Vec2f(1, 2);
+    setup.balloonOffset = Vec2f(-5, 35);
+    setup.directions = {0, 2};
+    setup.text = "Room 4";
+    setup.surface = "posts";
+    setup.unlocked = true;
+    setup.itemType = PlayerItem::ColdSoftDrink;
+    prototype->interaction = setup;
+    EXPECT_EQ(prototype->interactionTarget, nullptr);
+
+    BlockingObject* object = makeBlocking(prototype, col % 6, col / 6);
+    InteractionTarget* target = prototype->interactionTarget.get();
+    ASSERT_NE(target, nullptr) << c.kind;
+    EXPECT_TRUE(c.isKind(target)) << c.kind;
+    EXPECT_EQ(target->owner, object);
+    EXPECT_EQ(target->rect.origin, setup.rect.origin);
+    EXPECT_EQ(target->rect.size.height, setup.rect.size.height);
+    EXPECT_EQ(target->offset, setup.offset);
+    EXPECT_EQ(target->balloonOffset, setup.balloonOffset);
+    EXPECT_EQ(target->directions, setup.directions);
+    if (auto* tv = dynamic_cast<InteractionTv*>(target)) {
+      EXPECT_EQ(tv->text, "Room 4");
+      EXPECT_TRUE(tv->unlocked);
+    }
+    if (auto* note = dynamic_cast<InteractionNote*>(target)) {
+      EXPECT_EQ(note->text, "Room 4");
+      EXPECT_EQ(note->surface, "posts");
+      EXPECT_TRUE(note->unlocked);
+    }
+    if (auto* item = dynamic_cast<InteractionGetItem*>(target)) {
+      EXPECT_EQ(item->itemType, PlayerItem::ColdSoftDrink);
+    }
+
+    // A used target keeps its state when the object is made again after a flush.
+    target->enabled = false;
+    level.removeObject(object);
+    prototype->instance = nullptr;
+    makeBlocking(prototype, col % 6, col / 6);
+    EXPECT_EQ(prototype->interactionTarget.get(), target) << c.kind;
+    EXPECT_FALSE(prototype->interactionTarget->enabled);
+    ++col;
+  }
 }

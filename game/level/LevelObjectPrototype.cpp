@@ -1,5 +1,0 @@
-#include "game/level/LevelObjectPrototype.h"
-
-#include "game/level/InteractionTarget.h"
-
-LevelObjectPrototype::~LevelObjectPrototype() = default;

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The include edges between the project's folders, and the ones it forbids.
+
+Reads every `#include "..."` of the sources (engine/, game/, app/, tools/,
+tests/, bench/, fuzz/), gives each file the layer of its folder and fails
+when a file includes a layer it may not use. docs/ARCHITECTURE.md explains
+the layers; this table is the same picture in code:
+
+    engine                  the 2D engine; knows nothing of the game
+    extensions, persistence on the engine only; assets on nothing
+    base                    game/core, game/objects, game/collision (they use
+                            each other: a scene's root is a game object, an
+                            object owns its collision shape)
+    building                game/building: generation, on base alone
+    game                    every other folder of game/ (level, actors, gui,
+                            ...): the Parts use each other both ways here
+    app                     the executable and its composition root
+    generator tools         tools/building, bench/building, tests/game/building:
+                            generation alone, without the level
+    tools, tests, bench     anything but app/ (tests/app and bench/game drive
+                            the whole program through its start entry)
+
+Usage: tools/check_includes.py [--root DIR] [--list]
+  --list  also print every edge between folders with its count
+Exit status 0 when no forbidden edge exists, 1 otherwise.
+"""
+import argparse
+import collections
+import pathlib
+import re
+import sys
+
+SOURCE_DIRS = ("engine", "game", "app", "tools", "tests", "bench", "fuzz")
+SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".in"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+# The most specific prefix wins.
+LAYER_OF_PREFIX = [
+    ("engine/", "engine"),
+    ("game/extensions/", "extensions"),
+    ("game/persistence/", "persistence"),
+    ("game/assets/", "assets"),
+    ("game/core/", "base"),
+    ("game/objects/", "base"),
+    ("game/collision/", "base"),
+    ("game/building/", "building"),
+    ("game/", "game"),
+    ("app/", "app"),
+    ("tools/building/", "generator tools"),
+    ("bench/building/", "generator tools"),
+    ("tests/game/building/", "generator tools"),
+    ("tests/app/", "app tests"),
+    ("bench/game/", "app tests"),
+    ("tools/", "tools"),
+    ("tests/", "tests"),
+    ("bench/", "tests"),
+    ("fuzz/", "tests"),
+]
+
+_BASE = {"engine", "extensions", "persistence", "assets", "base"}
+_BUILDING = _BASE | {"building"}
+_GAME = _BUILDING | {"game", "assets"}
+_ANYTHING_BUT_APP = _GAME | {"generator tools", "tools", "tests", "app tests"}
+MAY_INCLUDE = {
+    "engine": {"engine"},
+    "extensions": {"engine", "extensions"},
+    "persistence": {"engine", "persistence"},
+    "assets": {"assets"},
+    "base": _BASE,
+    "building": _BUILDING,
+    "game": _GAME,
+    "app": _GAME | {"app"},
+    "generator tools": _BUILDING | {"generator tools"},
+    "tools": _ANYTHING_BUT_APP,
+    "tests": _ANYTHING_BUT_APP,
+    "app tests": _ANYTHING_BUT_APP | {"app"},
+}
+
+# Headers the build writes (configure_file), by the folder that owns them.
+GENERATED = {
+    "morvalen/GuiSettings.h": "game/gui/GuiSettings.h.in",
+    "morvalen/BuildSettings.h": "cmake/BuildSettings.h.in",
+}
+
+
+def layer_of(rel):
+    for prefix, layer in LAYER_OF_PREFIX:
+        if rel.startswith(prefix):
+            return layer
+    return None
+
+
+def folder_of(rel):
+    """The folder an edge is reported for: two levels, three under game/ and tests/."""
+    parts = rel.split("/")
+    depth = 3 if parts[0] in ("game", "tests") else 2
+    return "/".join(parts[: min(depth, len(parts) - 1)]) or parts[0]
+
+
+def sources(root):
+    for top in SOURCE_DIRS:
+        base = root / top
+        if not base.is_dir():
+            continue
+        for path in sorted(base.rglob("*")):
+            if path.suffix in SUFFIXES and path.is_file():
+                yield path
+
+
+def resolve(root, path, name):
+    """The included file relative to the root, or None when it is not ours."""
+    if name in GENERATED:
+        return GENERATED[name]
+    beside = (path.parent / name).resolve()
+    if beside.is_file():
+        try:
+            return beside.relative_to(root).as_posix()
+        except ValueError:
+            return None
+    if (root / name).is_file() or name.split("/")[0] in SOURCE_DIRS:
+        return name
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
+    parser.add_argument("--list", action="store_true", help="print every edge between folders")
+    args = parser.parse_args()
+    root = args.root.resolve()
+
+    edges = collections.Counter()
+    forbidden = []
+    for path in sources(root):
+        rel = path.relative_to(root).as_posix()
+        source_layer = layer_of(rel)
+        with path.open(encoding="utf-8", errors="replace") as text:
+            for number, line in enumerate(text, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = resolve(root, path, match.group(1))
+                if target is None:
+                    continue
+                target_layer = layer_of(target)
+                if folder_of(rel) != folder_of(target):
+                    edges[(folder_of(rel), folder_of(target))] += 1
+                if source_layer and target_layer and target_layer not in MAY_INCLUDE[source_layer]:
+                    forbidden.append((rel, number, match.group(1), source_layer, target_layer))
+
+    if args.list:
+        for (source, target), count in sorted(edges.items()):
+            print(f"{count:5d}  {source} -> {target}")
+    for rel, number, name, source_layer, target_layer in forbidden:
+        print(f'{rel}:{number}: forbidden include "{name}": {source_layer} may not use {target_layer}'
+              f" ({folder_of(rel)} -> {folder_of(name)})", file=sys.stderr)
+    if forbidden:
+        print(f"{len(forbidden)} forbidden include edge(s); see docs/ARCHITECTURE.md", file=sys.stderr)
+        return 1
+    print(f"include edges: {sum(edges.values())} between folders, none forbidden")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
