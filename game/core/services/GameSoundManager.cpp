@@ -1,6 +1,7 @@
 #include "game/core/services/GameSoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "game/core/services/GameSoundManagerData.h"
 
 namespace vexlo {
@@ -38,6 +39,7 @@ void GameSoundManager::fadeIn_BGM(const std::string& name, float fadeOutTime, fl
 }
 
 void GameSoundManager::startPending() {
+  engine::logDebug("sound", "music " + data->pendingFile);
   audio().playMusic(data->pendingFile, data->loop);
   data->timer = data->fadeInTime;
   data->state = GameSoundManagerData::kFadingIn;
@@ -68,6 +70,7 @@ void GameSoundManager::update(float dt) {
         break;
       }
       audio().stopMusic();
+      if (data->pendingFile.empty()) engine::logDebug("sound", "music stopped");
       data->requestPending = false;  // a request made during the fade-out is taken up here
       if (data->pendingFile.empty())
         data->state = GameSoundManagerData::kSilent;
