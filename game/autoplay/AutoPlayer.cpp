@@ -8,8 +8,12 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/scene/KeyCode.h"
+#include "engine/ui/Button.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
+#include "game/actors/player/PlayerInventory.h"
+#include "game/actors/player/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/building/Building.h"
@@ -22,14 +26,21 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/gui/GameSceneContext.h"
+#include "game/gui/GuiMessageManager.h"
 #include "game/gui/drawing/InteractionBalloon.h"
 #include "game/gui/hud/BottomHud.h"
+#include "game/gui/hud/GameItemButton.h"
+#include "game/gui/windows/GameGuiLocker.h"
+#include "game/gui/windows/GameGuiSoda.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
 #include "game/level/interactions/InteractionFinalDesktop.h"
+#include "game/level/interactions/InteractionGetItem.h"
+#include "game/level/interactions/InteractionLocker.h"
 #include "game/level/interactions/InteractionNote.h"
+#include "game/level/interactions/InteractionSodaMachine.h"
 #include "game/level/interactions/InteractionTarget.h"
 #include "game/level/interactions/InteractionTv.h"
 #include "game/level/objects/LevelObject.h"
@@ -54,12 +65,35 @@ constexpr std::uint64_t kEndFrames = 150;
 constexpr float kSlashReach = 100.0f;
 // While the sword recharges, zombies closer than this are backed away from.
 constexpr float kKeepAway = 75.0f;
+// A winding stroke: the points the sword's power pays for (4 of its 100 a
+// point), how far from one zombie the next may be, half the width of a
+// crossing (a zombie is 10 pixels wide, 30 tall, and the game keeps a point
+// only 15 pixels from the last), its two heights above the feet, what a cut
+// takes, and how far the stroke lands from the zombie left nearest.
+constexpr int kStrokePoints = 23;
+constexpr float kChainReach = 80.0f;
+constexpr float kCrossHalf = 17.0f;
+constexpr float kCrossLow = 6.0f;
+constexpr float kCrossHigh = 23.0f;
+constexpr float kCutDamage = 20.0f;
+constexpr float kLandAway = 40.0f;
+// The most a zombie walks in a frame.
+constexpr float kZombieStepMax = 1.5f;
 // Stroke points: further apart than the game's 15-pixel sampling.
 constexpr float kStrokeStep = 16.0f;
-// The first item button of the bottom HUD, and the share of her life below
-// which she uses it.
-constexpr Vec2f kFirstItemButton{24.0f, 30.0f};
-constexpr float kLowLife = 0.35f;
+// The share of her life below which she uses an item even when part of it
+// is wasted.
+constexpr float kLowLife = 0.4f;
+// Gold worth a visit to a vending machine (a burger), and the more gold that
+// makes a machine already used worth another.
+constexpr int kShoppingGold = 30;
+// Frames a vending machine's or the locker's window takes to open, between
+// taps on its buttons, and the taps after which it is closed whatever happened.
+constexpr std::uint64_t kWindowOpening = 40;
+constexpr std::uint64_t kWindowTapGap = 20;
+constexpr int kWindowTaps = 16;
+// Frames a detour to a machine or the locker may take before it is dropped.
+constexpr std::uint64_t kDetourFrames = 60 * 15;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
   float minX, minY, maxX, maxY;
@@ -155,15 +189,18 @@ void AutoPlayer::playRun(GameSceneContext& game) {
   Level* level = game.getLevel();
   Player* player = game.getPlayer();
   if (!level || !player || !player->sprite) return;
+  trackZombies(*level);
   noteProgress(game);
   if (finished_) return;
-  // A window is open (a note, a TV, a message): close it with a tap on it.
   if (game.getStateMachine().getCurrentState() == game.getMessageState()) {
-    if (frame_ - frameOfLastWindowTap_ > 40) {
-      tap(kWindowCentre);
-      frameOfLastWindowTap_ = frame_;
-    }
+    playWindow(game);
     return;
+  }
+  window_ = nullptr;
+  if (PlayerData* data = game.getPlayerData()) {
+    gold_ = data->gold;
+    bagHasRoom_ =
+        data->inventory && static_cast<int>(data->inventory->bag.size()) < data->inventory->bagCapacity;
   }
   if (game.getStateMachine().getCurrentState() != game.getGameState()) return;
   for (const char* busy :
@@ -171,10 +208,144 @@ void AutoPlayer::playRun(GameSceneContext& game) {
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
   if (useItem(game)) return;
+  if (windThrough(*level, *player)) return;
   if (slashNearZombie(game, *level, *player)) return;
   if (keepAway(*level, *player)) return;
   if (tapBalloon(*level, *player)) return;
   walk(game, *level, *player);
+}
+
+void AutoPlayer::trackZombies(Level& level) {
+  std::map<const Zombie*, std::pair<Vec2f, Vec2f>> now;
+  for (const Zombie* zombie : level.zombies) {
+    if (!zombie->active || zombie->isDead()) continue;
+    const Vec2f at = zombie->getPosition();
+    const auto it = zombieTrack_.find(zombie);
+    Vec2f step = it == zombieTrack_.end() ? Vec2f() : at - it->second.first;
+    // A zombie put back by a blow or a room's reload does not run that fast.
+    if (length(step) > kZombieStepMax) step = Vec2f();
+    now[zombie] = {at, step};
+  }
+  zombieTrack_ = std::move(now);
+}
+
+Vec2f AutoPlayer::predict(const Zombie* zombie, float frames) const {
+  const auto it = zombieTrack_.find(zombie);
+  if (it == zombieTrack_.end()) return zombie->getPosition();
+  return zombie->getPosition() + it->second.second * frames;
+}
+
+bool AutoPlayer::windThrough(Level& level, Player& player) {
+  if (player.isInState("cooldownState") || !player.canEnterDrawState() || !player.currentTile) return false;
+  const Tile* here = player.currentTile;
+  const Vec2f at = player.getPosition();
+  auto free = [&](Vec2f world) {
+    const Tile* tile = level.getTileAt(world);
+    return tile && tile->room == here->room && level.isPositionValidForAttack(world) &&
+           !level.getPositionHazard(world);
+  };
+  auto clear = [&](Vec2f from, Vec2f to) {
+    const Vec2f d = to - from;
+    const int steps = std::max(1, static_cast<int>(length(d) / 3.0f));
+    for (int i = 1; i <= steps; ++i)
+      if (!free(from + d * (static_cast<float>(i) / static_cast<float>(steps)))) return false;
+    return true;
+  };
+  auto live = [&](const Zombie* zombie) {
+    if (!zombie->active || zombie->isDead()) return false;
+    const Tile* tile = level.getTileAt(zombie->getPosition());
+    return tile && tile->room == here->room;
+  };
+  std::vector<Vec2f> points;
+  std::set<const Zombie*> done;
+  Vec2f cursor = at;
+  int crossings = 0;
+  // The dash reaches a point about two frames a point after the drawing starts.
+  auto when = [&]() { return static_cast<float>(kStrokePoints + points.size() + 2); };
+  while (static_cast<int>(points.size()) + 3 <= kStrokePoints) {
+    const Zombie* next = nullptr;
+    float best = points.empty() ? kSlashReach : kChainReach;
+    for (const Zombie* zombie : level.zombies) {
+      if (done.count(zombie) || !live(zombie)) continue;
+      const float d = length(predict(zombie, when()) - cursor);
+      if (d < best) {
+        best = d;
+        next = zombie;
+      }
+    }
+    if (!next) break;
+    done.insert(next);
+    const Vec2f z = predict(next, when());
+    // In on the near side, low across the body, up, back across high, down...
+    float side = cursor.x <= z.x ? -1.0f : 1.0f;
+    Vec2f in = z + Vec2f(side * kCrossHalf, kCrossLow);
+    if (!clear(cursor, in)) {
+      side = -side;
+      in = z + Vec2f(side * kCrossHalf, kCrossLow);
+      if (!clear(cursor, in)) continue;
+    }
+    points.push_back(in);
+    cursor = in;
+    // One cut more than its life needs: it may step out of a crossing.
+    const int cuts = static_cast<int>(std::ceil(next->life / kCutDamage)) + 1;
+    float height = kCrossLow;
+    for (int cut = 0; cut < cuts && static_cast<int>(points.size()) < kStrokePoints - 1; ++cut) {
+      const Vec2f across = z + Vec2f(-side * kCrossHalf, height);
+      if (!clear(cursor, across)) break;
+      points.push_back(across);
+      cursor = across;
+      ++crossings;
+      side = -side;
+      if (cut + 1 == cuts || static_cast<int>(points.size()) >= kStrokePoints - 2) break;
+      height = height == kCrossLow ? kCrossHigh : kCrossLow;
+      const Vec2f turn = z + Vec2f(side * kCrossHalf, height);
+      if (!clear(cursor, turn)) break;
+      points.push_back(turn);
+      cursor = turn;
+    }
+  }
+  if (crossings == 0) return false;
+  // Away from the zombie left nearest, where there is room to land.
+  Vec2f push;
+  for (const Zombie* zombie : level.zombies)
+    if (live(zombie)) {
+      const Vec2f d = cursor - zombie->getPosition();
+      const float l = length(d);
+      if (l > 0.01f && l < kKeepAway) push = push + d * ((kKeepAway - l) / l);
+    }
+  if (length(push) > 0.01f) {
+    const Vec2f dir = push * (1.0f / length(push));
+    for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f}) {
+      const Vec2f d(dir.x * std::cos(turn) - dir.y * std::sin(turn),
+                    dir.x * std::sin(turn) + dir.y * std::cos(turn));
+      const Vec2f out = cursor + d * kLandAway;
+      if (!clear(cursor, out)) continue;
+      points.push_back(out);
+      break;
+    }
+  }
+  const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
+  if (!kSafeArea.contains(start)) return false;
+  if (engine::logTrace())
+    engine::logTraceLine("autoplay", "winding through " + std::to_string(done.size()) + " zombies, " +
+                                         std::to_string(crossings) + " cuts in " +
+                                         std::to_string(points.size()) + " points");
+  touch(engine::InputEvent::Kind::TouchDown, start);
+  std::uint64_t frame = 0;
+  for (const Vec2f& p : points) {
+    engine::InputEvent move;
+    move.kind = engine::InputEvent::Kind::TouchMove;
+    const Vec2f scene = level.objectsLayer->convertToWorldCoordinates(p);
+    move.location = {scene.x, scene.y};
+    pending_.push_back({frame_ + ++frame, move});
+  }
+  engine::InputEvent up;
+  up.kind = engine::InputEvent::Kind::TouchUp;
+  up.location = pending_.back().second.location;
+  pending_.push_back({frame_ + frame + 1, up});
+  busyUntil_ = frame_ + frame + 2;
+  lastTap_ = frame_;
+  return true;
 }
 
 bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player) {
@@ -260,14 +431,122 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
 }
 
 bool AutoPlayer::useItem(GameSceneContext& game) {
-  // Life low and something in the bag: tap its button, the first of the row.
+  // Hurt and something in the bag: the biggest meal that heals no more than
+  // she lacks; when her life is low, whatever heals most.
   PlayerData* data = game.getPlayerData();
   plugin_Morvalen::BottomHud* hud = game.getBottomHud();
   if (!data || !hud || hud->hideLevel != 0 || hud->buttons.empty()) return false;
-  if (data->life > data->maxLife * kLowLife || frame_ - lastItem_ < 60) return false;
+  if (frame_ - lastItem_ < 60) return false;
+  const float missing = data->maxLife - data->life;
+  const bool low = data->life <= data->maxLife * kLowLife;
+  const plugin_Morvalen::BottomHud::BottomButton* fitting = nullptr;
+  const plugin_Morvalen::BottomHud::BottomButton* biggest = nullptr;
+  auto amount = [](const plugin_Morvalen::BottomHud::BottomButton* b) {
+    return b && b->item ? PlayerItem::getAmount(b->item->type) : 0;
+  };
+  for (const auto& button : hud->buttons) {
+    if (!button || !button->item || !button->button || !button->button->getButton()) continue;
+    const int heals = amount(button.get());
+    if (heals <= 0) continue;
+    if (heals <= missing && heals > amount(fitting)) fitting = button.get();
+    if (heals > amount(biggest)) biggest = button.get();
+  }
+  const plugin_Morvalen::BottomHud::BottomButton* use = fitting ? fitting : low ? biggest : nullptr;
+  if (!use) return false;
   lastItem_ = frame_;
-  tap(kFirstItemButton);
+  if (engine::logTrace())
+    engine::logTraceLine("autoplay", "using " + use->item->name + " at life " + std::to_string(data->life));
+  tapWidget(use->button->getButton());
   return true;
+}
+
+void AutoPlayer::tapWidget(const engine::Widget* widget) {
+  if (!widget) return;
+  const engine::Size size = widget->contentSize();
+  const engine::Vec2 centre = widget->toWorldSpace({size.width / 2.0f, size.height / 2.0f});
+  tap(Vec2f(centre.x, centre.y));
+}
+
+void AutoPlayer::playWindow(GameSceneContext& game) {
+  plugin_Morvalen::GuiMessageManager* messages = game.getMessageManager();
+  plugin_Morvalen::GameGuiInterface* front = messages ? messages->front() : nullptr;
+  if (front != window_) {
+    window_ = front;
+    windowAt_ = frame_;
+    windowTaps_ = 0;
+  }
+  auto* soda = dynamic_cast<plugin_Morvalen::GameGuiSoda*>(front);
+  auto* locker = dynamic_cast<plugin_Morvalen::GameGuiLocker*>(front);
+  if (!soda && !locker) {
+    // A note, a TV, a message: a tap on it closes it.
+    if (frame_ - frameOfLastWindowTap_ > 40) {
+      tap(kWindowCentre);
+      frameOfLastWindowTap_ = frame_;
+    }
+    return;
+  }
+  // The window slides in before its buttons take taps.
+  if (frame_ - windowAt_ < kWindowOpening || frame_ - frameOfLastWindowTap_ < kWindowTapGap) return;
+  frameOfLastWindowTap_ = frame_;
+  if (++windowTaps_ > kWindowTaps) {
+    // Its buttons did not answer: the back key closes either window.
+    engine::InputEvent back;
+    back.kind = engine::InputEvent::Kind::KeyDown;
+    back.code = engine::kKeyBack;
+    send_(back);
+    back.kind = engine::InputEvent::Kind::KeyUp;
+    send_(back);
+    return;
+  }
+  if (soda) {
+    shop(*soda);
+  } else {
+    tapWidget(locker->getFinishButton());
+  }
+}
+
+void AutoPlayer::shop(plugin_Morvalen::GameGuiSoda& soda) {
+  // While the bag has room: a med kit when she is rich, else a burger, else
+  // a drink; then "Finish".
+  int want = -1;
+  if (static_cast<int>(soda.bag.size()) < soda.bagCapacity) {
+    for (const PlayerItem::Type type :
+         {PlayerItem::MedKit, PlayerItem::SchoolBurger, PlayerItem::ColdSoftDrink}) {
+      const int price = PlayerItem::getPrice(type);
+      // A med kit only with enough left over for a burger or two.
+      if (soda.gold < price || (type == PlayerItem::MedKit && soda.gold < price + 2 * kShoppingGold))
+        continue;
+      for (int i = 0; i < static_cast<int>(soda.stock.size()); ++i)
+        if (soda.stock[static_cast<std::size_t>(i)]->type == type && soda.getStockButton(i)) want = i;
+      if (want >= 0) break;
+    }
+  }
+  if (want >= 0 && soda.getSelected() != want) {
+    tapWidget(soda.getStockButton(want));
+  } else if (want >= 0 && soda.isBuyEnabled()) {
+    if (engine::logTrace())
+      engine::logTraceLine("autoplay", "buying " + soda.stock[static_cast<std::size_t>(want)]->name +
+                                           " with " + std::to_string(soda.gold) + " gold");
+    tapWidget(soda.getBuyButton());
+  } else {
+    tapWidget(soda.getFinishButton());
+  }
+}
+
+bool AutoPlayer::wantsTarget(Level& level, const InteractionTarget* target, Room* room) const {
+  if (!target || givenUp_.count(target)) return false;
+  const bool soda = dynamic_cast<const InteractionSodaMachine*>(target) != nullptr;
+  const bool locker = dynamic_cast<const InteractionLocker*>(target) != nullptr;
+  // A plain locker with something inside: free, once.
+  const bool freeItem = dynamic_cast<const InteractionGetItem*>(target) != nullptr;
+  if (!soda && !locker && !freeItem) return false;
+  // Not while zombies of its room are about: its balloon is shut till then.
+  if (level.areZombiesInRoom(room)) return false;
+  if (locker) return !lockerOpened_;
+  if (freeItem) return target->enabled && bagHasRoom_;
+  if (!bagHasRoom_ || gold_ < kShoppingGold) return false;
+  const auto it = shopped_.find(target);
+  return it == shopped_.end() || gold_ >= it->second + kShoppingGold;
 }
 
 bool AutoPlayer::huntZombie(Level& level, Player& player) {
@@ -325,15 +604,22 @@ bool AutoPlayer::keepAway(Level& level, Player& player) {
 
 bool AutoPlayer::tapBalloon(Level& level, Player& player) {
   InteractionTarget* target = player.interactionTarget;
-  if (!target || !target->balloon || read_.count(target)) return false;
+  if (!target || !target->balloon || target->blocked || read_.count(target)) return false;
   const bool reading = dynamic_cast<InteractionNote*>(target) || dynamic_cast<InteractionTv*>(target);
   const bool finalDesk = dynamic_cast<InteractionFinalDesktop*>(target) != nullptr;
-  if (!reading && !finalDesk) return false;
+  const bool detour = player.currentTile && wantsTarget(level, target, player.currentTile->room);
+  if (!reading && !finalDesk && !detour) return false;
   if (!player.isInState("idleState")) return false;
   // The balloon grows in for a moment before it takes taps.
   if (frame_ - lastTap_ < 30) return true;
-  read_.insert(target);
-  (void)level;
+  if (detour) {
+    if (dynamic_cast<InteractionLocker*>(target)) lockerOpened_ = true;
+    if (dynamic_cast<InteractionSodaMachine*>(target)) shopped_[target] = gold_;
+    if (dynamic_cast<InteractionGetItem*>(target)) givenUp_.insert(target);
+    detour_ = nullptr;
+  } else {
+    read_.insert(target);
+  }
   tap(target->balloon->convertToWorldCoordinates(Vec2f(0.0f, 12.0f)));
   busyUntil_ = frame_ + 20;
   return true;
@@ -346,10 +632,12 @@ bool AutoPlayer::walkable(Level& level, const Tile* tile) const {
 }
 
 bool AutoPlayer::isGoal(Level& level, const Tile* tile, int topFloor) const {
-  if (!tile || !tile->room || !tile->room->floor || tile->room->floor->index < topFloor) return false;
+  if (!tile || !tile->room || !tile->room->floor) return false;
   InteractionTarget* target = level.getInteractionTarget(tile->getTileGroundPos());
-  if (dynamic_cast<InteractionFinalDesktop*>(target) && !read_.count(target)) return true;
-  return false;
+  if (!target) return false;
+  if (wantsTarget(level, target, tile->room)) return true;
+  if (tile->room->floor->index < topFloor) return false;
+  return dynamic_cast<InteractionFinalDesktop*>(target) && !read_.count(target);
 }
 
 bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) const {
@@ -466,6 +754,31 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         continue;
       from[key] = {tile->col, tile->row};
       open.push_back(next);
+    }
+  }
+  // A detour to a vending machine or the locker: dropped when it takes too
+  // long; once there, the balloon is tapped (or she waits for it).
+  if (best && bestScore == -1) {
+    InteractionTarget* target = level.getInteractionTarget(best->getTileGroundPos());
+    if (wantsTarget(level, target, best->room)) {
+      if (target != detour_) {
+        detour_ = target;
+        detourSince_ = frame_;
+        if (engine::logTrace())
+          engine::logTraceLine(
+              "autoplay", std::string("a detour to the ") +
+                              (dynamic_cast<InteractionLocker*>(target) ? "locker" : "vending machine") +
+                              " at tile (" + std::to_string(best->col) + ", " + std::to_string(best->row) +
+                              ")");
+      } else if (frame_ - detourSince_ > kDetourFrames) {
+        givenUp_.insert(target);
+        detour_ = nullptr;
+        return;
+      }
+      if (best == start) {
+        if (player.interactionTarget != target) stepOff(level, player, start);
+        return;
+      }
     }
   }
   if (!best || best == start || start->room->lockedDown) {

@@ -5,12 +5,16 @@
 // reads the level (tiles, rooms, doors, stairs, zombies, interaction
 // targets) and never writes it. It walks the route's stairs floor by floor,
 // reads the notes and TVs in the rooms it crosses, slashes zombies that come
-// near when the sword is ready, closes the windows that open, and taps the
-// target computer on the top floor. It is finished once the run has an
+// near when the sword is ready (a long stroke through as many as it reaches)
+// and backs away from them while it recharges, buys food and drinks at the
+// vending machines it passes while it has the gold, opens the red locker
+// once, eats and drinks from the bag when hurt, closes the windows that
+// open, and taps the target computer on the top floor. It is finished once the run has an
 // outcome (or it made no progress for too long: stuck).
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -23,7 +27,17 @@ class GameSceneContext;
 class InteractionTarget;
 class Level;
 class Player;
+class Room;
 class Tile;
+class Zombie;
+
+namespace engine {
+class Widget;
+}
+namespace vexlo::plugin_Morvalen {
+class GameGuiInterface;
+class GameGuiSoda;
+}  // namespace vexlo::plugin_Morvalen
 
 namespace autoplay {
 
@@ -50,8 +64,23 @@ class AutoPlayer {
   void playMenu();
   void playRun(GameSceneContext& game);
   bool slashNearZombie(GameSceneContext& game, Level& level, Player& player);
+  // One stroke that winds back and forth across the zombies near her, each
+  // crossing a cut, as many as the sword's power pays for; it ends with a
+  // step away from the one left nearest. False when none can be reached.
+  bool windThrough(Level& level, Player& player);
+  // Where a zombie will be `frames` from now, going as it goes.
+  vexlo::Vec2f predict(const Zombie* zombie, float frames) const;
+  void trackZombies(Level& level);
   bool keepAway(Level& level, Player& player);
   bool useItem(GameSceneContext& game);
+  // A window is up: plays the vending machine and the locker through their
+  // buttons, closes every other window with a tap.
+  void playWindow(GameSceneContext& game);
+  void shop(vexlo::plugin_Morvalen::GameGuiSoda& soda);
+  // A tap on the middle of a widget, wherever the window put it.
+  void tapWidget(const engine::Widget* widget);
+  // A vending machine or the locker is worth a detour.
+  bool wantsTarget(Level& level, const InteractionTarget* target, Room* room) const;
   // Walks toward the nearest zombie of her room; false when there is none to reach.
   bool huntZombie(Level& level, Player& player);
   bool tapBalloon(Level& level, Player& player);
@@ -96,6 +125,20 @@ class AutoPlayer {
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
   std::uint64_t lastItem_ = 0;
+  // Where each zombie was a frame ago, and how far it moved since.
+  std::map<const Zombie*, std::pair<vexlo::Vec2f, vexlo::Vec2f>> zombieTrack_;
+  // The gold she had when she last shopped at each machine.
+  std::map<const InteractionTarget*, int> shopped_;
+  // Detours given up (never reached in time).
+  std::set<const InteractionTarget*> givenUp_;
+  const InteractionTarget* detour_ = nullptr;
+  std::uint64_t detourSince_ = 0;
+  bool lockerOpened_ = false;
+  int gold_ = 0;
+  bool bagHasRoom_ = false;
+  const vexlo::plugin_Morvalen::GameGuiInterface* window_ = nullptr;
+  std::uint64_t windowAt_ = 0;
+  int windowTaps_ = 0;
   // Doors found shut from one side: floor, cell, cell beyond.
   std::set<std::tuple<int, int, int, int, int>> shutDoors_;
   bool finished_ = false;
