@@ -20,6 +20,8 @@
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
 #include "game/building/TileCell.h"
+#include "game/building/prototypes/InteractionSetup.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
 #include "game/building/rooms/Room.h"
 #include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
@@ -65,6 +67,8 @@ constexpr std::uint64_t kEndFrames = 150;
 constexpr float kSlashReach = 100.0f;
 // While the sword recharges, zombies closer than this are backed away from.
 constexpr float kKeepAway = 75.0f;
+// A zombie this close that no stroke reaches is run from, sword ready or not.
+constexpr float kCornered = 45.0f;
 // A winding stroke: the points the sword's power pays for (4 of its 100 a
 // point), how far from one zombie the next may be, half the width of a
 // crossing (a zombie is 10 pixels wide, 30 tall, and the game keeps a point
@@ -73,10 +77,12 @@ constexpr float kKeepAway = 75.0f;
 constexpr int kStrokePoints = 23;
 constexpr float kChainReach = 80.0f;
 constexpr float kCrossHalf = 17.0f;
-constexpr float kCrossLow = 6.0f;
-constexpr float kCrossHigh = 23.0f;
+constexpr std::pair<float, float> kCrossHeights[] = {{6.0f, 23.0f}, {1.0f, 17.0f}, {12.0f, 28.0f}};
 constexpr float kCutDamage = 20.0f;
 constexpr float kLandAway = 40.0f;
+// Strokes at a zombie that do not hurt it before it is left alone, and for how long.
+constexpr int kFutileStrokes = 3;
+constexpr std::uint64_t kIgnoreFrames = 60 * 8;
 // The most a zombie walks in a frame.
 constexpr float kZombieStepMax = 1.5f;
 // Stroke points: further apart than the game's 15-pixel sampling.
@@ -92,8 +98,11 @@ constexpr int kShoppingGold = 30;
 constexpr std::uint64_t kWindowOpening = 40;
 constexpr std::uint64_t kWindowTapGap = 20;
 constexpr int kWindowTaps = 16;
-// Frames a detour to a machine or the locker may take before it is dropped.
-constexpr std::uint64_t kDetourFrames = 60 * 15;
+// Frames a detour to a machine or the locker may take before it is dropped,
+// and the farthest one, in cells.
+constexpr std::uint64_t kDetourFrames = 60 * 25;
+constexpr int kDetourCells = 6;
+constexpr std::uint64_t kFloorDetourFrames = 60 * 40;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
   float minX, minY, maxX, maxY;
@@ -199,8 +208,8 @@ void AutoPlayer::playRun(GameSceneContext& game) {
   window_ = nullptr;
   if (PlayerData* data = game.getPlayerData()) {
     gold_ = data->gold;
-    bagHasRoom_ =
-        data->inventory && static_cast<int>(data->inventory->bag.size()) < data->inventory->bagCapacity;
+    bagItems_ = data->inventory ? static_cast<int>(data->inventory->bag.size()) : 0;
+    bagHasRoom_ = data->inventory && bagItems_ < data->inventory->bagCapacity;
   }
   if (game.getStateMachine().getCurrentState() != game.getGameState()) return;
   for (const char* busy :
@@ -211,8 +220,27 @@ void AutoPlayer::playRun(GameSceneContext& game) {
   if (windThrough(*level, *player)) return;
   if (slashNearZombie(game, *level, *player)) return;
   if (keepAway(*level, *player)) return;
+  // Too close to one she cannot cut from here: get out of its reach.
+  if (keepAway(*level, *player, kCornered)) return;
   if (tapBalloon(*level, *player)) return;
   walk(game, *level, *player);
+}
+
+void AutoPlayer::aimAt(const Zombie* zombie) {
+  // Strokes at one zombie that leave its life as it was: out of reach from
+  // here (behind furniture, in a corner); left alone for a while.
+  auto& [life, misses] = aimed_[zombie];
+  misses = life == zombie->life ? misses + 1 : 0;
+  life = zombie->life;
+  if (misses >= kFutileStrokes) {
+    ignoredUntil_[zombie] = frame_ + kIgnoreFrames;
+    misses = 0;
+  }
+}
+
+bool AutoPlayer::ignored(const Zombie* zombie) const {
+  const auto it = ignoredUntil_.find(zombie);
+  return it != ignoredUntil_.end() && it->second > frame_;
 }
 
 void AutoPlayer::trackZombies(Level& level) {
@@ -266,7 +294,7 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     const Zombie* next = nullptr;
     float best = points.empty() ? kSlashReach : kChainReach;
     for (const Zombie* zombie : level.zombies) {
-      if (done.count(zombie) || !live(zombie)) continue;
+      if (done.count(zombie) || !live(zombie) || ignored(zombie)) continue;
       const float d = length(predict(zombie, when()) - cursor);
       if (d < best) {
         best = d;
@@ -275,20 +303,31 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     }
     if (!next) break;
     done.insert(next);
+    if (points.empty()) aimAt(next);
     const Vec2f z = predict(next, when());
     // In on the near side, low across the body, up, back across high, down...
-    float side = cursor.x <= z.x ? -1.0f : 1.0f;
-    Vec2f in = z + Vec2f(side * kCrossHalf, kCrossLow);
-    if (!clear(cursor, in)) {
-      side = -side;
-      in = z + Vec2f(side * kCrossHalf, kCrossLow);
-      if (!clear(cursor, in)) continue;
+    // (lower or higher where a wall or furniture is that close).
+    float side = 0.0f, low = 0.0f, high = 0.0f;
+    Vec2f in;
+    for (const auto& [l, h] : kCrossHeights) {
+      for (const float s : {cursor.x <= z.x ? -1.0f : 1.0f, cursor.x <= z.x ? 1.0f : -1.0f}) {
+        const Vec2f p = z + Vec2f(s * kCrossHalf, l);
+        if (clear(cursor, p) && clear(p, z + Vec2f(-s * kCrossHalf, l))) {
+          side = s;
+          low = l;
+          high = h;
+          in = p;
+          break;
+        }
+      }
+      if (side != 0.0f) break;
     }
+    if (side == 0.0f) continue;
     points.push_back(in);
     cursor = in;
     // One cut more than its life needs: it may step out of a crossing.
     const int cuts = static_cast<int>(std::ceil(next->life / kCutDamage)) + 1;
-    float height = kCrossLow;
+    float height = low;
     for (int cut = 0; cut < cuts && static_cast<int>(points.size()) < kStrokePoints - 1; ++cut) {
       const Vec2f across = z + Vec2f(-side * kCrossHalf, height);
       if (!clear(cursor, across)) break;
@@ -297,7 +336,7 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
       ++crossings;
       side = -side;
       if (cut + 1 == cuts || static_cast<int>(points.size()) >= kStrokePoints - 2) break;
-      height = height == kCrossLow ? kCrossHigh : kCrossLow;
+      height = height == low ? high : low;
       const Vec2f turn = z + Vec2f(side * kCrossHalf, height);
       if (!clear(cursor, turn)) break;
       points.push_back(turn);
@@ -355,7 +394,7 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
   Zombie* nearest = nullptr;
   float best = kSlashReach;
   for (Zombie* zombie : level.zombies) {
-    if (!zombie->active || zombie->isDead()) continue;
+    if (!zombie->active || zombie->isDead() || ignored(zombie)) continue;
     const Tile* tile = level.getTileAt(zombie->getPosition());
     const float d = length(zombie->getPosition() - at);
     if (!tile || !here || tile->room != here->room) {
@@ -369,6 +408,7 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
     }
   }
   if (!nearest) return false;
+  aimAt(nearest);
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
   for (const float up : {12.0f, 0.0f, 24.0f})
@@ -533,6 +573,110 @@ void AutoPlayer::shop(plugin_Morvalen::GameGuiSoda& soda) {
   }
 }
 
+bool AutoPlayer::wantsPiece(const LevelObjectPrototype& piece) const {
+  if (!piece.interaction || piecesGivenUp_.count(&piece)) return false;
+  const InteractionTarget* target = piece.interactionTarget.get();
+  if (target && givenUp_.count(target)) return false;
+  switch (piece.interaction->kind) {
+    case InteractionSetup::SodaMachine: {
+      if (!bagHasRoom_ || gold_ < kShoppingGold) return false;
+      const auto it = target ? shopped_.find(target) : shopped_.end();
+      return it == shopped_.end() || gold_ >= it->second + kShoppingGold;
+    }
+    case InteractionSetup::Locker:
+      return !lockerOpened_;
+    case InteractionSetup::GetItem:
+      // A drink: worth a few steps while the bag is nearly empty.
+      return bagItems_ < 2 && (!target || target->enabled);
+    default:
+      return false;
+  }
+}
+
+const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey, int>& distance) {
+  if (!start || !start->room || !start->room->floor || start->room->lockedDown) return nullptr;
+  BuildingFloor& floor = *start->room->floor;
+  const int f = floor.index;
+  if (f != detourFloor_) {
+    detourFloor_ = f;
+    floorDetourFrames_ = 0;
+  }
+  if (floorDetourFrames_ > kFloorDetourFrames) return nullptr;
+  auto cellAt = [&](int col, int row) -> TileCell* {
+    if (col < 0 || row < 0 || col >= floor.width || row >= floor.height) return nullptr;
+    return floor.getTileCell(col, row);
+  };
+  // The cells next to one: of its room, or through a door not found shut.
+  auto next = [&](TileCell* cell) {
+    std::vector<TileCell*> out;
+    for (TileCell* n : floor.getNeighborCells(cell->col, cell->row))
+      if (n && n->room == cell->room) out.push_back(n);
+    for (const Door* door : cell->room->doors) {
+      TileCell* other = door->cellA == cell ? door->cellB : door->cellB == cell ? door->cellA : nullptr;
+      if (other && other->room && !shutDoors_.count({f, cell->col, cell->row, other->col, other->row}))
+        out.push_back(other);
+    }
+    return out;
+  };
+  TileCell* here = cellAt(start->col / 3, start->row / 3);
+  if (!here || !here->room) return nullptr;
+  std::map<CellKey, int> fromHere{{{f, here->col, here->row}, 0}};
+  std::deque<TileCell*> open{here};
+  const LevelObjectPrototype* found = nullptr;
+  TileCell* foundCell = nullptr;
+  while (!open.empty() && !found) {
+    TileCell* cell = open.front();
+    open.pop_front();
+    const int d = fromHere[{f, cell->col, cell->row}];
+    for (const auto& piece : cell->objects)
+      if (piece && wantsPiece(*piece)) {
+        found = piece.get();
+        foundCell = cell;
+        break;
+      }
+    if (d >= kDetourCells) continue;
+    for (TileCell* n : next(cell)) {
+      const CellKey key{f, n->col, n->row};
+      if (fromHere.count(key)) continue;
+      fromHere[key] = d + 1;
+      open.push_back(n);
+    }
+  }
+  if (!found) {
+    detourPiece_ = nullptr;
+    return nullptr;
+  }
+  if (detourPiece_ && frame_ - detourPlannedAt_ > 120) detourPiece_ = nullptr;  // a pause (a window, a fight)
+  if (found != detourPiece_ && engine::logTrace())
+    engine::logTraceLine("autoplay", "a detour to cell (" + std::to_string(foundCell->col) + ", " +
+                                         std::to_string(foundCell->row) + ")");
+  // Planned once per step she takes: the frames since the last plan count.
+  const std::uint64_t spent = detourPiece_ ? frame_ - detourPlannedAt_ : 0;
+  detourPiece_ = found;
+  detourPlannedAt_ = frame_;
+  floorDetourFrames_ += spent;
+  if ((detourFrames_[found] += spent) > kDetourFrames) {
+    piecesGivenUp_.insert(found);
+    detourPiece_ = nullptr;
+    return nullptr;
+  }
+  // Distances to its cell, the same way.
+  distance = {{{f, foundCell->col, foundCell->row}, 0}};
+  open = {foundCell};
+  while (!open.empty()) {
+    TileCell* cell = open.front();
+    open.pop_front();
+    const int d = distance[{f, cell->col, cell->row}];
+    for (TileCell* n : next(cell)) {
+      const CellKey key{f, n->col, n->row};
+      if (distance.count(key)) continue;
+      distance[key] = d + 1;
+      open.push_back(n);
+    }
+  }
+  return found;
+}
+
 bool AutoPlayer::wantsTarget(Level& level, const InteractionTarget* target, Room* room) const {
   if (!target || givenUp_.count(target)) return false;
   const bool soda = dynamic_cast<const InteractionSodaMachine*>(target) != nullptr;
@@ -543,7 +687,7 @@ bool AutoPlayer::wantsTarget(Level& level, const InteractionTarget* target, Room
   // Not while zombies of its room are about: its balloon is shut till then.
   if (level.areZombiesInRoom(room)) return false;
   if (locker) return !lockerOpened_;
-  if (freeItem) return target->enabled && bagHasRoom_;
+  if (freeItem) return target->enabled && bagItems_ < 2;
   if (!bagHasRoom_ || gold_ < kShoppingGold) return false;
   const auto it = shopped_.find(target);
   return it == shopped_.end() || gold_ >= it->second + kShoppingGold;
@@ -573,9 +717,11 @@ bool AutoPlayer::huntZombie(Level& level, Player& player) {
   return true;
 }
 
-bool AutoPlayer::keepAway(Level& level, Player& player) {
+bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   // The sword is recharging: back away from a zombie that comes too close.
-  if (player.canEnterDrawState() && !player.isInState("cooldownState")) return false;
+  // With `within`, whatever the sword does.
+  if (within <= 0.0f && player.canEnterDrawState() && !player.isInState("cooldownState")) return false;
+  const float range = within > 0.0f ? within : kKeepAway;
   if (frame_ - lastTap_ < 12) return player.isInState("runningState");
   const Vec2f at = player.getPosition();
   Vec2f push;
@@ -584,8 +730,8 @@ bool AutoPlayer::keepAway(Level& level, Player& player) {
     if (!zombie->active || zombie->isDead()) continue;
     const Vec2f d = at - zombie->getPosition();
     const float distance = length(d);
-    if (distance > kKeepAway || distance < 0.01f) continue;
-    push = push + d * ((kKeepAway - distance) / distance);
+    if (distance > range || distance < 0.01f) continue;
+    push = push + d * ((range - distance) / distance);
     near = true;
   }
   if (!near || length(push) < 0.01f) return false;
@@ -707,6 +853,11 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       }
     }
   }
+  // A vending machine, the locker or a free item a few rooms away: the
+  // distances lead there first.
+  std::map<CellKey, int> detourDistance;
+  const bool detouring = findDetour(start, detourDistance) != nullptr;
+  if (detouring) cellDistance = std::move(detourDistance);
   // A tile's distance: its cell's, or for stairs the cell they lead to.
   auto tileScore = [&](const Tile* tile) {
     if (isGoal(level, tile, topFloor)) return -1;
@@ -780,6 +931,12 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         return;
       }
     }
+  }
+  if (detouring && bestScore != -1 && (!best || best == start)) {
+    // In the piece's cell and still no place to use it from: forget it.
+    piecesGivenUp_.insert(detourPiece_);
+    detourPiece_ = nullptr;
+    return;
   }
   if (!best || best == start || start->room->lockedDown) {
     // Shut in (a hazard room seals itself until its zombies are dead): go for

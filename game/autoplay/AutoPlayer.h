@@ -26,6 +26,7 @@
 class GameSceneContext;
 class InteractionTarget;
 class Level;
+class LevelObjectPrototype;
 class Player;
 class Room;
 class Tile;
@@ -71,7 +72,9 @@ class AutoPlayer {
   // Where a zombie will be `frames` from now, going as it goes.
   vexlo::Vec2f predict(const Zombie* zombie, float frames) const;
   void trackZombies(Level& level);
-  bool keepAway(Level& level, Player& player);
+  void aimAt(const Zombie* zombie);
+  bool ignored(const Zombie* zombie) const;
+  bool keepAway(Level& level, Player& player, float within = 0.0f);
   bool useItem(GameSceneContext& game);
   // A window is up: plays the vending machine and the locker through their
   // buttons, closes every other window with a tap.
@@ -81,6 +84,11 @@ class AutoPlayer {
   void tapWidget(const engine::Widget* widget);
   // A vending machine or the locker is worth a detour.
   bool wantsTarget(Level& level, const InteractionTarget* target, Room* room) const;
+  // The same for a piece of a room not yet loaded.
+  bool wantsPiece(const LevelObjectPrototype& piece) const;
+  // The nearest piece of her floor worth a detour, a few rooms away at
+  // most, with the cell distances to it; none while she is shut in.
+  const LevelObjectPrototype* findDetour(Tile* start, std::map<std::tuple<int, int, int>, int>& distance);
   // Walks toward the nearest zombie of her room; false when there is none to reach.
   bool huntZombie(Level& level, Player& player);
   bool tapBalloon(Level& level, Player& player);
@@ -127,15 +135,27 @@ class AutoPlayer {
   std::uint64_t lastItem_ = 0;
   // Where each zombie was a frame ago, and how far it moved since.
   std::map<const Zombie*, std::pair<vexlo::Vec2f, vexlo::Vec2f>> zombieTrack_;
+  // The life of each zombie when last stroked at, and the strokes in a row
+  // that left it so; the ones left alone till a frame.
+  std::map<const Zombie*, std::pair<double, int>> aimed_;
+  std::map<const Zombie*, std::uint64_t> ignoredUntil_;
   // The gold she had when she last shopped at each machine.
   std::map<const InteractionTarget*, int> shopped_;
   // Detours given up (never reached in time).
   std::set<const InteractionTarget*> givenUp_;
   const InteractionTarget* detour_ = nullptr;
+  std::set<const LevelObjectPrototype*> piecesGivenUp_;
+  const LevelObjectPrototype* detourPiece_ = nullptr;
+  // Frames spent on detours to each piece, and on her floor.
+  std::map<const LevelObjectPrototype*, std::uint64_t> detourFrames_;
+  std::uint64_t detourPlannedAt_ = 0;
+  int detourFloor_ = -1;
+  std::uint64_t floorDetourFrames_ = 0;
   std::uint64_t detourSince_ = 0;
   bool lockerOpened_ = false;
   int gold_ = 0;
   bool bagHasRoom_ = false;
+  int bagItems_ = 0;
   const vexlo::plugin_Morvalen::GameGuiInterface* window_ = nullptr;
   std::uint64_t windowAt_ = 0;
   int windowTaps_ = 0;
