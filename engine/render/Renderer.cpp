@@ -18,12 +18,13 @@ struct Renderer::Command {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   bool clipOn = false;
   SDL_Texture* texture = nullptr;
-  SDL_Rect rect{};     // copy: source texels; clip: the rectangle
-  SDL_FRect dst{};     // copy: output pixels, before the turn
-  double angle = 0.0;  // copy: degrees clockwise around the middle of dst
-  SDL_Color color{};   // copy: tint and opacity; clear: colour
-  int first = 0;       // geometry: first vertex; custom: index
-  int count = 0;       // geometry: vertex count
+  Texture* source = nullptr;  // copy: the picture (alive until the flush)
+  SDL_Rect rect{};            // copy: source texels; clip: the rectangle
+  SDL_FRect dst{};            // copy: output pixels, before the turn
+  double angle = 0.0;         // copy: degrees clockwise around the middle of dst
+  SDL_Color color{};          // copy: tint and opacity; clear: colour
+  int first = 0;              // geometry: first vertex; custom: index
+  int count = 0;              // geometry: vertex count
   int firstIndex = 0;
   int indexCount = 0;
 };
@@ -300,6 +301,7 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
   c.kind = Command::Kind::Copy;
   c.blend = blend;
   c.texture = sdlTexture;
+  c.source = &texture;
   const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
   const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
   c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)),
@@ -340,6 +342,7 @@ void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B colo
           Command k;
           k.kind = Command::Kind::Copy;
           k.texture = t;
+          k.source = &swatch;
           k.rect = {0, 0, box.w, box.h};
           k.dst = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
                    static_cast<float>(box.h)};
@@ -607,24 +610,68 @@ void Renderer::flush() {
 void Renderer::runCommand(std::size_t index) {
   const Command c = commands_[index];
   switch (c.kind) {
-    case Command::Kind::Copy:
+    case Command::Kind::Copy: {
+      SDL_Texture* texture = c.texture;
+      SDL_Rect rect = c.rect;
+      bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
+      if (software_ && c.source && plain && c.rect.w == 1 && c.rect.h == 1 &&
+          c.blend != BlendMode::Additive && (c.color.r & c.color.g & c.color.b & c.color.a) == 255 &&
+          static_cast<int>(c.dst.w) >= 1 && static_cast<int>(c.dst.h) >= 1) {
+        // One opaque texel stretched over a rectangle is a fill of its
+        // colour; SDL would stretch it through a temporary surface when
+        // the rectangle leaves the output.
+        const std::vector<std::uint8_t>& pixels = c.source->pixels();
+        const std::size_t at =
+            (static_cast<std::size_t>(c.rect.y) * static_cast<std::size_t>(c.source->width()) +
+             static_cast<std::size_t>(c.rect.x)) *
+            4;
+        if (c.rect.x >= 0 && c.rect.y >= 0 && c.rect.x < c.source->width() && c.rect.y < c.source->height() &&
+            at + 3 < pixels.size() && pixels[at + 3] == 255) {
+          SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(sdl_, pixels[at], pixels[at + 1], pixels[at + 2], 255);
+          SDL_RenderFillRectF(sdl_, &c.dst);
+          ++stats_.fills;
+          break;
+        }
+      }
+      if (software_ && c.source) {
+        // Each way of drawing a picture takes a copy of its own (see
+        // Texture::sdlTextureFor); SDL drops the fractions of the size.
+        const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+        const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+        const unsigned way = (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) |
+                             static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
+        const int width = c.source->width();
+        if (plain) {
+          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, false)) texture = t;
+        } else if (c.flip == SDL_FLIP_HORIZONTAL && c.angle == 0.0 && !stretched &&
+                   c.blend != BlendMode::Opaque && c.rect.x >= 0 && c.rect.x + c.rect.w <= width) {
+          // Mirrored, unstretched: the same texels from the mirrored copy.
+          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, true)) {
+            texture = t;
+            rect.x = width - c.rect.x - c.rect.w;
+            plain = true;
+          }
+        }
+      }
       // Runs of one texture with one tint (tiles, walls) set the state once.
-      if (c.texture != modTexture_ || c.blend != modBlend_ ||
+      if (texture != modTexture_ || c.blend != modBlend_ ||
           std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
-        modTexture_ = c.texture;
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        SDL_SetTextureBlendMode(texture, toSdl(c.blend));
+        modTexture_ = texture;
         modBlend_ = c.blend;
         modColor_ = c.color;
       }
-      if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) {
-        SDL_RenderCopyF(sdl_, c.texture, &c.rect, &c.dst);
+      if (plain) {
+        SDL_RenderCopyF(sdl_, texture, &rect, &c.dst);
       } else {
-        SDL_RenderCopyExF(sdl_, c.texture, &c.rect, &c.dst, c.angle, nullptr, c.flip);
+        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, c.flip);
       }
       ++stats_.blits;
       break;
+    }
     case Command::Kind::Fill:
       SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
       SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);

@@ -44,7 +44,13 @@ Texture::~Texture() {
 
 void Texture::release() {
   // A renderer that is gone took its textures with it.
-  if (sdl_ && Renderer::isAlive(ownerSerial_)) SDL_DestroyTexture(sdl_);
+  const bool alive = (sdl_ || !copies_.empty()) && Renderer::isAlive(ownerSerial_);
+  if (sdl_ && alive) SDL_DestroyTexture(sdl_);
+  for (const Copy& copy : copies_) {
+    if (copy.sdl && alive) SDL_DestroyTexture(copy.sdl);
+  }
+  copies_.clear();
+  hasWay_ = false;
   sdl_ = nullptr;
   ownerSerial_ = 0;
 }
@@ -57,6 +63,7 @@ void Texture::setFilter(TextureFilter filter) {
 
 void Texture::markChanged() {
   stale_ = true;
+  for (Copy& copy : copies_) copy.stale = true;
 }
 
 void Texture::setStreaming(bool on) {
@@ -105,6 +112,7 @@ void Texture::endNativeWrite() {
   SDL_UnlockTexture(sdl_);
   nativeLocked_ = false;
   nativePixels_ = nullptr;
+  for (Copy& copy : copies_) copy.stale = true;
 }
 
 std::span<std::uint8_t> Texture::pixelsForWriting() {
@@ -213,11 +221,82 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     stale_ = false;
   }
   if (filterStale_) {
-    SDL_SetTextureScaleMode(sdl_,
-                            filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    applyFilter(sdl_);
+    for (const Copy& copy : copies_) applyFilter(copy.sdl);
     filterStale_ = false;
   }
   return sdl_;
+}
+
+void Texture::applyFilter(SDL_Texture* texture) const {
+  SDL_SetTextureScaleMode(texture,
+                          filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+SDL_Texture* Texture::sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored) {
+  SDL_Texture* picture = sdlTexture(renderer);
+  const std::uint32_t format = renderer.textureFormat();
+  // Targets cannot be read on the drawing side, and other renderers keep
+  // their blit state on the GPU: the picture itself serves every way.
+  if (!picture || target_ || !renderer.isSoftware() ||
+      (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    return mirrored ? nullptr : picture;
+  }
+  if (!hasWay_) {
+    hasWay_ = true;
+    way_ = way;
+  }
+  if (!mirrored && way == way_) return picture;
+  for (Copy& copy : copies_) {
+    if (copy.way == way && copy.mirrored == mirrored) {
+      if (copy.stale && !syncCopy(renderer, copy)) return nullptr;
+      return copy.sdl;
+    }
+  }
+  const int pad = padded_ ? 1 : 0;
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer.sdl(), format, SDL_TEXTUREACCESS_STREAMING, width_ + pad, height_ + pad);
+  if (!made) {
+    logError("render", "cannot copy texture '" + name_ + "': " + SDL_GetError());
+    return nullptr;
+  }
+  applyFilter(made);
+  Copy& copy = copies_.emplace_back(Copy{way, mirrored, true, made});
+  if (!syncCopy(renderer, copy)) return nullptr;
+  return copy.sdl;
+}
+
+bool Texture::syncCopy(Renderer& renderer, Copy& copy) {
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy.sdl, nullptr, &memory, &pitch) != 0) return false;
+  auto* out = static_cast<std::uint8_t*>(memory);
+  // From the picture on the renderer when it can be read there (one copy of
+  // bytes already in the right format), else converted from memory.
+  void* source = nullptr;
+  int sourcePitch = 0;
+  const bool native =
+      createdStreaming_ && !nativeLocked_ && SDL_LockTexture(sdl_, nullptr, &source, &sourcePitch) == 0;
+  const int pad = padded_ ? 1 : 0;
+  const std::size_t row = static_cast<std::size_t>(width_ + pad) * 4;
+  if (native) {
+    for (int y = 0; y < height_ + pad; ++y) {
+      std::memcpy(out + static_cast<std::size_t>(y) * pitch,
+                  static_cast<const std::uint8_t*>(source) + static_cast<std::size_t>(y) * sourcePitch, row);
+    }
+    SDL_UnlockTexture(sdl_);
+  } else {
+    convertInto(out, pitch, renderer.textureFormat());
+  }
+  if (copy.mirrored) {
+    for (int y = 0; y < height_; ++y) {
+      auto* p = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * pitch);
+      std::reverse(p, p + width_);
+    }
+  }
+  SDL_UnlockTexture(copy.sdl);
+  copy.stale = false;
+  return true;
 }
 
 }  // namespace engine
