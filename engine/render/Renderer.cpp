@@ -110,6 +110,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
 
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
+  if (texel_) SDL_DestroyTexture(texel_);
   std::lock_guard lock(registryMutex());
   liveRenderers().erase(serial_);
 }
@@ -471,6 +472,64 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   pushCommand(c);
 }
 
+bool Renderer::blitTexelOffOutput(const Command& c) {
+  // SDL stretches a blit that leaves the output into a temporary surface,
+  // then blends that unstretched. For one texel that surface is the texel
+  // repeated: blending the same from a picture of it kept for the purpose
+  // gives the same pixels with no allocation.
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &outW, &outH) != 0) return false;
+  const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                   static_cast<int>(c.dst.h)};
+  if (d.w <= 1 && d.h <= 1) return false;  // not stretched
+  if (d.x >= 0 && d.y >= 0 && d.x + d.w <= outW && d.y + d.h <= outH) return false;
+  const SDL_Rect output{0, 0, outW, outH};
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&d, &output, &part)) return true;  // nothing lands
+  const std::vector<std::uint8_t>& pixels = c.source->pixels();
+  const std::size_t at = (static_cast<std::size_t>(c.rect.y) * static_cast<std::size_t>(c.source->width()) +
+                          static_cast<std::size_t>(c.rect.x)) *
+                         4;
+  if (c.rect.x < 0 || c.rect.y < 0 || c.rect.x >= c.source->width() || at + 3 >= pixels.size()) return false;
+  if (textureFormat_ != SDL_PIXELFORMAT_ARGB8888 && textureFormat_ != SDL_PIXELFORMAT_RGBA32) return false;
+  if (!texel_ || texelW_ < part.w || texelH_ < part.h) {
+    if (texel_) SDL_DestroyTexture(texel_);
+    texelW_ = std::max({texelW_, part.w, outW});
+    texelH_ = std::max({texelH_, part.h, outH});
+    texel_ = SDL_CreateTexture(sdl_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, texelW_, texelH_);
+    if (!texel_) return false;
+    SDL_SetTextureBlendMode(texel_, SDL_BLENDMODE_BLEND);
+    modTexture_ = nullptr;
+  }
+  std::uint32_t value;
+  std::memcpy(&value, &pixels[at], 4);
+  if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888) {
+    value = (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
+  }
+  const SDL_Rect area{0, 0, part.w, part.h};
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texel_, &area, &memory, &pitch) != 0) return false;
+  for (int y = 0; y < part.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory) +
+                                                 static_cast<std::size_t>(y) * pitch);
+    std::fill(row, row + part.w, value);
+  }
+  SDL_UnlockTexture(texel_);
+  if (modTexture_ != texel_) {
+    SDL_SetTextureColorMod(texel_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texel_, 255);
+    SDL_SetTextureBlendMode(texel_, SDL_BLENDMODE_BLEND);
+    modTexture_ = texel_;
+    modBlend_ = BlendMode::Normal;
+    modColor_ = {255, 255, 255, 255};
+  }
+  const SDL_Rect to = part;
+  SDL_RenderCopy(sdl_, texel_, &area, &to);
+  ++stats_.blits;
+  return true;
+}
+
 Texture& Renderer::swatchFor(int w, int h, Color4B color) {
   for (Swatch& s : swatches_) {
     if (s.width == w && s.height == h && s.color == color) {
@@ -614,25 +673,9 @@ void Renderer::runCommand(std::size_t index) {
       SDL_Texture* texture = c.texture;
       SDL_Rect rect = c.rect;
       bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
-      if (software_ && c.source && plain && c.rect.w == 1 && c.rect.h == 1 &&
-          c.blend != BlendMode::Additive && (c.color.r & c.color.g & c.color.b & c.color.a) == 255 &&
-          static_cast<int>(c.dst.w) >= 1 && static_cast<int>(c.dst.h) >= 1) {
-        // One opaque texel stretched over a rectangle is a fill of its
-        // colour; SDL would stretch it through a temporary surface when
-        // the rectangle leaves the output.
-        const std::vector<std::uint8_t>& pixels = c.source->pixels();
-        const std::size_t at =
-            (static_cast<std::size_t>(c.rect.y) * static_cast<std::size_t>(c.source->width()) +
-             static_cast<std::size_t>(c.rect.x)) *
-            4;
-        if (c.rect.x >= 0 && c.rect.y >= 0 && c.rect.x < c.source->width() && c.rect.y < c.source->height() &&
-            at + 3 < pixels.size() && pixels[at + 3] == 255) {
-          SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(sdl_, pixels[at], pixels[at + 1], pixels[at + 2], 255);
-          SDL_RenderFillRectF(sdl_, &c.dst);
-          ++stats_.fills;
-          break;
-        }
+      if (software_ && c.source && plain && c.rect.w == 1 && c.rect.h == 1 && c.blend == BlendMode::Normal &&
+          (c.color.r & c.color.g & c.color.b & c.color.a) == 255 && blitTexelOffOutput(c)) {
+        break;
       }
       if (software_ && c.source) {
         // Each way of drawing a picture takes a copy of its own (see

@@ -136,6 +136,7 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  bool blitTexelOffOutput(const Command& c);
   Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
 
@@ -171,6 +172,10 @@ class Renderer {
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
   SDL_Color modColor_{};
+  // A picture of one texel repeated (see blitTexelOffOutput).
+  SDL_Texture* texel_ = nullptr;
+  int texelW_ = 0;
+  int texelH_ = 0;
 };
 
 }  // namespace engine
