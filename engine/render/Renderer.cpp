@@ -686,11 +686,14 @@ void Renderer::runCommand(std::size_t index) {
                              static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
         const int width = c.source->width();
         if (plain) {
-          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, false)) texture = t;
+          if (SDL_Texture* t =
+                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h))
+            texture = t;
         } else if (c.flip == SDL_FLIP_HORIZONTAL && c.angle == 0.0 && !stretched &&
                    c.blend != BlendMode::Opaque && c.rect.x >= 0 && c.rect.x + c.rect.w <= width) {
           // Mirrored, unstretched: the same texels from the mirrored copy.
-          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, true)) {
+          if (SDL_Texture* t =
+                  c.source->sdlTextureFor(*this, way, true, c.rect.x, c.rect.y, c.rect.w, c.rect.h)) {
             texture = t;
             rect.x = width - c.rect.x - c.rect.w;
             plain = true;

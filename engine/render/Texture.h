@@ -85,8 +85,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // in a frame keeps, on such a renderer, one copy of itself per way: `way`
   // names the flags (any small number; the first way asked for is the
   // picture itself), `mirrored` asks for a copy whose rows run right to
-  // left. Copies follow every change of the pixels. Null when SDL refuses.
-  SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored);
+  // left. A copy holds the texels of the rectangles blitted from it (`x`,
+  // `y`, `w`, `h`: in the picture, not mirrored), brought up to date on
+  // their first blit after the pixels change. Null when SDL refuses.
+  SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w, int h);
   // Copies made besides the picture itself on its renderer (for tests).
   std::size_t copyCount() const { return copies_.size(); }
 
@@ -103,13 +105,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void convertInto(std::uint8_t* destination, int pitch, std::uint32_t format) const;
   bool uploadStatic(Renderer& renderer);
   bool uploadStreaming(Renderer& renderer);
+  struct Area {
+    int x0, y0, x1, y1;  // texels, the last ones excluded
+  };
   struct Copy {
     unsigned way = 0;
     bool mirrored = false;
-    bool stale = true;
     SDL_Texture* sdl = nullptr;
+    std::vector<Area> current;  // up to date since the pixels last changed
   };
-  bool syncCopy(Renderer& renderer, Copy& copy);
+  bool syncArea(Renderer& renderer, Copy& copy, Area area);
   void applyFilter(SDL_Texture* texture) const;
 
   int width_ = 0;
