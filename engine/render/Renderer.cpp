@@ -110,7 +110,12 @@ Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
 
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
-  if (texel_) SDL_DestroyTexture(texel_);
+  // The SDL textures made here go with the SDL_Renderer, which may be gone
+  // already; the surfaces are this renderer's own.
+  for (Stretched& s : stretched_) {
+    if (s.surface) SDL_FreeSurface(s.surface);
+  }
+  if (stretchSource_) SDL_FreeSurface(stretchSource_);
   std::lock_guard lock(registryMutex());
   liveRenderers().erase(serial_);
 }
@@ -472,60 +477,88 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   pushCommand(c);
 }
 
-bool Renderer::blitTexelOffOutput(const Command& c) {
-  // SDL stretches a blit that leaves the output into a temporary surface,
-  // then blends that unstretched. For one texel that surface is the texel
-  // repeated: blending the same from a picture of it kept for the purpose
-  // gives the same pixels with no allocation.
-  int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(sdl_, &outW, &outH) != 0) return false;
+bool Renderer::blitStretchedOffOutput(const Command& c) {
+  // SDL stretches a blit that leaves the output into a temporary surface
+  // (nearest texels, no blending), then blends that unstretched. Doing the
+  // same into pictures kept for the purpose, one per blend state so their
+  // blit flags never change, gives the same pixels with no allocation.
+  if (c.source->filter() != TextureFilter::Nearest) return false;
+  if (textureFormat_ != SDL_PIXELFORMAT_ARGB8888 && textureFormat_ != SDL_PIXELFORMAT_RGBA32) return false;
   const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                    static_cast<int>(c.dst.h)};
-  if (d.w <= 1 && d.h <= 1) return false;  // not stretched
+  if (d.w <= 0 || d.h <= 0 || (d.w == c.rect.w && d.h == c.rect.h)) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &outW, &outH) != 0) return false;
   if (d.x >= 0 && d.y >= 0 && d.x + d.w <= outW && d.y + d.h <= outH) return false;
-  const SDL_Rect output{0, 0, outW, outH};
-  SDL_Rect part;
-  if (!SDL_IntersectRect(&d, &output, &part)) return true;  // nothing lands
-  const std::vector<std::uint8_t>& pixels = c.source->pixels();
-  const std::size_t at = (static_cast<std::size_t>(c.rect.y) * static_cast<std::size_t>(c.source->width()) +
-                          static_cast<std::size_t>(c.rect.x)) *
-                         4;
-  if (c.rect.x < 0 || c.rect.y < 0 || c.rect.x >= c.source->width() || at + 3 >= pixels.size()) return false;
-  if (textureFormat_ != SDL_PIXELFORMAT_ARGB8888 && textureFormat_ != SDL_PIXELFORMAT_RGBA32) return false;
-  if (!texel_ || texelW_ < part.w || texelH_ < part.h) {
-    if (texel_) SDL_DestroyTexture(texel_);
-    texelW_ = std::max({texelW_, part.w, outW});
-    texelH_ = std::max({texelH_, part.h, outH});
-    texel_ = SDL_CreateTexture(sdl_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, texelW_, texelH_);
-    if (!texel_) return false;
-    SDL_SetTextureBlendMode(texel_, SDL_BLENDMODE_BLEND);
+  const int sw = c.source->width(), sh = c.source->height();
+  if (c.rect.x < 0 || c.rect.y < 0 || c.rect.w <= 0 || c.rect.h <= 0 || c.rect.x + c.rect.w > sw ||
+      c.rect.y + c.rect.h > sh || c.source->pixels().size() != static_cast<std::size_t>(sw) * sh * 4) {
+    return false;
+  }
+  if (d.w > 4096 || d.h > 4096) return false;
+  // The source rectangle, in the texture format, at the corner of a picture of its own.
+  if (!stretchSource_ || stretchSource_->w < c.rect.w || stretchSource_->h < c.rect.h) {
+    if (stretchSource_) SDL_FreeSurface(stretchSource_);
+    const int w = std::max(c.rect.w, stretchSource_ ? stretchSource_->w : 256);
+    const int h = std::max(c.rect.h, stretchSource_ ? stretchSource_->h : 256);
+    stretchSource_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat_);
+    if (!stretchSource_) return false;
+  }
+  const bool swapRedBlue = textureFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  const std::uint8_t* pixels = c.source->pixels().data();
+  for (int y = 0; y < c.rect.h; ++y) {
+    const std::uint8_t* from = pixels + (static_cast<std::size_t>(c.rect.y + y) * sw + c.rect.x) * 4;
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(stretchSource_->pixels) +
+                                                static_cast<std::size_t>(y) * stretchSource_->pitch);
+    for (int x = 0; x < c.rect.w; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, from + static_cast<std::size_t>(x) * 4, 4);
+      if (swapRedBlue) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      to[x] = v;
+    }
+  }
+  const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+  const std::size_t way =
+      (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) | static_cast<std::size_t>(c.blend) << 2;
+  if (way >= stretched_.size()) return false;
+  Stretched& out = stretched_[way];
+  if (!out.texture || out.surface->w < d.w || out.surface->h < d.h) {
+    if (out.surface) SDL_FreeSurface(out.surface);
+    if (out.texture) SDL_DestroyTexture(out.texture);
+    out = {};
+    const int w = std::max(d.w, outW), h = std::max(d.h, outH);
+    out.texture = SDL_CreateTexture(sdl_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!out.texture) return false;
+    void* memory = nullptr;
+    int pitch = 0;
+    // The software renderer's texture is a surface that never moves: one
+    // surface over its pixels serves every later stretch.
+    if (SDL_LockTexture(out.texture, nullptr, &memory, &pitch) != 0) return false;
+    out.surface = SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, textureFormat_);
+    SDL_UnlockTexture(out.texture);
+    if (!out.surface) return false;
     modTexture_ = nullptr;
   }
-  std::uint32_t value;
-  std::memcpy(&value, &pixels[at], 4);
-  if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888) {
-    value = (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
-  }
-  const SDL_Rect area{0, 0, part.w, part.h};
   void* memory = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texel_, &area, &memory, &pitch) != 0) return false;
-  for (int y = 0; y < part.h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory) +
-                                                 static_cast<std::size_t>(y) * pitch);
-    std::fill(row, row + part.w, value);
+  // Locking waits for earlier blits from the same picture.
+  if (SDL_LockTexture(out.texture, nullptr, &memory, &pitch) != 0) return false;
+  const SDL_Rect from{0, 0, c.rect.w, c.rect.h};
+  SDL_Rect into{0, 0, d.w, d.h};
+  const int stretchedOk = SDL_SoftStretch(stretchSource_, &from, out.surface, &into);
+  SDL_UnlockTexture(out.texture);
+  if (stretchedOk != 0) return false;
+  if (out.texture != modTexture_ || c.blend != modBlend_ ||
+      std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+    SDL_SetTextureColorMod(out.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(out.texture, c.color.a);
+    SDL_SetTextureBlendMode(out.texture, toSdl(c.blend));
+    modTexture_ = out.texture;
+    modBlend_ = c.blend;
+    modColor_ = c.color;
   }
-  SDL_UnlockTexture(texel_);
-  if (modTexture_ != texel_) {
-    SDL_SetTextureColorMod(texel_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texel_, 255);
-    SDL_SetTextureBlendMode(texel_, SDL_BLENDMODE_BLEND);
-    modTexture_ = texel_;
-    modBlend_ = BlendMode::Normal;
-    modColor_ = {255, 255, 255, 255};
-  }
-  const SDL_Rect to = part;
-  SDL_RenderCopy(sdl_, texel_, &area, &to);
+  const SDL_Rect whole{0, 0, d.w, d.h};
+  SDL_RenderCopyF(sdl_, out.texture, &whole, &c.dst);
   ++stats_.blits;
   return true;
 }
@@ -673,10 +706,7 @@ void Renderer::runCommand(std::size_t index) {
       SDL_Texture* texture = c.texture;
       SDL_Rect rect = c.rect;
       bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
-      if (software_ && c.source && plain && c.rect.w == 1 && c.rect.h == 1 && c.blend == BlendMode::Normal &&
-          (c.color.r & c.color.g & c.color.b & c.color.a) == 255 && blitTexelOffOutput(c)) {
-        break;
-      }
+      if (software_ && c.source && plain && blitStretchedOffOutput(c)) break;
       if (software_ && c.source) {
         // Each way of drawing a picture takes a copy of its own (see
         // Texture::sdlTextureFor); SDL drops the fractions of the size.
