@@ -719,9 +719,12 @@ void Renderer::runCommand(std::size_t index) {
           if (SDL_Texture* t =
                   c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h))
             texture = t;
-        } else if (c.flip == SDL_FLIP_HORIZONTAL && c.angle == 0.0 && !stretched &&
-                   c.blend != BlendMode::Opaque && c.rect.x >= 0 && c.rect.x + c.rect.w <= width) {
+        } else if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888 && c.flip == SDL_FLIP_HORIZONTAL &&
+                   c.angle == 0.0 && !stretched && c.blend != BlendMode::Opaque && c.rect.x >= 0 &&
+                   c.rect.x + c.rect.w <= width) {
           // Mirrored, unstretched: the same texels from the mirrored copy.
+          // SDL mirrors through an ARGB8888 surface and blends that, so
+          // only pictures in that format blend the same from a copy.
           if (SDL_Texture* t =
                   c.source->sdlTextureFor(*this, way, true, c.rect.x, c.rect.y, c.rect.w, c.rect.h)) {
             texture = t;
