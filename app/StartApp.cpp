@@ -1,10 +1,10 @@
 #include "app/StartApp.h"
 
+#include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/EngineTestScene.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/core/StartEntry.h"
 #include "engine/ui/UiTestPanel.h"
 
 namespace {
@@ -19,8 +19,9 @@ class BlankApp : public engine::Application {
     if (engineTest_) {
       auto scene = engine::EngineTestScene::create();
       // The widgets' corner: its "UI" button opens a panel whose "Sound" plays an effect.
-      scene->addChild(engine::UiTestPanel::createLauncher(
-                          [] { return engine::AudioEngine::shared().playEffect("sfx/coin1.ogg", false, 1, 0, 1); }),
+      scene->addChild(engine::UiTestPanel::createLauncher([] {
+                        return engine::AudioEngine::shared().playEffect("sfx/coin1.ogg", false, 1, 0, 1);
+                      }),
                       100);
       director.runScene(scene);
     } else

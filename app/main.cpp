@@ -17,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/RunSummary.h"
 #include "app/StartApp.h"
+#include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FrameStats.h"
 #include "engine/base/HeapCounter.h"
@@ -30,7 +31,6 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
-#include "game/core/StartEntry.h"
 
 #ifndef MORVALEN_VERSION
 #define MORVALEN_VERSION "dev"

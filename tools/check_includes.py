@@ -17,7 +17,8 @@ the layers; this table is the same picture in code:
     app                     the executable and its composition root
     generator tools         tools/building, bench/building, tests/game/building:
                             generation alone, without the level
-    tools, tests, bench     anything but app/ (tests/app tests the app)
+    tools, tests, bench     anything but app/ (tests/app and bench/game drive
+                            the whole program through its start entry)
 
 Usage: tools/check_includes.py [--root DIR] [--list]
   --list  also print every edge between folders with its count
@@ -49,6 +50,7 @@ LAYER_OF_PREFIX = [
     ("bench/building/", "generator tools"),
     ("tests/game/building/", "generator tools"),
     ("tests/app/", "app tests"),
+    ("bench/game/", "app tests"),
     ("tools/", "tools"),
     ("tests/", "tests"),
     ("bench/", "tests"),

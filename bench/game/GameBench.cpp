@@ -16,7 +16,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,18 +24,17 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/HeapCounter.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
 #include "engine/scene/Director.h"
-#include "game/core/GameColorManager.h"
 #include "game/core/GameEngine.h"
-#include "game/core/StartEntry.h"
+#include "game/core/grading/GameColorManager.h"
 
-#if __has_include("engine/base/HeapCounter.h")
-#include "engine/base/HeapCounter.h"
 namespace {
 std::uint64_t heapCalls() {
   return engine::heap::allocations();
@@ -45,58 +43,6 @@ void countSdlHeap() {
   engine::heap::installForSdl();
 }
 }  // namespace
-#else
-// Trees without the engine's counter: the same counting, here (new is
-// malloc underneath, so delete is free).
-#include <new>
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> gHeap{0};
-std::uint64_t heapCalls() {
-  return gHeap.load(std::memory_order_relaxed);
-}
-void* SDLCALL countedMalloc(std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void* SDLCALL countedCalloc(std::size_t n, std::size_t s) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::calloc(n, s);
-}
-void* SDLCALL countedRealloc(void* p, std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  return std::realloc(p, n);
-}
-void SDLCALL countedFree(void* p) {
-  std::free(p);
-}
-void countSdlHeap() {
-  static const bool once =
-      SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree) == 0;
-  (void)once;
-}
-}  // namespace
-void* operator new(std::size_t n) {
-  gHeap.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#endif
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/base/SheetContainer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "game/core/ColorPresetTable.h"
-#include "game/core/SheetGrader.h"
+#include "game/core/grading/ColorPresetTable.h"
+#include "game/core/grading/SheetGrader.h"
 #include "morvalen/BuildSettings.h"
 
 namespace {

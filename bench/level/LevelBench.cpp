@@ -14,8 +14,8 @@
 
 #include "engine/base/Paths.h"
 #include "game/building/Building.h"
-#include "game/building/Room.h"
-#include "game/building/Room_stair.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
 #include "game/level/Level.h"
 

@@ -174,9 +174,11 @@ void KeyValueStore::load() {
   if (const int removed = removeStaleTempFiles(file_) + removeStaleTempFiles(previousPath()); removed > 0)
     logInfo(kTag, "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
   std::error_code ec;
-  const bool exists = fs::exists(fs::symlink_status(file_, ec));
+  // A path that does not resolve to a file also sets the error code: that is
+  // a first start, not a store that cannot be read.
+  const bool missing = fs::symlink_status(file_, ec).type() == fs::file_type::not_found;
   std::string problem;
-  if (!exists && !ec) {
+  if (missing) {
     problem = "missing";
   } else if (const std::optional<std::string> bytes = readFile(file_, kMaxFileBytes, &problem)) {
     if (decode(*bytes, entries_, &problem)) {

@@ -1,7 +1,7 @@
 #include "game/actors/ActorSounds.h"
 
 #include "game/core/GameEngine.h"
-#include "game/core/GameSoundManager.h"
+#include "game/core/services/GameSoundManager.h"
 
 namespace actor_sounds {
 

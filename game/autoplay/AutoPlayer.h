@@ -13,10 +13,11 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/InputScript.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 class GameSceneContext;
 class InteractionTarget;
@@ -95,6 +96,8 @@ class AutoPlayer {
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
   std::uint64_t lastItem_ = 0;
+  // Doors found shut from one side: floor, cell, cell beyond.
+  std::set<std::tuple<int, int, int, int, int>> shutDoors_;
   bool finished_ = false;
   bool stuck_ = false;
 };

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/PlayerInventory.h"
-#include "game/actors/PlayerItem.h"
-#include "game/actors/Zombie.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/player/PlayerInventory.h"
+#include "game/actors/player/PlayerItem.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room.h"
 #include "game/building/TileCell.h"
+#include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/gui/GameSceneContext.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "game/building/Architect.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/BuildingGraphProcessor.h"
-#include "game/building/Room_stair.h"
 #include "game/building/UniformDraws.h"
+#include "game/building/architects/Architect.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/building/Room_stair.h"
-#include "game/core/GameColorManager.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
+#include "game/core/grading/GameColorManager.h"
 
 BuildingFloor::BuildingFloor() : classifier(std::make_unique<RoomClassifier>(this)) {}
 

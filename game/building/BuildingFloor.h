@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/building/RoomClassifier.h"
 #include "game/building/TileCell.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/RoomClassifier.h"
 
 class Building;
 

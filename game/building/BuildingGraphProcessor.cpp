@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
-#include "game/building/Room_stair.h"
 #include "game/building/UniformDraws.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameEngine.h"
 
 namespace {

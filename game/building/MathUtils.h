@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/objects/Rect.h"
+#include "game/objects/geometry/Rect.h"
 
 class MathUtils {
  public:

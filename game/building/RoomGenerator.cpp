@@ -5,9 +5,9 @@
 
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room_stair.h"
 #include "game/building/UniformDraws.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/building/rooms/Room_stair.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/level/FlyingObjectPrototype.h"
-#include "game/level/LevelObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/rooms/Room.h"
 
 TileCell::TileCell() = default;
 TileCell::~TileCell() = default;

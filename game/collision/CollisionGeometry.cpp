@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/objects/GeometryFunctions.h"
-#include "game/objects/Rect.h"
+#include "game/objects/geometry/GeometryFunctions.h"
+#include "game/objects/geometry/Rect.h"
 
 namespace vexlo::collision {
 namespace {

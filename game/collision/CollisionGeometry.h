@@ -6,7 +6,7 @@
 // (x, y), (x + w, y), (x + w, y + h), (x, y + h).
 #include <vector>
 
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo::collision {
 

@@ -9,8 +9,8 @@
 
 #include "game/collision/CollisionInfo.h"
 #include "game/core/Event.h"
-#include "game/objects/Rect.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Rect.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/scene/Director.h"
-#include "game/core/GameColorManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameSceneData.h"
+#include "game/core/grading/GameColorManager.h"
 #include "game/objects/GameObject.h"
 
 namespace vexlo {

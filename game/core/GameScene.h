@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/Event.h"
-#include "game/objects/Size.h"
+#include "game/objects/geometry/Size.h"
 
 namespace engine {
 class Scene;

@@ -1,6 +1,6 @@
 #pragma once
 // One touch as the engine reports it, in design coordinates.
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 

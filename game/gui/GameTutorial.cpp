@@ -7,9 +7,9 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Layout.h"
 #include "game/extensions/TextVexlo.h"
-#include "game/gui/GameDrawSpline.h"
-#include "game/gui/GameDrawSplineTrail.h"
-#include "game/gui/GuiCommon.h"
+#include "game/gui/drawing/GameDrawSpline.h"
+#include "game/gui/drawing/GameDrawSplineTrail.h"
+#include "game/gui/drawing/GuiCommon.h"
 #include "game/objects/GameSprite.h"
 
 namespace vexlo::plugin_Morvalen {

@@ -5,8 +5,8 @@
 // two spots; each lesson shows the gesture towards the other one.
 #include <memory>
 
-#include "game/gui/GameGuiInterface.h"
-#include "game/objects/Vec2f.h"
+#include "game/gui/windows/GameGuiInterface.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace engine {
 class Layout;

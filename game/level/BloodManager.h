@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 class GameSprite;

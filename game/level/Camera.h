@@ -2,9 +2,9 @@
 // Keeps a point (the player) in the middle of the stage by moving the level's
 // four layers and its collision manager, with an exponential approach to the
 // target and a decaying shake.
-#include "game/objects/Rect.h"
-#include "game/objects/Size.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Rect.h"
+#include "game/objects/geometry/Size.h"
+#include "game/objects/geometry/Vec2f.h"
 
 class Level;
 

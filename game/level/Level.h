@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/Event.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 class CollisionManagerObject;

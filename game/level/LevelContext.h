@@ -2,7 +2,7 @@
 // What the level asks of the screen that plays it: the scene to draw in, the
 // player's position and tile, and the orders of the four drawing layers.
 #include "game/core/GameContext.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 class Tile;
 

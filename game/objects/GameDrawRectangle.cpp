@@ -1,7 +1,7 @@
 #include "game/objects/GameDrawRectangle.h"
 
-#include "game/objects/ColorTint.h"
 #include "game/objects/GameDrawRectangleData.h"
+#include "game/objects/geometry/ColorTint.h"
 
 namespace vexlo {
 

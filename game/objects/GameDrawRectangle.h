@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/objects/Color4b.h"
 #include "game/objects/GameObject.h"
-#include "game/objects/Size.h"
+#include "game/objects/geometry/Color4b.h"
+#include "game/objects/geometry/Size.h"
 
 namespace vexlo {
 

@@ -1,7 +1,7 @@
 #include "game/objects/GameDrawRectangleGrad.h"
 
-#include "game/objects/ColorTint.h"
 #include "game/objects/GameDrawRectangleGradData.h"
+#include "game/objects/geometry/ColorTint.h"
 
 namespace vexlo {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/objects/Color4b.h"
 #include "game/objects/GameObject.h"
-#include "game/objects/Size.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Color4b.h"
+#include "game/objects/geometry/Size.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/core/Event.h"
-#include "game/objects/Color4f.h"
 #include "game/objects/GameObject.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Color4f.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 

@@ -9,8 +9,8 @@
 
 #include "game/core/Event.h"
 #include "game/objects/GameObject.h"
-#include "game/objects/Size.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Size.h"
+#include "game/objects/geometry/Vec2f.h"
 
 namespace engine {
 class Sprite;

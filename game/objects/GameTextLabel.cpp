@@ -1,8 +1,8 @@
 #include "game/objects/GameTextLabel.h"
 #include "game/core/GameFont.h"
 
-#include "game/objects/ColorTint.h"
 #include "game/objects/GameTextLabelData.h"
+#include "game/objects/geometry/ColorTint.h"
 
 namespace vexlo {
 

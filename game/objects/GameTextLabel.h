@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/objects/Color4b.h"
 #include "game/objects/GameObject.h"
-#include "game/objects/Size.h"
+#include "game/objects/geometry/Color4b.h"
+#include "game/objects/geometry/Size.h"
 
 namespace vexlo {
 

@@ -288,4 +288,24 @@ TEST(MorvalenRunTest, VerboseLeavesThePerFrameLinesToTrace) {
   std::filesystem::remove_all(scratch("trace"));
 }
 
+// The bot plays from the menu into the run through its own touches, and a
+// run of the bot leaves the player's stored data alone.
+TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) {
+  const auto dir = scratch("bot");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Result r = run("--headless --autoplay --seed 3 --frames 2400 --json",
+                       "SDL_VIDEODRIVER=dummy MORVALEN_DATA_DIR=" + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string json = jsonLine(r.output);
+  EXPECT_EQ(field(json, "scene"), "\"game\"") << json;
+  EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
+  EXPECT_EQ(field(json, "seed"), "3") << json;
+  EXPECT_GE(std::stoi(field(json, "kills")) + std::stoi(field(json, "floor")), 2)
+      << "it fights and climbs: " << json;
+  EXPECT_GT(count(r.output, "input events"), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the bot played on a scratch copy";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

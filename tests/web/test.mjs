@@ -286,18 +286,56 @@ try {
   await waitFrames(130);
   figures.runTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
-  // 5. A reload keeps the store: the file written back to IndexedDB is
-  // read in again before the menu's first frame.
+  // 5. A reload keeps the store: what the game wrote to /store (and a
+  // marker of the test's own, written back the same way) is read in again
+  // from IndexedDB before the menu's first frame.
   await page.waitForFunction(() => (Module.morvalenStoreSaves || 0) >= 1, null, { timeout: 10000 });
   const saved = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   check(saved.length > 0, `the store was written (${saved.length} bytes)`);
+  const marker = String(Date.now());
+  await page.evaluate((m) => {
+    FS.writeFile('/store/web-test-marker', m);
+    window.savesBefore = Module.morvalenStoreSaves;
+    Module.morvalenSaveStore();
+  }, marker);
+  await page.waitForFunction(() => Module.morvalenStoreSaves > window.savesBefore, null, { timeout: 10000 });
+  const lastSaved = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   log.length = 0;
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 1, null,
                              { timeout: 60000 });
-  const reloaded = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
-  check(!log.some((l) => l.includes('starting empty')), 'after a reload the store is found');
-  check(JSON.stringify(reloaded) === JSON.stringify(saved), 'after a reload the store holds what was saved');
+  const after = await page.evaluate(() => ({
+    store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0,
+    marker: FS.analyzePath('/store/web-test-marker').exists ? FS.readFile('/store/web-test-marker', { encoding: 'utf8' }) : '',
+  }));
+  check(!log.some((l) => l.includes('starting empty')) && after.store > 0,
+        `after a reload the game finds its store (${after.store} bytes)`);
+  const reread = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
+  // The store file's keys (its layout: a 24-byte header, then per entry a
+  // 32-bit key size, the key, a 32-bit value size, the value).
+  const keys = (bytes) => {
+    const b = Uint8Array.from(bytes);
+    const v = new DataView(b.buffer);
+    const out = [];
+    for (let o = 24; o + 4 <= b.length;) {
+      const k = v.getUint32(o, true);
+      const key = String.fromCharCode(...b.slice(o + 4, o + 4 + k));
+      o += 4 + k;
+      o += 4 + v.getUint32(o, true);
+      out.push(key);
+    }
+    return out;
+  };
+  // The game may save again as the page goes (it saves on going to the
+  // background), so the store can only have grown.
+  const [keptKeys, rereadKeys] = [keys(lastSaved), keys(reread)];
+  check(keptKeys.length > 0 && keptKeys.every((k) => rereadKeys.includes(k)),
+        `after a reload the store keeps its entries (${keptKeys.join(',')} of ${rereadKeys.join(',')})`);
+  check(after.marker === marker, 'after a reload the store folder holds what was written back');
+  await page.evaluate(() => {
+    FS.unlink('/store/web-test-marker');
+    Module.morvalenSaveStore();
+  });
 
   // 6. A phone: a high-density touch screen, played with a finger. The
   // view takes the largest whole scale of the screen's pixels (4 of

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/building/Building.h"
-#include "game/building/Room_stair.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/building/rooms/Room_stair.h"
 #include "tools/building/RoomKindName.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "tools/building/RoomKindName.h"
 
-#include "game/building/ArchitectClassroom.h"
-#include "game/building/ArchitectCorridor.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
-#include "game/building/ArchitectNarrowCorridor.h"
-#include "game/building/ArchitectStorage.h"
-#include "game/building/ArchitectStudyRoom.h"
-#include "game/building/Room_stair.h"
+#include "game/building/architects/ArchitectClassroom.h"
+#include "game/building/architects/ArchitectCorridor.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/architects/ArchitectNarrowCorridor.h"
+#include "game/building/architects/ArchitectStorage.h"
+#include "game/building/architects/ArchitectStudyRoom.h"
+#include "game/building/rooms/Room_stair.h"
 
 const char* roomKindName(const Room& room) {
   if (dynamic_cast<const Room_stair*>(&room)) return "stairs";

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/objects/Rect.h"
-#include "game/objects/Vec2f.h"
+#include "game/objects/geometry/Rect.h"
+#include "game/objects/geometry/Vec2f.h"
 
 struct InteractionSetup {
   enum Kind {

@@ -1,22 +1,22 @@
 // The run-time half of ArchitectFirstRoom (declared in
-// game/building/ArchitectFirstRoom.h): the tutorial box while she is in the
+// game/building/architects/ArchitectFirstRoom.h): the tutorial box while she is in the
 // start room, the item buttons hidden meanwhile, and on her first step out
 // the floor's music and the word about the computer on the top floor.
 #include <memory>
 
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/building/ArchitectFirstRoom.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
-#include "game/gui/BottomHud.h"
+#include "game/core/services/GameSoundManager.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GameTutorial.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/gui/hud/BottomHud.h"
 
 namespace {
 

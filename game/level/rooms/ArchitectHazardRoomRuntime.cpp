@@ -1,28 +1,28 @@
 // The run-time half of ArchitectHazardRoom (declared in
-// game/building/ArchitectHazardRoom.h): the lockdown. When the room first
+// game/building/architects/ArchitectHazardRoom.h): the lockdown. When the room first
 // loads, the level hangs the three handlers on it; the trigger seals the
 // doors with goo while zombies are inside, clearing the room releases them.
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/actors/Zombie.h"
-#include "game/building/ArchitectHazardRoom.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
-#include "game/building/Room.h"
 #include "game/building/TileCell.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/prototypes/HazardObjectPrototype.h"
+#include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/core/GameSoundManager.h"
 #include "game/core/GameState.h"
+#include "game/core/services/GameSoundManager.h"
 #include "game/gui/GameSceneContext.h"
-#include "game/level/HazardObject.h"
-#include "game/level/HazardObjectPrototype.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
-#include "game/objects/Color4f.h"
+#include "game/level/objects/HazardObject.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
+#include "game/objects/geometry/Color4f.h"
 
 namespace {
 

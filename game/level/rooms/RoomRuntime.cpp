@@ -1,4 +1,4 @@
-// The run-time half of Room (declared in game/building/Room.h): loading a
+// The run-time half of Room (declared in game/building/rooms/Room.h): loading a
 // room's cells into the level step by step, its door tiles and their
 // handlers, showing, hiding and flushing it, and its per-frame update. A
 // stair room's own way of doing these is Room_stairRuntime.cpp; each entry
@@ -8,22 +8,22 @@
 #include <memory>
 #include <string>
 
-#include "game/building/Architect.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/building/RoomDecorator.h"
-#include "game/building/Room_stair.h"
-#include "game/building/Room_stairDecorator.h"
 #include "game/building/TileCell.h"
-#include "game/level/FlyingObject.h"
+#include "game/building/architects/Architect.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/level/Level.h"
-#include "game/level/LevelObject.h"
-#include "game/level/LevelObjectMaker.h"
-#include "game/level/LevelObjectPrototype.h"
 #include "game/level/TileFloor.h"
+#include "game/level/decorators/RoomDecorator.h"
+#include "game/level/decorators/Room_stairDecorator.h"
+#include "game/level/objects/FlyingObject.h"
+#include "game/level/objects/LevelObject.h"
+#include "game/level/objects/LevelObjectMaker.h"
 #include "game/objects/GameSprite.h"
 
 // A cell's floor tiles are made here too: they are the level's.

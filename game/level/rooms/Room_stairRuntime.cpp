@@ -1,17 +1,17 @@
-// The run-time half of Room_stair (declared in game/building/Room_stair.h):
+// The run-time half of Room_stair (declared in game/building/rooms/Room_stair.h):
 // the stairs and floor tiles of the stair cell, its door tile, signs and
 // dark masks, all made in one call, and its show, hide and flush.
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room_stair.h"
-#include "game/building/Room_stairDecorator.h"
 #include "game/building/TileCell.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameScene.h"
-#include "game/level/BlockingObjectPrototype.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
 #include "game/level/TileStairs.h"
+#include "game/level/decorators/Room_stairDecorator.h"
 #include "game/objects/GameDrawRectangle.h"
 #include "game/objects/GameDrawRectangleGrad.h"
 #include "game/objects/GameObject.h"

@@ -121,6 +121,25 @@ const Damage kDamages[] = {
     {"zeros", [](const std::string& g) { return std::string(g.size(), '\0'); }},
 };
 
+// A first start, in a data folder that exists or not yet: nothing is damaged,
+// nothing is said to be, and the first flush keeps no damaged copy.
+TEST(KeyValueStore, AFirstStartIsNotTakenForADamagedStore) {
+  for (const char* sub : {"", "sub"}) {
+    const fs::path dir = freshDir(std::string("first-start") + sub);
+    fs::create_directories(dir);
+    const fs::path file = dir / sub / "store.dat";
+    LogCapture log;
+    KeyValueStore store(file);
+    ASSERT_EQ(log.lines.size(), 1u) << sub;
+    EXPECT_NE(log.lines[0].find("no store at " + file.string()), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find("unreadable"), std::string::npos) << log.lines[0];
+    store.set("gold", "65");
+    ASSERT_TRUE(store.flush()) << sub;
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged")) << sub;
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+  }
+}
+
 TEST(KeyValueStore, DamagedFileLoadsEmptyIsLeftAloneAndKeptAsideAtTheNextFlush) {
   std::map<std::string, std::string> entries{{"1", "version1"}, {"2", "gold value"}, {"5", "kills"}};
   const std::string good = KeyValueStore::encode(entries);

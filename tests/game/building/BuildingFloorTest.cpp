@@ -8,9 +8,9 @@
 
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room_stair.h"
-#include "game/building/ZombiePrototype.h"
-#include "game/level/FlyingObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/building/rooms/Room_stair.h"
 #include "tests/game/building/BuildingTestSupport.h"
 
 using namespace building_test;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/UniformDraws.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/prototypes/ZombiePrototype.h"
 #include "game/core/GameEngine.h"
 #include "tests/game/building/BuildingTestSupport.h"
 

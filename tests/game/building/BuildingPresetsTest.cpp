@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/prototypes/ZombiePrototype.h"
 #include "game/core/GameEngine.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "tests/game/building/BuildingTestSupport.h"

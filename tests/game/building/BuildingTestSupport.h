@@ -13,7 +13,7 @@
 
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
-#include "game/building/Room_stair.h"
+#include "game/building/rooms/Room_stair.h"
 
 namespace building_test {
 

@@ -1,6 +1,6 @@
 // Room kinds: the largest rectangles, the first- and last-room candidates,
 // the fixed rules, and what the drawn rules allow over many buildings.
-#include "game/building/RoomClassifier.h"
+#include "game/building/rooms/RoomClassifier.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/building/ArchitectClassroom.h"
-#include "game/building/ArchitectCorridor.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
-#include "game/building/ArchitectNarrowCorridor.h"
-#include "game/building/ArchitectStorage.h"
-#include "game/building/ArchitectStudyRoom.h"
 #include "game/building/Building.h"
+#include "game/building/architects/ArchitectClassroom.h"
+#include "game/building/architects/ArchitectCorridor.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/architects/ArchitectNarrowCorridor.h"
+#include "game/building/architects/ArchitectStorage.h"
+#include "game/building/architects/ArchitectStudyRoom.h"
 #include "game/core/GameEngine.h"
 #include "tests/game/building/BuildingTestSupport.h"
 

@@ -10,8 +10,8 @@
 
 #include "game/building/Building.h"
 #include "game/building/UniformDraws.h"
-#include "game/building/ZombiePrototype.h"
-#include "game/level/FlyingObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
 #include "tests/game/building/BuildingTestSupport.h"
 
 using namespace building_test;

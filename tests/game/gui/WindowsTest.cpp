@@ -11,11 +11,11 @@
 #include "game/core/GameEngine.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
-#include "game/gui/GameConfirmDialog.h"
-#include "game/gui/GameGuiGoldDisplay.h"
-#include "game/gui/GameGuiMessage.h"
-#include "game/gui/GameItemButton.h"
-#include "game/gui/InteractionBalloon.h"
+#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/gui/hud/GameGuiGoldDisplay.h"
+#include "game/gui/hud/GameItemButton.h"
+#include "game/gui/windows/GameConfirmDialog.h"
+#include "game/gui/windows/GameGuiMessage.h"
 #include "tests/engine/ui/UiHarness.h"
 
 using namespace vexlo::plugin_Morvalen;

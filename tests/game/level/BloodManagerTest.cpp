@@ -4,7 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "game/building/Room.h"
+#include "game/building/rooms/Room.h"
 #include "game/level/BloodManager.h"
 #include "game/level/Level.h"
 #include "game/level/TileFloor.h"

@@ -1,11 +1,11 @@
 // The level's tile map, point queries, objects and floor overlays.
 #include <gtest/gtest.h>
 
-#include "game/building/Room.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/rooms/Room.h"
 #include "game/level/Level.h"
-#include "game/level/LevelObject.h"
-#include "game/level/LevelObjectPrototype.h"
 #include "game/level/TileFloor.h"
+#include "game/level/objects/LevelObject.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/Zombie.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
 #include "game/level/Level.h"

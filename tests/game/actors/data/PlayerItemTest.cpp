@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/actors/ItemRecovery.h"
-#include "game/actors/PlayerItem.h"
+#include "game/actors/player/ItemRecovery.h"
+#include "game/actors/player/PlayerItem.h"
 
 namespace {
 

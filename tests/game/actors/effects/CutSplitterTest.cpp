@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/actors/CutSplitter.h"
+#include "game/actors/effects/CutSplitter.h"
 
 using vexlo::Vec2f;
 using vexlo::plugin_Morvalen::CutOutlines;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/actors/Player.h"
-#include "game/actors/Zombie.h"
-#include "game/building/Room.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/zombies/Zombie.h"
+#include "game/building/rooms/Room.h"
 #include "game/collision/CollisionShapeRectangle.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameTouch.h"

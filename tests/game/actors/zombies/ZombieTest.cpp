@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "game/actors/ZombieFast.h"
-#include "game/actors/ZombieNormal.h"
-#include "game/actors/ZombieStrong.h"
+#include "game/actors/zombies/ZombieFast.h"
+#include "game/actors/zombies/ZombieNormal.h"
+#include "game/actors/zombies/ZombieStrong.h"
 #include "game/building/TileCell.h"
-#include "game/level/HazardObjectPrototype.h"
-#include "game/level/LevelObjectMaker.h"
+#include "game/building/prototypes/HazardObjectPrototype.h"
+#include "game/level/objects/LevelObjectMaker.h"
 #include "game/objects/GameSprite.h"
 #include "tests/game/actors/player/ActorWorld.h"
 

@@ -9,20 +9,20 @@
 #include <utility>
 #include <vector>
 
-#include "game/building/ArchitectClassroom.h"
-#include "game/building/ArchitectCorridor.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
-#include "game/building/ArchitectLastRoom.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
+#include "game/building/architects/ArchitectClassroom.h"
+#include "game/building/architects/ArchitectCorridor.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
 #include "game/building/prototypes/InteractionSetup.h"
+#include "game/building/prototypes/WallObjectPrototype.h"
 #include "game/core/GameEngine.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/CuttableObjectPrototype.h"
-#include "game/level/FlyingObjectPrototype.h"
-#include "game/level/WallObjectPrototype.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "game/core/ColorPresetTable.h"
-#include "game/core/GameColorManager.h"
-#include "game/core/GameColorManagerData.h"
-#include "game/core/SheetGrader.h"
+#include "game/core/grading/ColorPresetTable.h"
+#include "game/core/grading/GameColorManager.h"
+#include "game/core/grading/GameColorManagerData.h"
+#include "game/core/grading/SheetGrader.h"
 
 using vexlo::Color4b;
 using vexlo::ColorPresetTable;

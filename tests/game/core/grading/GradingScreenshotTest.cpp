@@ -21,8 +21,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "game/assets/AssetCatalog.h"
-#include "game/core/GameColorManager.h"
-#include "game/core/GameColorManagerData.h"
+#include "game/core/grading/GameColorManager.h"
+#include "game/core/grading/GameColorManagerData.h"
 #include "morvalen/BuildSettings.h"
 
 using morvalen::assets::AssetCatalog;

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "game/core/ColorPresetTable.h"
-#include "game/core/SheetGrader.h"
+#include "game/core/grading/ColorPresetTable.h"
+#include "game/core/grading/SheetGrader.h"
 
 using vexlo::ColorPresetTable;
 using vexlo::SheetGrader;

@@ -9,9 +9,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/assets/AssetCatalog.h"
-#include "game/core/GameColorManager.h"
-#include "game/core/GameColorManagerData.h"
 #include "game/core/GameEngine.h"
+#include "game/core/grading/GameColorManager.h"
+#include "game/core/grading/GameColorManagerData.h"
 
 using morvalen::assets::AssetCatalog;
 

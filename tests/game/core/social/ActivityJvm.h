@@ -11,7 +11,7 @@
 
 #include "engine/platform/java/EmbeddedJvm.h"
 #include "engine/platform/java/JniJavaBridge.h"
-#include "game/core/AppActivity.h"
+#include "game/core/services/AppActivity.h"
 
 // The JVM handles SIGSEGV itself and keeps its memory until exit.
 extern "C" const char* __asan_default_options() {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
-#include "game/core/GameAdsManager.h"
-#include "game/core/GameSocialManager.h"
+#include "game/core/services/GameAdsManager.h"
+#include "game/core/services/GameSocialManager.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/java/JavaBridge.h"
-#include "game/core/AppActivity.h"
-#include "game/core/GameAdsManager.h"
-#include "game/core/GameSocialManager.h"
+#include "game/core/services/AppActivity.h"
+#include "game/core/services/GameAdsManager.h"
+#include "game/core/services/GameSocialManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Paths.h"
-#include "game/core/GameSoundManager.h"
+#include "game/core/services/GameSoundManager.h"
 
 namespace {
 

@@ -23,11 +23,11 @@ class GameSceneRun : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dataDir); }
 
-  std::string run(const std::string& script, int frames) {
+  std::string run(const std::string& script, int frames, const std::string& options = "") {
     const std::string command =
         "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null " MORVALEN_BUILD_DIR
-        "/app/morvalen --headless --verbose --data-dir " +
-        dataDir.string() + " --frames " + std::to_string(frames) +
+        "/app/morvalen --headless --verbose " +
+        options + " --data-dir " + dataDir.string() + " --frames " + std::to_string(frames) +
         " --input " MORVALEN_FIXTURES "/gui/scene/" + script + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -81,6 +81,22 @@ TEST_F(GameSceneRun, LeaveGameSavesSendsTheRecordOnceAndReturnsToTheMenu) {
   const std::string again = run("run-leave.input", 420);
   EXPECT_EQ(count(again, "[game] I run of"), 1) << again;
   EXPECT_EQ(count(again, "sendScoreToGmsLeaderboard"), 1) << again;
+}
+
+TEST_F(GameSceneRun, TheMenuMusicOfTheResultsPlaysOnIntoTheMenu) {
+  const std::string output = run("gameover-main-menu.input", 480, "--scene gameover");
+  const auto faded = output.find("she has faded out: the results");
+  const auto music = output.find("music bgm/menu.ogg");
+  const auto left = output.find("leaving the run: 25 kills, back to the main menu");
+  ASSERT_NE(faded, std::string::npos) << output;
+  ASSERT_NE(left, std::string::npos) << output;
+  // The results start the menu music ...
+  EXPECT_GT(music, faded) << output;
+  EXPECT_LT(music, left) << output;
+  // ... and "MAIN MENU" neither stops it nor starts it again.
+  EXPECT_EQ(count(output, "music bgm/menu.ogg"), 1) << output;
+  EXPECT_EQ(output.find("music stopped", faded), std::string::npos) << output;
+  EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
 }
 
 }  // namespace

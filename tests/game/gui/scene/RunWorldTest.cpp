@@ -14,33 +14,33 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/Player.h"
-#include "game/actors/PlayerData.h"
-#include "game/actors/Zombie.h"
-#include "game/building/ArchitectFirstRoom.h"
-#include "game/building/ArchitectHazardRoom.h"
+#include "game/actors/player/Player.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
-#include "game/building/Room.h"
-#include "game/building/Room_stair.h"
 #include "game/building/TileCell.h"
-#include "game/building/ZombiePrototype.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/LevelObjectPrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/building/rooms/Room.h"
+#include "game/building/rooms/Room_stair.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
-#include "game/gui/BottomHud.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GameTutorial.h"
 #include "game/gui/GuiMessageManager.h"
-#include "game/level/BlockingObject.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/HazardObject.h"
+#include "game/gui/hud/BottomHud.h"
 #include "game/level/Level.h"
-#include "game/level/LevelObjectPrototype.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
+#include "game/level/objects/BlockingObject.h"
+#include "game/level/objects/HazardObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
@@ -277,6 +277,28 @@ TEST_F(RunWorldTest, AHazardRoomWhoseZombiesAreGoneDisarmsWithoutSealing) {
   EXPECT_FALSE(hazard.room->lockedDown);
   EXPECT_TRUE(hazard.architect->lockdownHazards.empty());
   for (Tile* t : doorTiles(level(), hazard.room)) EXPECT_EQ(t->hazard, nullptr);
+}
+
+TEST_F(RunWorldTest, TheLockdownIsWatchedFromTheRoomsFirstLoadOnceHoweverOftenItReloads) {
+  start(7, 9);
+  HazardFixture hazard = findHazardRoom(level());
+  ASSERT_NE(hazard.room, nullptr);
+  // Generation arms the room; it hangs nothing on it.
+  EXPECT_TRUE(hazard.room->lockdownArmed);
+  EXPECT_EQ(hazard.architect->lockdownTriggerToken, nullptr);
+  TileCell* cell = hazard.room->cells.front();
+  for (int y = 0; y < 3; ++y) cell->addLevelObject(std::make_unique<ZombiePrototype>(0), 0, y);
+  level()->instantShowRoom(hazard.room);
+  const std::shared_ptr<void> watched = hazard.architect->lockdownTriggerToken;
+  ASSERT_NE(watched, nullptr);
+  hazard.room->flushRoom(level());
+  level()->instantShowRoom(hazard.room);
+  // The same registration (tokens share one marker pointer: compare owners).
+  const std::shared_ptr<void>& now = hazard.architect->lockdownTriggerToken;
+  EXPECT_TRUE(!now.owner_before(watched) && !watched.owner_before(now));
+  // One trigger, one goo per doorway: the handlers were not hung twice.
+  hazard.room->onLockdownTrigger();
+  EXPECT_EQ(hazard.architect->lockdownHazards.size(), doorTiles(level(), hazard.room).size());
 }
 
 Room_stair* findBlockedStair(Level* level) {

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/PlayerData.h"
-#include "game/building/Room.h"
+#include "game/actors/player/PlayerData.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/WallObjectPrototype.h"
+#include "game/building/rooms/Room.h"
 #include "game/core/GameStateMachine.h"
-#include "game/gui/GameGuiMessage.h"
 #include "game/gui/GuiMessageManager.h"
-#include "game/level/BlockingObject.h"
-#include "game/level/BlockingObjectPrototype.h"
+#include "game/gui/windows/GameGuiMessage.h"
 #include "game/level/Level.h"
-#include "game/level/WallObject.h"
-#include "game/level/WallObjectPrototype.h"
+#include "game/level/objects/BlockingObject.h"
+#include "game/level/objects/WallObject.h"
 
 class PlayerPersistentData_Morvalen;
 

@@ -8,19 +8,19 @@
 #include <string>
 
 #include "game/assets/AssetCatalog.h"
-#include "game/building/ZombiePrototype.h"
-#include "game/level/BlockingObject.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/CuttableObject.h"
-#include "game/level/CuttableObjectPrototype.h"
-#include "game/level/CuttableObjectPrototype_chair.h"
-#include "game/level/FlyingObject.h"
-#include "game/level/FlyingObjectPrototype.h"
-#include "game/level/HazardObject.h"
-#include "game/level/HazardObjectPrototype.h"
-#include "game/level/LevelObjectMaker.h"
-#include "game/level/WallObject.h"
-#include "game/level/WallObjectPrototype.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype_chair.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/prototypes/HazardObjectPrototype.h"
+#include "game/building/prototypes/WallObjectPrototype.h"
+#include "game/building/prototypes/ZombiePrototype.h"
+#include "game/level/objects/BlockingObject.h"
+#include "game/level/objects/CuttableObject.h"
+#include "game/level/objects/FlyingObject.h"
+#include "game/level/objects/HazardObject.h"
+#include "game/level/objects/LevelObjectMaker.h"
+#include "game/level/objects/WallObject.h"
 
 using vexlo::Rect;
 using vexlo::Vec2f;

@@ -5,16 +5,16 @@
 
 #include <memory>
 
-#include "game/building/RoomLoadState.h"
-#include "game/level/BlockingObject.h"
-#include "game/level/BlockingObjectPrototype.h"
-#include "game/level/CuttableObject.h"
-#include "game/level/CuttableObjectPrototype.h"
-#include "game/level/FlyingObject.h"
-#include "game/level/FlyingObjectPrototype.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype.h"
+#include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "game/building/rooms/RoomLoadState.h"
 #include "game/level/Tile.h"
+#include "game/level/objects/BlockingObject.h"
+#include "game/level/objects/CuttableObject.h"
+#include "game/level/objects/FlyingObject.h"
 #include "game/objects/GameSprite.h"
-#include "tests/game/building/rooms/RoomFixture.h"
+#include "tests/game/level/rooms/RoomFixture.h"
 
 using vexlo::Vec2f;
 

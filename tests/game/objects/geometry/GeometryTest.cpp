@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/objects/Geometry.h"
+#include "game/objects/geometry/Geometry.h"
 
 namespace {
 

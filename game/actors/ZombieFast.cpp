@@ -1,4 +1,0 @@
-#include "game/actors/ZombieFast.h"
-
-ZombieFast::ZombieFast() = default;
-ZombieFast::~ZombieFast() = default;

@@ -1,9 +1,0 @@
-#pragma once
-// The quick, frail zombie: only its numbers and pictures differ (Zombie::makeZombie).
-#include "game/actors/Zombie.h"
-
-class ZombieFast : public Zombie {
- public:
-  ZombieFast();
-  ~ZombieFast() override;
-};

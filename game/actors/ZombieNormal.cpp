@@ -1,4 +1,0 @@
-#include "game/actors/ZombieNormal.h"
-
-ZombieNormal::ZombieNormal() = default;
-ZombieNormal::~ZombieNormal() = default;

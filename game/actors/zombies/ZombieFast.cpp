@@ -1,0 +1,4 @@
+#include "game/actors/zombies/ZombieFast.h"
+
+ZombieFast::ZombieFast() = default;
+ZombieFast::~ZombieFast() = default;

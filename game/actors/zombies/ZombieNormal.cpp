@@ -1,0 +1,4 @@
+#include "game/actors/zombies/ZombieNormal.h"
+
+ZombieNormal::ZombieNormal() = default;
+ZombieNormal::~ZombieNormal() = default;

@@ -1,7 +1,0 @@
-#include "game/building/RoomDecoration.h"
-
-RoomDecoration::~RoomDecoration() = default;
-
-void RoomDecoration::init(Level* level, vexlo::Vec2f position, LevelObjectPrototype* prototype) {
-  LevelObject::init(level, position, prototype);
-}

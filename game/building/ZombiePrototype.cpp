@@ -1,3 +1,0 @@
-#include "game/building/ZombiePrototype.h"
-
-ZombiePrototype::~ZombiePrototype() = default;

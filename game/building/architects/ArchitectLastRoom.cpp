@@ -1,0 +1,75 @@
+#include "game/building/architects/ArchitectLastRoom.h"
+
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/TileCell.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype_chair.h"
+#include "game/building/rooms/Room.h"
+#include "game/core/GameEngine.h"
+#include "game/core/services/GameSoundManager.h"
+
+ArchitectLastRoom::ArchitectLastRoom(Room* r) : Architect(r) {
+  setPictures("Background/Wallpaper/Wallpaper1.png", "Background/Wallpaper/WallpaperCorner1.png",
+              "Background/Wallpaper/Wallpaper1_cut.png", "Background/Wallpaper/WallpaperCorner1_cut.png",
+              "Background/Floor/WoodFloor.png");
+}
+
+ArchitectLastRoom::~ArchitectLastRoom() = default;
+
+void ArchitectLastRoom::addFinalDesktop(TileCell* cell, int x, int y) {
+  auto desktop = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
+  desktop->interaction = makeTarget(InteractionSetup::FinalDesktop, false);
+  cell->addLevelObject(std::move(desktop), x, y);
+}
+
+void ArchitectLastRoom::addChair(int sideways, int depthwise, TileCell* cell, int x, int y, bool mayBeEmpty) {
+  if (mayBeEmpty && draw(0, 3) == 0) return;
+  const int colour = draw(0, 1) + 1;
+  cell->addLevelObject(CuttableObjectPrototype_chair::create(colour, sideways, depthwise), x, y);
+}
+
+void ArchitectLastRoom::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
+  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
+  if (type != CuttableObjectPrototype::ClassRoomTable) return;
+  dressTable(piece, 7, cell, x, y);
+  if (y != 1) return;
+  if (cell->isPositionFree(0, 1)) addChair(1, 0, cell, 0, 1, true);
+  if (cell->isPositionFree(2, 1)) addChair(-1, 0, cell, 2, 1, true);
+  if (cell->isPositionFree(1, 0)) addChair(0, 1, cell, 1, 0, true);
+  if (cell->isPositionFree(1, 2)) addChair(0, -1, cell, 1, 2, true);
+}
+
+void ArchitectLastRoom::generateProtoTypes() {
+  initBoundaryCells();
+  const int col = static_cast<int>(room->rect.origin.x + room->rect.size.width * 0.5f);
+  const int row = static_cast<int>(room->rect.origin.y + room->rect.size.height * 0.5f);
+  if (TileCell* target = getTileCellAt(col, row)) {
+    addFinalDesktop(target, 1, 1);
+    addChair(0, 1, target, 1, 0, true);
+  }
+  std::vector<TileCell*> candidates = tableCandidates();
+  for (int i = 0; i < 2 && !candidates.empty(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(draw(0, 9)) % candidates.size();
+    addCuttableObject(CuttableObjectPrototype::ClassRoomTable, candidates[k], 1, 1);
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  for (const BoundaryCell& bc : boundaryCells) {
+    if (!bc.isUnderBackWall()) continue;
+    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1))
+      addCuttableObject(CuttableObjectPrototype::PottedTree, bc.cell, 1, 2);
+    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1))
+      addCuttableObject(CuttableObjectPrototype::ClassRoomTable, bc.cell, 1, 2);
+  }
+  addExtinguisher();
+  addNonSmoking();
+  enteredToken = room->onPlayerEnterRoom.registerObserver([this] { onEntered(); });
+}
+
+void ArchitectLastRoom::onEntered() {
+  if (vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager()) {
+    sound->fadeIn_BGM("", 1.0f, 0.0f, true, 1.0f);
+  }
+  room->floor->colorPresetOverride = "f1_0";
+  room->floor->enablePreset(0.5f);
+}

@@ -1,0 +1,3 @@
+#include "game/building/prototypes/LevelObjectPrototype.h"
+
+LevelObjectPrototype::~LevelObjectPrototype() = default;

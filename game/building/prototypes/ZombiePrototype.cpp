@@ -1,0 +1,3 @@
+#include "game/building/prototypes/ZombiePrototype.h"
+
+ZombiePrototype::~ZombiePrototype() = default;

@@ -1,0 +1,263 @@
+#include "game/gui/menu/GameMainMenuData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "engine/scene/actions/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "game/core/GameEngine.h"
+#include "game/extensions/LabelVexlo.h"
+#include "game/extensions/TextVexlo.h"
+#include "game/gui/drawing/GuiCommon.h"
+#include "game/gui/menu/GameMainMenu.h"
+#include "morvalen/GuiSettings.h"
+
+namespace vexlo::plugin_Morvalen {
+
+namespace act = engine::actions;
+
+namespace {
+
+constexpr int kWindowOrder = 500;
+
+Color4f rgb(float r, float g, float b, float a = 255.0f) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+// A full-stage panel over the menu that swallows every touch.
+std::shared_ptr<engine::Layout> fullStagePanel(std::uint8_t backgroundOpacity) {
+  const engine::Size stage = gui::stageSize();
+  auto panel = engine::Layout::create(engine::Layout::Type::Absolute);
+  panel->setBackgroundColor({0, 0, 0}, backgroundOpacity);
+  panel->setContentSize(stage);
+  panel->setAnchorPoint({0.5f, 0.5f});
+  panel->setPosition(gui::stageCentre());
+  panel->setOpacity(0);
+  panel->startAction(act::fadeTo(0.2f, 255));
+  panel->setTouchEnabled(true);
+  return panel;
+}
+
+// Slides in from `dy` above its place after 0.4 s while fading in.
+void arriveAfterDelay(engine::Node& node, engine::Vec2 from, engine::Vec2 to) {
+  node.setPosition(from);
+  node.setOpacity(0);
+  node.startAction(act::sequence(act::delay(0.4f), act::easeOut(4.0f, act::moveTo(0.3f, to))));
+  node.startAction(act::sequence(act::delay(0.4f), act::fadeTo(0.2f, 255)));
+}
+
+template <class List>
+auto& randomOf(List& list) {
+  return list[static_cast<std::size_t>(lrand48()) % list.size()];
+}
+
+}  // namespace
+
+bool GameMainMenuData::closeWindow() {
+  if (!openWindow) return false;
+  openWindow->removeFromParent();
+  retiredWindow = std::move(openWindow);
+  openWindow.reset();
+  missionBuilding.reset();
+  startButton.reset();
+  return true;
+}
+
+void GameMainMenuData::putMissionWindow() {
+  closeWindow();
+  const engine::Size stage = gui::stageSize();
+  const float w = stage.width;
+  const float h = stage.height;
+  auto panel = fullStagePanel(210);
+  node->addChild(panel, kWindowOrder);
+  openWindow = panel;
+
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  missionFloors = static_cast<int>(unit(GameEngine::instance()->getRndEng()) * 4.0f + 6.0f);
+  missionFloors = std::clamp(missionFloors, 6, 9);  // a draw of exactly 1 would make 10
+  // The seed "START" will play, drawn now so the window can show it.
+  missionSeed = GameEngine::instance()->getRunSeeds().peekNext();
+
+  auto b = BuildingDrawNode::create();
+  b->left = 0.0f;
+  b->width = 100.0f;
+  b->sideWidth = 25.0f;
+  b->frontColor = rgb(53, 60, 51);
+  b->sideColor = rgb(31, 38, 30);
+  b->windowWidth = 10.0f;
+  b->windowHeight = 25.0f;
+  b->windowGap = 5.0f;
+  b->rowGap = 9.0f;
+  b->topMargin = 12.0f;
+  b->frontMargin = 5.0f;
+  b->sideWindowWidth = 3.0f;
+  b->sideWindowGap = 3.0f;
+  b->sideMargin = 3.0f;
+  b->litMean = rgb(242, 255, 85);
+  b->litSpread = rgb(30, 30, 30, 0);
+  b->litThreshold = 1.0f;  // every window starts dark
+  b->darkMean = rgb(31, 32, 41);
+  b->darkSpread = rgb(5, 5, 5, 0);
+  b->sideLitMean = {b->litMean.r * 0.75f, b->litMean.g * 0.75f, b->litMean.b * 0.75f, b->litMean.a};
+  b->sideLitSpread = b->litSpread;
+  b->sideDarkMean = b->darkMean;
+  b->sideDarkSpread = b->darkSpread;
+  b->height = static_cast<float>(missionFloors) * 34.0f + 12.0f;
+  b->boxWidth = 40.0f;
+  b->boxHeight = 24.0f;
+  b->boxSide = 20.0f;
+  b->rooftopCount = 1;
+  b->antennaHeight = 72.0f;
+  b->antennaWidth = 4.0f;
+  b->antennaSide = 2.0f;
+  b->setPosition(-10.0f, -5.0f);
+  panel->addChild(b, 1);
+  b->setupWindows();
+  b->setupTopObjects();
+  b->putBuilding();
+  missionBuilding = b;
+  rowsLit = 0;
+  b->callEvery(
+      0.015f, [this](float) { showWins(); }, "showWins");
+
+  const float column = w * 2.2f / 3.0f;
+  auto start = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "START", 14, 2);
+  start->setNineSliceEnabled(true);
+  start->setAnchorPoint({0.5f, 0.5f});
+  start->setContentSize({80.0f, 50.0f});
+  arriveAfterDelay(*start, {column, h / 4 + 15}, {column, h / 4});
+  start->setTouchEnabled(true);
+  start->setClickCallback([this](engine::Widget&) {
+    gui::playClick();
+    if (startCallback) startCallback(missionFloors);
+  });
+  panel->addChild(start, 2);
+  startButton = start;
+
+  auto back = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "Back", 14, 2);
+  back->setNineSliceEnabled(true);
+  back->setAnchorPoint({0.5f, 0.5f});
+  back->setContentSize({80.0f, 30.0f});
+  arriveAfterDelay(*back, {column, h / 4 - 53 - 15}, {column, h / 4 - 25 - 15 - 3});
+  back->setTouchEnabled(true);
+  back->setClickCallback([this](engine::Widget&) {
+    gui::playClick();
+    closeWindow();
+  });
+  panel->addChild(back, 2);
+
+  auto title = LabelVexlo::createWithSystemFont("INFESTED\nBUILDING", "Arial Black", 13, engine::Size{},
+                                                engine::TextHAlign::Center);
+  title->setOutline(2);
+  title->setAnchorPoint({0.0f, 0.0f});
+  const engine::Vec2 place{column - title->contentSize().width / 2, h / 4 + 25 + 7 + 3};
+  arriveAfterDelay(*title, {place.x, place.y + 10}, place);
+  panel->addChild(title, 2);
+
+  // Small, under the buttons: the run can be played again from it (--seed).
+  auto seedLabel = LabelVexlo::createWithSystemFont("seed " + std::to_string(missionSeed), "Arial Black", 7,
+                                                    engine::Size{}, engine::TextHAlign::Center);
+  seedLabel->setOutline(1);
+  seedLabel->setAnchorPoint({0.5f, 0.5f});
+  seedLabel->setName("missionSeed");
+  seedLabel->setPosition(column, h / 4 - 25 - 15 - 3 - 28);
+  panel->addChild(seedLabel, 2);
+}
+
+void GameMainMenuData::showWins() {
+  BuildingDrawNode* b = missionBuilding.get();
+  if (!b) return;
+  for (auto& window : b->windows)
+    if (window.row == rowsLit) window.color = b->getColorWindowON();
+  for (auto& window : b->sideWindows)
+    if (window.row == rowsLit) window.color = b->getColorWindowONSW();
+  rowsLit += 1;
+  b->putBuilding();
+  if (missionFloors < rowsLit) {
+    char text[48];
+    // Floors count from 0, so the top floor of n is n - 1.
+    std::snprintf(text, sizeof text, "Target in %dth floor", missionFloors - 1);
+    auto label = LabelVexlo::createWithSystemFont(text, "Arial Black", 10);
+    label->setOutline(2);
+    label->setAnchorPoint({0.0f, 0.0f});
+    label->setName("targetFloor");
+    label->setPosition(b->width + b->sideWidth + 3, b->height - b->topMargin - b->windowHeight);
+    b->addChild(label, 1);
+    b->cancelCall("showWins");
+  }
+}
+
+void GameMainMenuData::putCreditsWindow() {
+  closeWindow();
+  const engine::Size stage = gui::stageSize();
+  const float w = stage.width;
+  const float h = stage.height;
+  auto panel = fullStagePanel(230);
+  node->addChild(panel, kWindowOrder);
+  openWindow = panel;
+
+  auto mark = engine::ImageView::create("GUI/vexlomark.png");
+  mark->setAnchorPoint({0.5f, 1.0f});
+  mark->setPosition(w / 2, h - 30);
+  panel->addChild(mark, 1);
+
+  auto column = engine::Layout::create(engine::Layout::Type::Vertical);
+  column->setContentSize({0.8f * w, 300.0f});
+  column->setAnchorPoint({0.5f, 1.0f});
+  column->setPosition(w / 2, h / 2 + 50);
+  auto entry = [&](const char* role, const char* name, const char* address) {
+    auto roleText = gui::centredText(role, 10);
+    gui::placeInColumn(*roleText, 10);
+    column->addChild(roleText);
+    auto nameText = gui::centredText(name, 14);
+    gui::placeInColumn(*nameText, 0);
+    column->addChild(nameText);
+    if (*address == '\0') return;
+    auto addressText = gui::centredText(address, 8);
+    gui::placeInColumn(*addressText, 0);
+    column->addChild(addressText);
+  };
+  entry("Programmer-in-Chief", morvalen::settings::kCreditProgrammer,
+        morvalen::settings::kCreditProgrammerUrl);
+  entry("Sprites and Animations", morvalen::settings::kCreditArtist, morvalen::settings::kCreditArtistUrl);
+  // Wrapped to stay clear of the edges of the 240-wide view.
+  auto note = gui::centredText(
+      "Big thanks to all the folks\nwho contributed to this project.\nAnd also a nod to the royalty-free\n"
+      "content creators who supplied\nassets for this game.",
+      8);
+  gui::placeInColumn(*note, 10);
+  column->addChild(note);
+  column->doLayout();
+  panel->addChild(column, 1);
+
+  auto back = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "Back", 12, 2);
+  back->setNineSliceEnabled(true);
+  back->setAnchorPoint({0.5f, 0.5f});
+  back->setContentSize({60.0f, 20.0f});
+  back->setPosition(w / 2, 20);
+  back->setTouchEnabled(true);
+  back->setClickCallback([this](engine::Widget&) {
+    gui::playClick();
+    closeWindow();
+  });
+  panel->addChild(back, 2);
+}
+
+void GameMainMenuData::flicker() {
+  for (std::vector<BuildingDrawNode*>* row : {&frontRow, &backRow}) {
+    if (row->empty()) continue;
+    BuildingDrawNode* b = randomOf(*row);
+    if (!b->windows.empty()) {
+      randomOf(b->windows).color = b->getColorWindowON();
+      randomOf(b->windows).color = b->getColorWindowOFF();
+    }
+    if (!b->sideWindows.empty()) {
+      randomOf(b->sideWindows).color = b->getColorWindowONSW();
+      randomOf(b->sideWindows).color = b->getColorWindowOFFSW();
+    }
+    b->putBuilding();
+  }
+}
+
+}  // namespace vexlo::plugin_Morvalen

@@ -1,8 +1,0 @@
-#include "game/level/InteractionLocker.h"
-
-#include "game/gui/GuiMessageManager.h"
-
-void InteractionLocker::onClick() {
-  // Never used up: no test of `enabled`.
-  if (auto* messages = findMessageManager()) messages->pushLockerGui();
-}

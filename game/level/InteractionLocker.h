@@ -1,8 +1,0 @@
-#pragma once
-// The red locker: opens the locker window.
-#include "game/level/InteractionTarget.h"
-
-class InteractionLocker : public InteractionTarget {
- public:
-  void onClick() override;
-};

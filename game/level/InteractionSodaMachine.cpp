@@ -1,8 +1,0 @@
-#include "game/level/InteractionSodaMachine.h"
-
-#include "game/gui/GuiMessageManager.h"
-
-void InteractionSodaMachine::onClick() {
-  // Never used up: no test of `enabled`.
-  if (auto* messages = findMessageManager()) messages->pushSodaGui();
-}

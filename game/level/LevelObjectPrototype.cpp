@@ -1,3 +1,0 @@
-#include "game/level/LevelObjectPrototype.h"
-
-LevelObjectPrototype::~LevelObjectPrototype() = default;

@@ -1,0 +1,26 @@
+#include "game/level/interactions/InteractionFbDesktop.h"
+
+#include "game/core/GameEngine.h"
+#include "game/core/services/GameSocialManager.h"
+#include "game/gui/GuiMessageManager.h"
+
+std::string InteractionFbDesktop::appLink = MORVALEN_APP_INVITE_LINK;
+std::string InteractionFbDesktop::previewImageUrl = MORVALEN_APP_INVITE_PICTURE;
+
+void InteractionFbDesktop::onClick() {
+  if (!enabled) return;
+  auto* messages = findMessageManager();
+  if (!messages) return;
+  messages->pushMessageWithIcon(
+      "School Computer",
+      "This is not the computer I'm looking for...\nMaybe I still could use it for something.",
+      "Object/Desktop.png", 1.5f, [] {
+        vexlo::GameSocialManager* social = vexlo::GameEngine::instance()->getSocialManager();
+        if (social && social->canShowFacebookAppInvite()) {
+          social->facebookAppInvite(appLink, previewImageUrl);
+        } else if (auto* m = findMessageManager()) {
+          m->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.", "Object/Desktop.png",
+                                 1.5f, nullptr);
+        }
+      });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A school computer of the study room: offers to invite friends to the game.
+#include <string>
+
+#include "game/level/interactions/InteractionTarget.h"
+
+class InteractionFbDesktop : public InteractionTarget {
+ public:
+  void onClick() override;
+
+  // Handed to the social service with an app invitation.
+  static std::string appLink;
+  static std::string previewImageUrl;
+};

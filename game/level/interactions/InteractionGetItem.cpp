@@ -1,0 +1,24 @@
+#include "game/level/interactions/InteractionGetItem.h"
+
+#include "game/actors/player/PlayerData.h"
+#include "game/actors/player/PlayerInventory.h"
+#include "game/gui/GuiMessageManager.h"
+
+void InteractionGetItem::onClick() {
+  if (!enabled) return;
+  auto* messages = findMessageManager();
+  if (!messages || !messages->playerData || !messages->playerData->inventory) return;
+  PlayerInventory& inventory = *messages->playerData->inventory;
+  if (static_cast<int>(inventory.bag.size()) < inventory.bagCapacity ||
+      static_cast<int>(inventory.locker.size()) < inventory.lockerCapacity) {
+    PlayerItem* item = PlayerItem::create(itemType);
+    if (!item) return;
+    messages->pushMessageWithIcon("Got " + item->name + "!", item->description, item->iconName, 1.0f,
+                                  nullptr);
+    inventory.addItem(item);
+    removeBalloon();
+    enabled = false;
+  } else {
+    messages->pushMessageWithIcon("Inventory full", "Can't get item", "Object/LockersRed.png", 1.0f, nullptr);
+  }
+}

@@ -1,0 +1,8 @@
+#include "game/level/interactions/InteractionLocker.h"
+
+#include "game/gui/GuiMessageManager.h"
+
+void InteractionLocker::onClick() {
+  // Never used up: no test of `enabled`.
+  if (auto* messages = findMessageManager()) messages->pushLockerGui();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Where the player must stand to use a piece of furniture, and the balloon
+// that floats above it while she stands there. A target belongs to the
+// prototype of its object: it outlives the live object and keeps its state
+// while the room is unloaded and loaded again.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/objects/geometry/Rect.h"
+#include "game/objects/geometry/Vec2f.h"
+
+class LevelObject;
+
+namespace vexlo::plugin_Morvalen {
+class GuiMessageManager;
+class InteractionBalloon;
+}  // namespace vexlo::plugin_Morvalen
+
+class InteractionTarget {
+ public:
+  InteractionTarget() = default;
+  virtual ~InteractionTarget();
+  InteractionTarget(const InteractionTarget&) = delete;
+  InteractionTarget& operator=(const InteractionTarget&) = delete;
+
+  virtual void onClick();
+
+  // Whether a player standing at p (level coordinates) may use the target.
+  bool isInteractionValid(vexlo::Vec2f p) const;
+  // Called by LevelObject::init once owner is set.
+  void initBalloon();
+  void removeBalloon();
+  void show();
+  void hide();
+  void updateBlockedStatus();
+
+  // The live object, while it exists.
+  LevelObject* owner = nullptr;
+  // Relative to the owner's position.
+  vexlo::Rect rect;
+  vexlo::Vec2f offset;
+  // In the owner's sprite.
+  vexlo::Vec2f balloonOffset;
+  // 0: in front (below), 1: behind (above), 2: left, 3: right.
+  std::vector<int> directions;
+  bool enabled = true;
+  bool blocked = true;
+  std::shared_ptr<vexlo::plugin_Morvalen::InteractionBalloon> balloon;
+  std::shared_ptr<void> clickToken;
+  // While the balloon is up, the last zombie of the owner's room dying turns
+  // its x into the usable balloon at once.
+  bool balloonShown = false;
+  std::shared_ptr<void> clearedToken;
+
+  // The window queue of the game scene now running, or null when the running
+  // scene plays no run. Tests and tools may hand another one over through
+  // messageManagerSource.
+  static vexlo::plugin_Morvalen::GuiMessageManager* findMessageManager();
+  static std::function<vexlo::plugin_Morvalen::GuiMessageManager*()> messageManagerSource;
+};

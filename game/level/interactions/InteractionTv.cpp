@@ -1,0 +1,37 @@
+#include "game/level/interactions/InteractionTv.h"
+
+#include "game/core/GameEngine.h"
+#include "game/core/services/GameAdsManager.h"
+#include "game/gui/GuiMessageManager.h"
+#include "game/level/objects/LevelObject.h"
+#include "game/objects/GameSprite.h"
+
+void InteractionTv::onClick() {
+  if (!enabled) return;
+  if (unlocked) {
+    showHint();
+    return;
+  }
+  auto* messages = findMessageManager();
+  if (!messages) return;
+  messages->pushMessageWithIcon(" ", "Let's see if this is working...", "GUI/Symbol/TV.png", 2.0f, [this] {
+    vexlo::GameAdsManager* ads = vexlo::GameEngine::instance()->getAdsManager();
+    if (ads && ads->showVideoAd()) {
+      if (owner && owner->sprite) owner->sprite->setAnimation("Object/TVTableOn_", true, 0.2f, {0, 0});
+      showHint();
+      unlocked = true;
+    } else if (auto* m = findMessageManager()) {
+      m->pushMessageWithIcon("Can't turn on the TV.", "", "GUI/Symbol/TV.png", 2.0f, nullptr);
+    }
+  });
+}
+
+void InteractionTv::showHint() {
+  auto* messages = findMessageManager();
+  if (!messages) return;
+  messages->pushMessageWithIcon("Secret message!", "There was a message hidden in the broadcast:\n\n" + text,
+                                "GUI/Symbol/TV.png", 2.0f, [this] {
+                                  if (owner && owner->sprite)
+                                    owner->sprite->setSprite("Object/TVTable.png", {0, 0});
+                                });
+}
