@@ -179,6 +179,7 @@ class Renderer {
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
   SDL_Color modColor_{};
+  int copiesToMake_ = 1;  // copies of pictures still to be made in this frame
   // Stretched blits that leave the output (see blitStretchedOffOutput): the
   // source rectangle, and the stretched pictures, one per blend state.
   SDL_Surface* stretchSource_ = nullptr;
