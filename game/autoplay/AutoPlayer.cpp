@@ -398,8 +398,9 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       for (TileCell* n : cell->floor->getNeighborCells(cell->col, cell->row))
         if (n && n->room == cell->room) next.push_back(n);
       for (const Door* door : cell->room->doors) {
-        if (door->cellA == cell) next.push_back(door->cellB);
-        if (door->cellB == cell) next.push_back(door->cellA);
+        TileCell* other = door->cellA == cell ? door->cellB : door->cellB == cell ? door->cellA : nullptr;
+        if (other && !shutDoors_.count({f, cell->col, cell->row, other->col, other->row}))
+          next.push_back(other);
       }
       if (auto* stair = dynamic_cast<Room_stair*>(cell->room)) {
         TileCell* above = cellAt(f + 1, cell->col, cell->row);
@@ -480,8 +481,26 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     }
   }
   if (!best || best == start) {
+    // The way the building's doors promise is shut from this side (furniture
+    // on the far side of a doorway is cut only from its own room): forget
+    // those doors and plan again next time.
+    for (const auto& [key, parent] : from) {
+      (void)parent;
+      Tile* tile = level.getTile(key);
+      if (!tile || !tile->room) continue;
+      for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
+        Tile* next = level.getTile({key.first + step.first, key.second + step.second});
+        if (!next || next->room == tile->room || from.count({next->col, next->row}) ||
+            tileScore(next) >= bestScore)
+          continue;
+        shutDoors_.insert({floor->index, tile->col / 3, tile->row / 3, next->col / 3, next->row / 3});
+        shutDoors_.insert({floor->index, next->col / 3, next->row / 3, tile->col / 3, tile->row / 3});
+      }
+    }
     if (engine::logTrace())
-      engine::logTraceLine("autoplay", "nowhere to go, score " + std::to_string(bestScore));
+      engine::logTraceLine("autoplay", "nowhere to go, score " + std::to_string(bestScore) + " from tile (" +
+                                           std::to_string(start->col) + ", " + std::to_string(start->row) +
+                                           "), " + std::to_string(from.size()) + " tiles reached");
     // Shut in (a hazard room seals itself until its zombies are dead): hunt them.
     if (huntZombie(level, player)) return;
     if (engine::logTrace())
@@ -537,7 +556,13 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   if (!lineIsClear(level, at, target)) {
     // Off the line between tile centres (a doorway's frame is in the way): centre on her tile first.
     const Vec2f centre = start->getTileGroundPos();
-    if (length(centre - at) > 0.75f && lineIsClear(level, at, centre)) target = centre;
+    if (length(centre - at) > 0.75f && lineIsClear(level, at, centre)) {
+      target = centre;
+    } else {
+      // Neither the next tile nor her own tile's middle in a straight line: step aside.
+      stepOff(level, player, start);
+      return;
+    }
   } else {
     for (std::size_t i = 0; i < path.size() && i < kWaypointTiles; ++i) {
       const Vec2f p = path[i]->getTileGroundPos();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/InputScript.h"
@@ -95,6 +96,8 @@ class AutoPlayer {
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
   std::uint64_t lastItem_ = 0;
+  // Doors found shut from one side: floor, cell, cell beyond.
+  std::set<std::tuple<int, int, int, int, int>> shutDoors_;
   bool finished_ = false;
   bool stuck_ = false;
 };

@@ -279,6 +279,28 @@ TEST_F(RunWorldTest, AHazardRoomWhoseZombiesAreGoneDisarmsWithoutSealing) {
   for (Tile* t : doorTiles(level(), hazard.room)) EXPECT_EQ(t->hazard, nullptr);
 }
 
+TEST_F(RunWorldTest, TheLockdownIsWatchedFromTheRoomsFirstLoadOnceHoweverOftenItReloads) {
+  start(7, 9);
+  HazardFixture hazard = findHazardRoom(level());
+  ASSERT_NE(hazard.room, nullptr);
+  // Generation arms the room; it hangs nothing on it.
+  EXPECT_TRUE(hazard.room->lockdownArmed);
+  EXPECT_EQ(hazard.architect->lockdownTriggerToken, nullptr);
+  TileCell* cell = hazard.room->cells.front();
+  for (int y = 0; y < 3; ++y) cell->addLevelObject(std::make_unique<ZombiePrototype>(0), 0, y);
+  level()->instantShowRoom(hazard.room);
+  const std::shared_ptr<void> watched = hazard.architect->lockdownTriggerToken;
+  ASSERT_NE(watched, nullptr);
+  hazard.room->flushRoom(level());
+  level()->instantShowRoom(hazard.room);
+  // The same registration (tokens share one marker pointer: compare owners).
+  const std::shared_ptr<void>& now = hazard.architect->lockdownTriggerToken;
+  EXPECT_TRUE(!now.owner_before(watched) && !watched.owner_before(now));
+  // One trigger, one goo per doorway: the handlers were not hung twice.
+  hazard.room->onLockdownTrigger();
+  EXPECT_EQ(hazard.architect->lockdownHazards.size(), doorTiles(level(), hazard.room).size());
+}
+
 Room_stair* findBlockedStair(Level* level) {
   for (auto& floor : level->building->floors)
     for (auto& room : floor->rooms)
