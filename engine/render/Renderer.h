@@ -13,6 +13,7 @@
 // Coordinates: callers give node-space geometry and a world transform (design
 // space, y up). The renderer maps design space to the pixels of the current
 // output: the window's letterboxed design area, or a render target.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <SDL2/SDL_render.h>
+#include <SDL2/SDL_surface.h>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
@@ -136,6 +138,7 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  bool blitStretchedOffOutput(const Command& c);
   Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
 
@@ -171,6 +174,14 @@ class Renderer {
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
   SDL_Color modColor_{};
+  // Stretched blits that leave the output (see blitStretchedOffOutput): the
+  // source rectangle, and the stretched pictures, one per blend state.
+  SDL_Surface* stretchSource_ = nullptr;
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // over the texture's pixels
+  };
+  std::array<Stretched, 12> stretched_{};
 };
 
 }  // namespace engine
