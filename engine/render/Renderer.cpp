@@ -18,12 +18,13 @@ struct Renderer::Command {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   bool clipOn = false;
   SDL_Texture* texture = nullptr;
-  SDL_Rect rect{};     // copy: source texels; clip: the rectangle
-  SDL_FRect dst{};     // copy: output pixels, before the turn
-  double angle = 0.0;  // copy: degrees clockwise around the middle of dst
-  SDL_Color color{};   // copy: tint and opacity; clear: colour
-  int first = 0;       // geometry: first vertex; custom: index
-  int count = 0;       // geometry: vertex count
+  Texture* source = nullptr;  // copy: the picture (alive until the flush)
+  SDL_Rect rect{};            // copy: source texels; clip: the rectangle
+  SDL_FRect dst{};            // copy: output pixels, before the turn
+  double angle = 0.0;         // copy: degrees clockwise around the middle of dst
+  SDL_Color color{};          // copy: tint and opacity; clear: colour
+  int first = 0;              // geometry: first vertex; custom: index
+  int count = 0;              // geometry: vertex count
   int firstIndex = 0;
   int indexCount = 0;
 };
@@ -109,6 +110,12 @@ Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
 
 Renderer::~Renderer() {
   if (gActive == this) gActive = nullptr;
+  // The SDL textures made here go with the SDL_Renderer, which may be gone
+  // already; the surfaces are this renderer's own.
+  for (Stretched& s : stretched_) {
+    if (s.surface) SDL_FreeSurface(s.surface);
+  }
+  if (stretchSource_) SDL_FreeSurface(stretchSource_);
   std::lock_guard lock(registryMutex());
   liveRenderers().erase(serial_);
 }
@@ -157,6 +164,7 @@ void Renderer::emitClip() {
 
 void Renderer::beginFrame(Size designSize, const Rect* area) {
   flush();
+  copiesToMake_ = 1;
   designSize_ = designSize;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -300,6 +308,7 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
   c.kind = Command::Kind::Copy;
   c.blend = blend;
   c.texture = sdlTexture;
+  c.source = &texture;
   const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
   const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
   c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)),
@@ -340,6 +349,7 @@ void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B colo
           Command k;
           k.kind = Command::Kind::Copy;
           k.texture = t;
+          k.source = &swatch;
           k.rect = {0, 0, box.w, box.h};
           k.dst = {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
                    static_cast<float>(box.h)};
@@ -466,6 +476,92 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   c.firstIndex = static_cast<int>(indices_.size()) - indexCount;
   c.indexCount = indexCount;
   pushCommand(c);
+}
+
+bool Renderer::blitStretchedOffOutput(const Command& c) {
+  // SDL stretches a blit that leaves the output into a temporary surface
+  // (nearest texels, no blending), then blends that unstretched. Doing the
+  // same into pictures kept for the purpose, one per blend state so their
+  // blit flags never change, gives the same pixels with no allocation.
+  if (c.source->filter() != TextureFilter::Nearest) return false;
+  if (textureFormat_ != SDL_PIXELFORMAT_ARGB8888 && textureFormat_ != SDL_PIXELFORMAT_RGBA32) return false;
+  const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                   static_cast<int>(c.dst.h)};
+  if (d.w <= 0 || d.h <= 0 || (d.w == c.rect.w && d.h == c.rect.h)) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &outW, &outH) != 0) return false;
+  if (d.x >= 0 && d.y >= 0 && d.x + d.w <= outW && d.y + d.h <= outH) return false;
+  const int sw = c.source->width(), sh = c.source->height();
+  if (c.rect.x < 0 || c.rect.y < 0 || c.rect.w <= 0 || c.rect.h <= 0 || c.rect.x + c.rect.w > sw ||
+      c.rect.y + c.rect.h > sh || c.source->pixels().size() != static_cast<std::size_t>(sw) * sh * 4) {
+    return false;
+  }
+  if (d.w > 4096 || d.h > 4096) return false;
+  // The source rectangle, in the texture format, at the corner of a picture of its own.
+  if (!stretchSource_ || stretchSource_->w < c.rect.w || stretchSource_->h < c.rect.h) {
+    if (stretchSource_) SDL_FreeSurface(stretchSource_);
+    const int w = std::max(c.rect.w, stretchSource_ ? stretchSource_->w : 256);
+    const int h = std::max(c.rect.h, stretchSource_ ? stretchSource_->h : 256);
+    stretchSource_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat_);
+    if (!stretchSource_) return false;
+  }
+  const bool swapRedBlue = textureFormat_ == SDL_PIXELFORMAT_ARGB8888;
+  const std::uint8_t* pixels = c.source->pixels().data();
+  for (int y = 0; y < c.rect.h; ++y) {
+    const std::uint8_t* from = pixels + (static_cast<std::size_t>(c.rect.y + y) * sw + c.rect.x) * 4;
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(stretchSource_->pixels) +
+                                                static_cast<std::size_t>(y) * stretchSource_->pitch);
+    for (int x = 0; x < c.rect.w; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, from + static_cast<std::size_t>(x) * 4, 4);
+      if (swapRedBlue) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      to[x] = v;
+    }
+  }
+  const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+  const std::size_t way =
+      (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) | static_cast<std::size_t>(c.blend) << 2;
+  if (way >= stretched_.size()) return false;
+  Stretched& out = stretched_[way];
+  if (!out.texture || out.surface->w < d.w || out.surface->h < d.h) {
+    if (out.surface) SDL_FreeSurface(out.surface);
+    if (out.texture) SDL_DestroyTexture(out.texture);
+    out = {};
+    const int w = std::max(d.w, outW), h = std::max(d.h, outH);
+    out.texture = SDL_CreateTexture(sdl_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!out.texture) return false;
+    void* memory = nullptr;
+    int pitch = 0;
+    // The software renderer's texture is a surface that never moves: one
+    // surface over its pixels serves every later stretch.
+    if (SDL_LockTexture(out.texture, nullptr, &memory, &pitch) != 0) return false;
+    out.surface = SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, textureFormat_);
+    SDL_UnlockTexture(out.texture);
+    if (!out.surface) return false;
+    modTexture_ = nullptr;
+  }
+  void* memory = nullptr;
+  int pitch = 0;
+  // Locking waits for earlier blits from the same picture.
+  if (SDL_LockTexture(out.texture, nullptr, &memory, &pitch) != 0) return false;
+  const SDL_Rect from{0, 0, c.rect.w, c.rect.h};
+  SDL_Rect into{0, 0, d.w, d.h};
+  const int stretchedOk = SDL_SoftStretch(stretchSource_, &from, out.surface, &into);
+  SDL_UnlockTexture(out.texture);
+  if (stretchedOk != 0) return false;
+  if (out.texture != modTexture_ || c.blend != modBlend_ ||
+      std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+    SDL_SetTextureColorMod(out.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(out.texture, c.color.a);
+    SDL_SetTextureBlendMode(out.texture, toSdl(c.blend));
+    modTexture_ = out.texture;
+    modBlend_ = c.blend;
+    modColor_ = c.color;
+  }
+  const SDL_Rect whole{0, 0, d.w, d.h};
+  SDL_RenderCopyF(sdl_, out.texture, &whole, &c.dst);
+  ++stats_.blits;
+  return true;
 }
 
 Texture& Renderer::swatchFor(int w, int h, Color4B color) {
@@ -607,24 +703,60 @@ void Renderer::flush() {
 void Renderer::runCommand(std::size_t index) {
   const Command c = commands_[index];
   switch (c.kind) {
-    case Command::Kind::Copy:
+    case Command::Kind::Copy: {
+      SDL_Texture* texture = c.texture;
+      SDL_Rect rect = c.rect;
+      bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
+      if (software_ && c.source && plain && blitStretchedOffOutput(c)) break;
+      if (software_ && c.source) {
+        // Each way of drawing a picture takes a copy of its own (see
+        // Texture::sdlTextureFor); SDL drops the fractions of the size.
+        const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+        const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+        const unsigned way = (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) |
+                             static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
+        const int width = c.source->width();
+        // Copies of a large sheet take a while to make: one a frame, and
+        // the picture itself until then.
+        const std::size_t copies = c.source->copyCount();
+        const bool mayMake = copiesToMake_ > 0;
+        if (plain) {
+          if (SDL_Texture* t =
+                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h, mayMake))
+            texture = t;
+        } else if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888 && c.flip == SDL_FLIP_HORIZONTAL &&
+                   c.angle == 0.0 && !stretched && c.blend != BlendMode::Opaque && c.rect.x >= 0 &&
+                   c.rect.x + c.rect.w <= width) {
+          // Mirrored, unstretched: the same texels from the mirrored copy.
+          // SDL mirrors through an ARGB8888 surface and blends that, so
+          // only pictures in that format blend the same from a copy.
+          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, true, c.rect.x, c.rect.y, c.rect.w,
+                                                       c.rect.h, mayMake)) {
+            texture = t;
+            rect.x = width - c.rect.x - c.rect.w;
+            plain = true;
+          }
+        }
+        if (c.source->copyCount() != copies && copiesToMake_ > 0) --copiesToMake_;
+      }
       // Runs of one texture with one tint (tiles, walls) set the state once.
-      if (c.texture != modTexture_ || c.blend != modBlend_ ||
+      if (texture != modTexture_ || c.blend != modBlend_ ||
           std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_SetTextureBlendMode(c.texture, toSdl(c.blend));
-        modTexture_ = c.texture;
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        SDL_SetTextureBlendMode(texture, toSdl(c.blend));
+        modTexture_ = texture;
         modBlend_ = c.blend;
         modColor_ = c.color;
       }
-      if (c.flip == SDL_FLIP_NONE && c.angle == 0.0) {
-        SDL_RenderCopyF(sdl_, c.texture, &c.rect, &c.dst);
+      if (plain) {
+        SDL_RenderCopyF(sdl_, texture, &rect, &c.dst);
       } else {
-        SDL_RenderCopyExF(sdl_, c.texture, &c.rect, &c.dst, c.angle, nullptr, c.flip);
+        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, c.flip);
       }
       ++stats_.blits;
       break;
+    }
     case Command::Kind::Fill:
       SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
       SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);

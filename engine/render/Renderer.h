@@ -8,11 +8,17 @@
 //
 // Sprites that are only placed, scaled, flipped and tinted take SDL's blitter
 // (SDL_RenderCopy / SDL_RenderCopyEx), by far the cheaper path in the software
-// renderer; everything else is triangles.
+// renderer; everything else is triangles. On the software renderer a picture
+// blitted several ways in a frame blits each way from a copy of its own
+// (Texture::sdlTextureFor), mirrored blits come from a mirrored copy, and a
+// stretched blit that leaves the output is stretched into a kept picture
+// first: SDL would otherwise re-plan its blits or build temporary surfaces,
+// allocating in every frame. The pixels are the same as SDL's own paths.
 //
 // Coordinates: callers give node-space geometry and a world transform (design
 // space, y up). The renderer maps design space to the pixels of the current
 // output: the window's letterboxed design area, or a render target.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +27,7 @@
 #include <vector>
 
 #include <SDL2/SDL_render.h>
+#include <SDL2/SDL_surface.h>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
@@ -136,6 +143,7 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  bool blitStretchedOffOutput(const Command& c);
   Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
 
@@ -171,6 +179,15 @@ class Renderer {
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
   SDL_Color modColor_{};
+  int copiesToMake_ = 1;  // copies of pictures still to be made in this frame
+  // Stretched blits that leave the output (see blitStretchedOffOutput): the
+  // source rectangle, and the stretched pictures, one per blend state.
+  SDL_Surface* stretchSource_ = nullptr;
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // over the texture's pixels
+  };
+  std::array<Stretched, 12> stretched_{};
 };
 
 }  // namespace engine

@@ -44,7 +44,13 @@ Texture::~Texture() {
 
 void Texture::release() {
   // A renderer that is gone took its textures with it.
-  if (sdl_ && Renderer::isAlive(ownerSerial_)) SDL_DestroyTexture(sdl_);
+  const bool alive = (sdl_ || !copies_.empty()) && Renderer::isAlive(ownerSerial_);
+  if (sdl_ && alive) SDL_DestroyTexture(sdl_);
+  for (const Copy& copy : copies_) {
+    if (copy.sdl && alive) SDL_DestroyTexture(copy.sdl);
+  }
+  copies_.clear();
+  hasWay_ = false;
   sdl_ = nullptr;
   ownerSerial_ = 0;
 }
@@ -57,6 +63,7 @@ void Texture::setFilter(TextureFilter filter) {
 
 void Texture::markChanged() {
   stale_ = true;
+  for (Copy& copy : copies_) copy.current.clear();
 }
 
 void Texture::setStreaming(bool on) {
@@ -105,6 +112,7 @@ void Texture::endNativeWrite() {
   SDL_UnlockTexture(sdl_);
   nativeLocked_ = false;
   nativePixels_ = nullptr;
+  for (Copy& copy : copies_) copy.current.clear();
 }
 
 std::span<std::uint8_t> Texture::pixelsForWriting() {
@@ -213,11 +221,89 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) {
     stale_ = false;
   }
   if (filterStale_) {
-    SDL_SetTextureScaleMode(sdl_,
-                            filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    applyFilter(sdl_);
+    for (const Copy& copy : copies_) applyFilter(copy.sdl);
     filterStale_ = false;
   }
   return sdl_;
+}
+
+void Texture::applyFilter(SDL_Texture* texture) const {
+  SDL_SetTextureScaleMode(texture,
+                          filter_ == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+SDL_Texture* Texture::sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w,
+                                    int h, bool mayMake) {
+  SDL_Texture* picture = sdlTexture(renderer);
+  const std::uint32_t format = renderer.textureFormat();
+  // Targets cannot be read on the drawing side, and other renderers keep
+  // their blit state on the GPU: the picture itself serves every way.
+  if (!picture || target_ || !renderer.isSoftware() ||
+      (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888)) {
+    return mirrored ? nullptr : picture;
+  }
+  if (!hasWay_) {
+    hasWay_ = true;
+    way_ = way;
+  }
+  if (!mirrored && way == way_) return picture;
+  // A filtered stretch reads one texel past the rectangle's edges.
+  const Area area{std::max(0, x - 1), std::max(0, y - 1), std::min(width_, x + w + 1),
+                  std::min(height_, y + h + 1)};
+  if (area.x0 >= area.x1 || area.y0 >= area.y1) return mirrored ? nullptr : picture;
+  Copy* copy = nullptr;
+  for (Copy& c : copies_) {
+    if (c.way == way && c.mirrored == mirrored) copy = &c;
+  }
+  if (!copy) {
+    if (!mayMake) return nullptr;
+    const int pad = padded_ ? 1 : 0;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer.sdl(), format, SDL_TEXTUREACCESS_STREAMING, width_ + pad, height_ + pad);
+    if (!made) {
+      logError("render", "cannot copy texture '" + name_ + "': " + SDL_GetError());
+      return nullptr;
+    }
+    applyFilter(made);
+    copy = &copies_.emplace_back(Copy{way, mirrored, made, {}});
+    copy->current.reserve(64);
+  }
+  for (const Area& a : copy->current) {
+    if (a.x0 <= area.x0 && a.y0 <= area.y0 && a.x1 >= area.x1 && a.y1 >= area.y1) return copy->sdl;
+  }
+  if (!syncArea(renderer, *copy, area)) return nullptr;
+  return copy->sdl;
+}
+
+bool Texture::syncArea(Renderer& renderer, Copy& copy, Area area) {
+  // Few rectangles are drawn one way; past a few hundred the whole picture
+  // is brought up to date at once.
+  constexpr std::size_t kAreas = 256;
+  if (copy.current.size() >= kAreas) area = {0, 0, width_, height_};
+  const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+  const SDL_Rect at{copy.mirrored ? width_ - area.x1 : area.x0, area.y0, w, h};
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(copy.sdl, &at, &memory, &pitch) != 0) return false;
+  auto* out = static_cast<std::uint8_t*>(memory);
+  const bool swapRedBlue = renderer.textureFormat() == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* s =
+        pixels_.data() +
+        (static_cast<std::size_t>(area.y0 + y) * width_ + static_cast<std::size_t>(area.x0)) * 4;
+    auto* d = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, s + static_cast<std::size_t>(x) * 4, 4);
+      if (swapRedBlue) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+      d[copy.mirrored ? w - 1 - x : x] = v;
+    }
+  }
+  SDL_UnlockTexture(copy.sdl);
+  if (area.x0 == 0 && area.y0 == 0 && area.x1 == width_ && area.y1 == height_) copy.current.clear();
+  copy.current.push_back(area);
+  return true;
 }
 
 }  // namespace engine

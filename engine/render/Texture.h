@@ -3,6 +3,7 @@
 // on first use, or an off-screen render target that lives only on the
 // drawing side. One texture may outlive the SDL_Renderer it was uploaded to
 // (tests make several); it is uploaded again to whichever renderer uses it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -77,6 +78,23 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // The SDL texture on this renderer, created or re-uploaded as needed; null
   // (with a log line) when SDL refuses.
   SDL_Texture* sdlTexture(Renderer& renderer);
+  // SDL's software renderer re-plans a picture's blits, allocating, each
+  // time the picture is blitted with other flags than the blit before
+  // (tinted or not, faded or not, blend mode, stretched or not), and a
+  // mirrored blit builds temporary surfaces. So a picture drawn several ways
+  // in a frame keeps, on such a renderer, one copy of itself per way: `way`
+  // names the flags (any small number; the first way asked for is the
+  // picture itself), `mirrored` asks for a copy whose rows run right to
+  // left. A copy holds the texels of the rectangles blitted from it (`x`,
+  // `y`, `w`, `h`: in the picture, not mirrored), brought up to date on
+  // their first blit after the pixels change. A copy is a picture of the
+  // whole size, costly to make: with `mayMake` false a missing one is not
+  // made. Null when SDL refuses or the copy is missing.
+  SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w, int h,
+                             bool mayMake = true);
+  // Copies made besides the picture itself on its renderer (for tests).
+  std::size_t copyCount() const { return copies_.size(); }
+
   // Uploaded with a one-texel border (a copy of the last column and row;
   // transparent for targets) for the software renderer's triangles; texel
   // rectangles are unchanged.
@@ -90,6 +108,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void convertInto(std::uint8_t* destination, int pitch, std::uint32_t format) const;
   bool uploadStatic(Renderer& renderer);
   bool uploadStreaming(Renderer& renderer);
+  struct Area {
+    int x0, y0, x1, y1;  // texels, the last ones excluded
+  };
+  struct Copy {
+    unsigned way = 0;
+    bool mirrored = false;
+    SDL_Texture* sdl = nullptr;
+    std::vector<Area> current;  // up to date since the pixels last changed
+  };
+  bool syncArea(Renderer& renderer, Copy& copy, Area area);
+  void applyFilter(SDL_Texture* texture) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -108,6 +137,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool nativeLocked_ = false;
   std::uint8_t* nativePixels_ = nullptr;
   int nativePitch_ = 0;
+  bool hasWay_ = false;
+  unsigned way_ = 0;  // the way the picture itself is drawn
+  std::vector<Copy> copies_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -21,6 +21,12 @@ class RunSeeds {
   // that run (the mission window shows it before "START").
   std::uint32_t peekNext();
   std::uint32_t takeNext();
+  // Drops a clock seed drawn for the next run, so the next peek draws a new
+  // one (each opening of the mission window offers a new building). A fixed
+  // seed stays the next run's.
+  void redrawNext() {
+    if (!fixed_) pending_.reset();
+  }
 
   // The seed of the run being played (or last played); nullopt before any.
   std::optional<std::uint32_t> current() const { return current_; }

@@ -45,6 +45,13 @@ bool Architect::free2(TileCell* cell, int x1, int y1, int x2, int y2) {
   return cell->isPositionFree(x1, y1) && cell->isPositionFree(x2, y2);
 }
 
+bool Architect::isDoorway(const TileCell* cell, int x, int y) {
+  for (const TileCell::Offset& d : cell->getDoorDirs()) {
+    if (d.dcol + 1 == x && d.drow + 1 == y) return true;
+  }
+  return false;
+}
+
 CuttableObjectPrototype* Architect::placeCuttable(CuttableObjectPrototype::Type type, TileCell* cell, int x,
                                                   int y) {
   auto proto = CuttableObjectPrototype::create(type);

@@ -74,6 +74,10 @@ class Architect {
   // Free spots under the back wall, where a TV or a note may go.
   std::vector<Spot> backWallSpots() const;
   static bool free2(TileCell* cell, int x1, int y1, int x2, int y2);
+  // Whether (x, y) is the inner tile of one of the cell's doorways. A slash
+  // never reaches into another room, so furniture there could be cut only
+  // from this side and would shut the door to anyone coming in.
+  static bool isDoorway(const TileCell* cell, int x, int y);
   // Places a cuttable piece at (x, y) and returns it (still owned by the cell).
   static CuttableObjectPrototype* placeCuttable(CuttableObjectPrototype::Type type, TileCell* cell, int x,
                                                 int y);

@@ -26,6 +26,8 @@ void ArchitectLastRoom::addFinalDesktop(TileCell* cell, int x, int y) {
 void ArchitectLastRoom::addChair(int sideways, int depthwise, TileCell* cell, int x, int y, bool mayBeEmpty) {
   if (mayBeEmpty && draw(0, 3) == 0) return;
   const int colour = draw(0, 1) + 1;
+  // The draws are made anyway, so the rest of the room is furnished alike.
+  if (isDoorway(cell, x, y)) return;
   cell->addLevelObject(CuttableObjectPrototype_chair::create(colour, sideways, depthwise), x, y);
 }
 

@@ -24,6 +24,8 @@ void ArchitectStudyRoom::addChair(int sideways, int depthwise, TileCell* cell, i
   if (mayBeEmpty && draw(0, 3) == 0) return;
   int colour = draw(0, 5);
   if (colour != 0) colour = draw(0, 1);
+  // The draws are made anyway, so the rest of the room is furnished alike.
+  if (isDoorway(cell, x, y)) return;
   cell->addLevelObject(CuttableObjectPrototype_chair::create(colour, sideways, depthwise), x, y);
 }
 
@@ -52,7 +54,7 @@ void ArchitectStudyRoom::generateProtoTypes() {
     }
   }
   for (TileCell* cell : room->cells) {
-    if (free2(cell, 1, 0, 1, 1)) {
+    if (free2(cell, 1, 0, 1, 1) && !isDoorway(cell, 1, 0)) {
       addFbDesktop(cell, 1, 1);
       addChair(0, 1, cell, 1, 0, false);
       break;

@@ -7,6 +7,8 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "game/core/GameEngine.h"
+#include "game/core/RandomEngine.h"
+#include "game/core/RunSeeds.h"
 #include "game/extensions/LabelVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
@@ -73,11 +75,17 @@ void GameMainMenuData::putMissionWindow() {
   node->addChild(panel, kWindowOrder);
   openWindow = panel;
 
+  // The seed "START" will play, drawn now so the window can show it. The
+  // number of floors comes from it too, so that the seed alone names the
+  // building, whenever the window is opened.
+  RunSeeds& seeds = GameEngine::instance()->getRunSeeds();
+  seeds.redrawNext();
+  missionSeed = seeds.peekNext();
+  RandomEngine missionRandom(RunSeeds::engineState(missionSeed));
+  missionRandom.discard(1);  // the first number of a small seed is always small
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  missionFloors = static_cast<int>(unit(GameEngine::instance()->getRndEng()) * 4.0f + 6.0f);
+  missionFloors = static_cast<int>(unit(missionRandom) * 4.0f + 6.0f);
   missionFloors = std::clamp(missionFloors, 6, 9);  // a draw of exactly 1 would make 10
-  // The seed "START" will play, drawn now so the window can show it.
-  missionSeed = GameEngine::instance()->getRunSeeds().peekNext();
 
   auto b = BuildingDrawNode::create();
   b->left = 0.0f;

@@ -14,6 +14,8 @@
 #include "game/building/architects/ArchitectFirstRoom.h"
 #include "game/building/architects/ArchitectHazardRoom.h"
 #include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype.h"
 #include "game/building/prototypes/ZombiePrototype.h"
 #include "game/core/GameEngine.h"
 #include "tests/game/building/BuildingTestSupport.h"
@@ -303,6 +305,32 @@ void checkBuilding(int seed, int floorCount) {
       }
       if (isStair(room.get()) || room.get() == start || dynamic_cast<const ArchitectLastRoom*>(architect)) {
         EXPECT_EQ(zombies, 0) << at;
+      }
+    }
+  }
+
+  // Every doorway can be passed from both sides. A slash never reaches into
+  // another room, so furniture on a doorway's inner tile can be cut only from
+  // its own room: it makes the door one-way. Only the start room's roadblocks
+  // stand there, and she cuts them from inside.
+  for (const auto& floor : building.floors) {
+    for (const auto& door : floor->doors) {
+      for (const TileCell* own : {door->cellA, door->cellB}) {
+        const TileCell* other = own == door->cellA ? door->cellB : door->cellA;
+        const int x = other->col - own->col + 1;
+        const int y = other->row - own->row + 1;
+        for (const auto& p : own->objects) {
+          if (p->tileX != x || p->tileY != y) continue;
+          const bool furniture = dynamic_cast<const CuttableObjectPrototype*>(p.get()) ||
+                                 dynamic_cast<const BlockingObjectPrototype*>(p.get());
+          if (!furniture) continue;
+          const bool startRoadblock =
+              own->room == start && dynamic_cast<const CuttableObjectPrototype*>(p.get());
+          EXPECT_TRUE(startRoadblock)
+              << where << ", floor " << floor->index << ": furniture on the doorway of cell (" << own->col
+              << ", " << own->row << ") toward (" << other->col << ", " << other->row << "), a "
+              << typeid(*p).name() << " in a " << typeid(*own->room->architect).name();
+        }
       }
     }
   }

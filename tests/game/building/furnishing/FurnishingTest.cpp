@@ -17,12 +17,14 @@
 #include "game/building/architects/ArchitectFirstRoom.h"
 #include "game/building/architects/ArchitectHazardRoom.h"
 #include "game/building/architects/ArchitectLastRoom.h"
+#include "game/building/architects/ArchitectStudyRoom.h"
 #include "game/building/prototypes/BlockingObjectPrototype.h"
 #include "game/building/prototypes/CuttableObjectPrototype.h"
 #include "game/building/prototypes/FlyingObjectPrototype.h"
 #include "game/building/prototypes/InteractionSetup.h"
 #include "game/building/prototypes/WallObjectPrototype.h"
 #include "game/core/GameEngine.h"
+#include "tests/game/building/BuildingTestSupport.h"
 
 namespace {
 
@@ -302,6 +304,68 @@ TEST(FurnishingSeed, SameSeedFurnishesTheSameRooms) {
     return out;
   };
   EXPECT_EQ(layout(), layout());
+}
+
+// What stands on the inner tiles of the room's doorways, one entry per piece.
+std::vector<std::string> furnitureOnDoorways(const Room& room) {
+  std::vector<std::string> found;
+  for (const TileCell* cell : room.cells) {
+    for (const TileCell::Offset& d : cell->getDoorDirs()) {
+      const std::string what = standingAt(cell, d.dcol + 1, d.drow + 1);
+      if (!what.empty()) {
+        found.push_back(what + " at (" + std::to_string(cell->col) + ", " + std::to_string(cell->row) +
+                        ") toward (" + std::to_string(d.dcol) + ", " + std::to_string(d.drow) + ")");
+      }
+    }
+  }
+  return found;
+}
+
+// A slash cannot reach into another room, so a chair on a doorway's inner
+// tile shuts the door to anyone coming in. Hand-built rooms with doors on
+// every side of their tables, the computer's cell and the target cell.
+TEST(FurnishingDoorways, StudyAndLastRoomsKeepTheirDoorwaysFree) {
+  for (int seed = 1; seed <= 16; ++seed) {
+    {
+      Building building;
+      building.random.seed(static_cast<std::uint32_t>(seed));
+      // clang-format off
+      auto drawn = building_test::drawFloor(building, {"BAAC",
+                                                       "BAAC",
+                                                       "EAEE",
+                                                       "EEEE"});
+      // clang-format on
+      BuildingFloor& floor = *drawn.floor;
+      auto cell = [&](int col, int row) { return floor.getTileCell(col, row); };
+      floor.setDoor(cell(1, 1), cell(1, 0));  // the cell outside the tables' rectangle, downward
+      floor.setDoor(cell(1, 2), cell(0, 2));  // a table's left chair
+      floor.setDoor(cell(2, 3), cell(3, 3));  // a table's right chair
+      floor.setDoor(cell(2, 2), cell(2, 1));  // a table's front chair
+      Room* study = drawn.rooms['A'];
+      study->rect = vexlo::Rect(1, 2, 2, 2);
+      study->architect = std::make_unique<ArchitectStudyRoom>(study);
+      study->architect->generateProtoTypes();
+      EXPECT_EQ(furnitureOnDoorways(*study), std::vector<std::string>{}) << "study room, seed " << seed;
+      EXPECT_GT(countPicture(*study, cuttablePicture(CuttableObjectPrototype::ClassRoomTable)), 3);
+    }
+    {
+      Building building;
+      building.random.seed(static_cast<std::uint32_t>(seed));
+      // clang-format off
+      auto drawn = building_test::drawFloor(building, {"AAA",
+                                                       "BBB"});
+      // clang-format on
+      BuildingFloor& floor = *drawn.floor;
+      floor.setDoor(floor.getTileCell(1, 1), floor.getTileCell(1, 0));
+      Room* last = drawn.rooms['A'];
+      last->rect = vexlo::Rect(0, 1, 3, 1);
+      last->architect = std::make_unique<ArchitectLastRoom>(last);
+      last->architect->generateProtoTypes();
+      EXPECT_EQ(standingAt(floor.getTileCell(1, 1), 1, 1),
+                blockingPicture(BlockingObjectPrototype::DesktopSpecialTable));
+      EXPECT_EQ(furnitureOnDoorways(*last), std::vector<std::string>{}) << "last room, seed " << seed;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Furnishing, ::testing::Values(1234567, 424242, 99));

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,23 @@ TEST_F(GameSceneRun, TheMenuMusicOfTheResultsPlaysOnIntoTheMenu) {
   EXPECT_EQ(count(output, "music bgm/menu.ogg"), 1) << output;
   EXPECT_EQ(output.find("music stopped", faded), std::string::npos) << output;
   EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
+}
+
+// The seed the mission window shows names the run: opening the window a
+// little earlier or later does not give the same seed another building.
+TEST_F(GameSceneRun, AFixedSeedGivesTheSameBuildingWheneverPlayIsTapped) {
+  std::vector<std::string> runs;
+  for (const char* script : {"seed-play-at-60.input", "seed-play-at-130.input"}) {
+    const std::string output = run(script, 330, "--seed 3");
+    std::smatch run;
+    ASSERT_TRUE(std::regex_search(output, run,
+                                  std::regex("\\[game\\] I run of [0-9]+ floors, seed 3, start cell "
+                                             "\\([0-9]+, [0-9]+\\)")))
+        << output;
+    runs.push_back(run[0]);
+    std::filesystem::remove_all(dataDir);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace
