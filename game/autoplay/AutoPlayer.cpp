@@ -779,9 +779,21 @@ bool AutoPlayer::walkable(Level& level, const Tile* tile) const {
 
 bool AutoPlayer::isGoal(Level& level, const Tile* tile, int topFloor) const {
   if (!tile || !tile->room || !tile->room->floor) return false;
-  InteractionTarget* target = level.getInteractionTarget(tile->getTileGroundPos());
+  // A machine or the locker is used from a small spot in front of it: any
+  // free point of the tile inside that spot will do.
+  const Vec2f centre = tile->getTileGroundPos();
+  for (float dy = -12.0f; dy <= 12.0f; dy += 6.0f)
+    for (float dx = -12.0f; dx <= 12.0f; dx += 6.0f) {
+      const Vec2f p = centre + Vec2f(dx, dy);
+      InteractionTarget* spot = level.getInteractionTarget(p);
+      if (spot && level.getTileAt(p) == tile && level.isPositionValid(p) &&
+          wantsTarget(level, spot, tile->room)) {
+        goalPoints_[tile] = p;
+        return true;
+      }
+    }
+  InteractionTarget* target = level.getInteractionTarget(centre);
   if (!target) return false;
-  if (wantsTarget(level, target, tile->room)) return true;
   if (tile->room->floor->index < topFloor) return false;
   return dynamic_cast<InteractionFinalDesktop*>(target) && !read_.count(target);
 }
@@ -876,6 +888,7 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   from[{start->col, start->row}] = {start->col, start->row};
   Tile* best = nullptr;
   int bestScore = 1 << 30;
+  goalPoints_.clear();
   while (!open.empty()) {
     Tile* tile = open.front();
     open.pop_front();
@@ -909,8 +922,9 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   }
   // A detour to a vending machine or the locker: dropped when it takes too
   // long; once there, the balloon is tapped (or she waits for it).
-  if (best && bestScore == -1) {
-    InteractionTarget* target = level.getInteractionTarget(best->getTileGroundPos());
+  const auto goalPoint = goalPoints_.find(best);
+  if (best && bestScore == -1 && goalPoint != goalPoints_.end()) {
+    InteractionTarget* target = level.getInteractionTarget(goalPoint->second);
     if (wantsTarget(level, target, best->room)) {
       if (target != detour_) {
         detour_ = target;
@@ -927,7 +941,13 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         return;
       }
       if (best == start) {
-        if (player.interactionTarget != target) stepOff(level, player, start);
+        if (player.interactionTarget != target && frame_ - lastTap_ > 30) {
+          if (length(goalPoint->second - player.getPosition()) > 2.0f &&
+              lineIsClear(level, player.getPosition(), goalPoint->second))
+            runTo(level, player, goalPoint->second);
+          else
+            stepOff(level, player, start);
+        }
         return;
       }
     }
@@ -1040,6 +1060,10 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       target = p;
     }
   }
+  // The last step onto a machine's spot: the spot itself.
+  if (goalPoint != goalPoints_.end() && bestScore == -1 && length(target - best->getTileGroundPos()) < 1.0f &&
+      lineIsClear(level, at, goalPoint->second))
+    target = goalPoint->second;
   (void)game;
   if (engine::logTrace())
     engine::logTraceLine("autoplay",

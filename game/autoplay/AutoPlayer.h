@@ -145,6 +145,8 @@ class AutoPlayer {
   std::set<const InteractionTarget*> givenUp_;
   const InteractionTarget* detour_ = nullptr;
   std::set<const LevelObjectPrototype*> piecesGivenUp_;
+  // Where on a goal tile a machine or the locker is used from.
+  mutable std::map<const Tile*, vexlo::Vec2f> goalPoints_;
   const LevelObjectPrototype* detourPiece_ = nullptr;
   // Frames spent on detours to each piece, and on her floor.
   std::map<const LevelObjectPrototype*, std::uint64_t> detourFrames_;
