@@ -83,6 +83,8 @@ constexpr float kLandAway = 40.0f;
 // Strokes at a zombie that do not hurt it before it is left alone, and for how long.
 constexpr int kFutileStrokes = 3;
 constexpr std::uint64_t kIgnoreFrames = 60 * 8;
+// Strokes at one piece of furniture after which it counts as uncuttable.
+constexpr int kFutileCuts = 6;
 // The most a zombie walks in a frame.
 constexpr float kZombieStepMax = 1.5f;
 // Stroke points: further apart than the game's 15-pixel sampling.
@@ -255,6 +257,10 @@ void AutoPlayer::trackZombies(Level& level) {
     now[zombie] = {at, step};
   }
   zombieTrack_ = std::move(now);
+  // Zombies go when their rooms are flushed: forget the ones gone.
+  std::set<const Zombie*> alive(level.zombies.begin(), level.zombies.end());
+  std::erase_if(aimed_, [&](const auto& entry) { return !alive.count(entry.first); });
+  std::erase_if(ignoredUntil_, [&](const auto& entry) { return !alive.count(entry.first); });
 }
 
 Vec2f AutoPlayer::predict(const Zombie* zombie, float frames) const {
@@ -771,8 +777,13 @@ bool AutoPlayer::tapBalloon(Level& level, Player& player) {
   return true;
 }
 
+std::tuple<int, int, int> AutoPlayer::tileKey(const Tile* tile) {
+  const int floor = tile->room && tile->room->floor ? tile->room->floor->index : -1;
+  return {floor, tile->col, tile->row};
+}
+
 bool AutoPlayer::walkable(Level& level, const Tile* tile) const {
-  if (!tile || tile->hazard) return false;
+  if (!tile || tile->hazard || uncut_.count(tileKey(tile))) return false;
   // Furniture a slash cuts is in the way only until it is cut.
   return level.isPositionValidForAttack(tile->getTileGroundPos());
 }
@@ -1023,6 +1034,11 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       break;
     }
     if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
+      // Strokes that leave it standing: it is in the way for good.
+      if (++cutStrokes_[tileKey(path[i])] > kFutileCuts) {
+        uncut_.insert(tileKey(path[i]));
+        return;
+      }
       const bool cut = stroke(level, player, p, 30.0f);
       if (engine::logTrace())
         engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +

@@ -99,6 +99,7 @@ class AutoPlayer {
   // Every point of the segment is free for a walk (or, `slashing`, for a dash).
   bool lineIsClear(Level& level, vexlo::Vec2f from, vexlo::Vec2f to, bool slashing = false) const;
   bool walkable(Level& level, const Tile* tile) const;
+  static std::tuple<int, int, int> tileKey(const Tile* tile);
   bool isGoal(Level& level, const Tile* tile, int topFloor) const;
   void noteProgress(GameSceneContext& game);
 
@@ -161,6 +162,10 @@ class AutoPlayer {
   const vexlo::plugin_Morvalen::GameGuiInterface* window_ = nullptr;
   std::uint64_t windowAt_ = 0;
   int windowTaps_ = 0;
+  // Strokes at furniture tiles, and the tiles whose furniture strokes did not cut.
+  // (Tiles go when their rooms are flushed: kept by floor, column and row.)
+  std::map<std::tuple<int, int, int>, int> cutStrokes_;
+  std::set<std::tuple<int, int, int>> uncut_;
   // Doors found shut from one side: floor, cell, cell beyond.
   std::set<std::tuple<int, int, int, int, int>> shutDoors_;
   bool finished_ = false;
