@@ -528,16 +528,19 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec2f p = path[i]->getTileGroundPos();
     if (level.isPositionValid(p)) continue;
-    if (path[i]->room != start->room || i >= 3) {
+    // Cut from the tile next to it: a stroke aimed across tiles meets a wall's corner.
+    if (path[i]->room != start->room || i >= 1) {
       path.resize(i);
       break;
     }
     if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
       const bool cut = stroke(level, player, p, 30.0f);
       if (engine::logTrace())
-        engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +
-                                             " at tile (" + std::to_string(path[i]->col) + ", " +
-                                             std::to_string(path[i]->row) + ")");
+        engine::logTraceLine(
+            "autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") + " at tile (" +
+                            std::to_string(path[i]->col) + ", " + std::to_string(path[i]->row) +
+                            ") from tile (" + std::to_string(start->col) + ", " + std::to_string(start->row) +
+                            ") at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
       // No stroke fits from here (a wall's corner is in the way): move first.
       if (!cut) stepOff(level, player, start);
     }
