@@ -355,7 +355,9 @@ bool AutoPlayer::isGoal(Level& level, const Tile* tile, int topFloor) const {
 bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) const {
   const Vec2f d = to - from;
   const float len = length(d);
-  const int steps = std::max(1, static_cast<int>(len / 4.0f));
+  // A pixel at a time: she runs about 3 px a frame, and a doorway between
+  // its frame's corners is 6 px wide, so coarser samples pass where she is stopped.
+  const int steps = std::max(1, static_cast<int>(len));
   for (int i = 1; i <= steps; ++i) {
     const Vec2f p = from + d * (static_cast<float>(i) / static_cast<float>(steps));
     const bool valid = slashing ? level.isPositionValidForAttack(p) : level.isPositionValid(p);
