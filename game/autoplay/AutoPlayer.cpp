@@ -201,14 +201,14 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
   for (const float up : {12.0f, 0.0f, 24.0f})
-    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f))) break;
+    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f, true))) break;
   if (engine::logTrace())
     engine::logTraceLine("autoplay", std::string(slashed ? "slashing" : "cannot slash") + " a zombie " +
                                          std::to_string(best) + " px away");
   return slashed;
 }
 
-bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond) {
+bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond, bool mustReach) {
   const Vec2f at = player.getPosition();
   const Tile* here = player.currentTile;
   if (!here) return false;
@@ -237,6 +237,8 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
     points.push_back(world);
   }
   if (points.empty()) return false;
+  // Stopped short by a wall or furniture: the blade would not get there.
+  if (mustReach && length(points.back() - at) + kStrokeStep < distance) return false;
   if (!kSafeArea.contains(start)) return false;
   touch(engine::InputEvent::Kind::TouchDown, start);
   // One point a frame: the game reads the finger as it moves.
