@@ -164,6 +164,7 @@ void Renderer::emitClip() {
 
 void Renderer::beginFrame(Size designSize, const Rect* area) {
   flush();
+  copiesToMake_ = 1;
   designSize_ = designSize;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -715,9 +716,13 @@ void Renderer::runCommand(std::size_t index) {
         const unsigned way = (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) |
                              static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
         const int width = c.source->width();
+        // Copies of a large sheet take a while to make: one a frame, and
+        // the picture itself until then.
+        const std::size_t copies = c.source->copyCount();
+        const bool mayMake = copiesToMake_ > 0;
         if (plain) {
           if (SDL_Texture* t =
-                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h))
+                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h, mayMake))
             texture = t;
         } else if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888 && c.flip == SDL_FLIP_HORIZONTAL &&
                    c.angle == 0.0 && !stretched && c.blend != BlendMode::Opaque && c.rect.x >= 0 &&
@@ -725,13 +730,14 @@ void Renderer::runCommand(std::size_t index) {
           // Mirrored, unstretched: the same texels from the mirrored copy.
           // SDL mirrors through an ARGB8888 surface and blends that, so
           // only pictures in that format blend the same from a copy.
-          if (SDL_Texture* t =
-                  c.source->sdlTextureFor(*this, way, true, c.rect.x, c.rect.y, c.rect.w, c.rect.h)) {
+          if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, true, c.rect.x, c.rect.y, c.rect.w,
+                                                       c.rect.h, mayMake)) {
             texture = t;
             rect.x = width - c.rect.x - c.rect.w;
             plain = true;
           }
         }
+        if (c.source->copyCount() != copies && copiesToMake_ > 0) --copiesToMake_;
       }
       // Runs of one texture with one tint (tiles, walls) set the state once.
       if (texture != modTexture_ || c.blend != modBlend_ ||

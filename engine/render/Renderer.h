@@ -8,7 +8,12 @@
 //
 // Sprites that are only placed, scaled, flipped and tinted take SDL's blitter
 // (SDL_RenderCopy / SDL_RenderCopyEx), by far the cheaper path in the software
-// renderer; everything else is triangles.
+// renderer; everything else is triangles. On the software renderer a picture
+// blitted several ways in a frame blits each way from a copy of its own
+// (Texture::sdlTextureFor), mirrored blits come from a mirrored copy, and a
+// stretched blit that leaves the output is stretched into a kept picture
+// first: SDL would otherwise re-plan its blits or build temporary surfaces,
+// allocating in every frame. The pixels are the same as SDL's own paths.
 //
 // Coordinates: callers give node-space geometry and a world transform (design
 // space, y up). The renderer maps design space to the pixels of the current
@@ -174,6 +179,7 @@ class Renderer {
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
   SDL_Color modColor_{};
+  int copiesToMake_ = 1;  // copies of pictures still to be made in this frame
   // Stretched blits that leave the output (see blitStretchedOffOutput): the
   // source rectangle, and the stretched pictures, one per blend state.
   SDL_Surface* stretchSource_ = nullptr;

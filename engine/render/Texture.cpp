@@ -234,7 +234,7 @@ void Texture::applyFilter(SDL_Texture* texture) const {
 }
 
 SDL_Texture* Texture::sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w,
-                                    int h) {
+                                    int h, bool mayMake) {
   SDL_Texture* picture = sdlTexture(renderer);
   const std::uint32_t format = renderer.textureFormat();
   // Targets cannot be read on the drawing side, and other renderers keep
@@ -257,6 +257,7 @@ SDL_Texture* Texture::sdlTextureFor(Renderer& renderer, unsigned way, bool mirro
     if (c.way == way && c.mirrored == mirrored) copy = &c;
   }
   if (!copy) {
+    if (!mayMake) return nullptr;
     const int pad = padded_ ? 1 : 0;
     SDL_Texture* made =
         SDL_CreateTexture(renderer.sdl(), format, SDL_TEXTUREACCESS_STREAMING, width_ + pad, height_ + pad);

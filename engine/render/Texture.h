@@ -87,8 +87,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // picture itself), `mirrored` asks for a copy whose rows run right to
   // left. A copy holds the texels of the rectangles blitted from it (`x`,
   // `y`, `w`, `h`: in the picture, not mirrored), brought up to date on
-  // their first blit after the pixels change. Null when SDL refuses.
-  SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w, int h);
+  // their first blit after the pixels change. A copy is a picture of the
+  // whole size, costly to make: with `mayMake` false a missing one is not
+  // made. Null when SDL refuses or the copy is missing.
+  SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w, int h,
+                             bool mayMake = true);
   // Copies made besides the picture itself on its renderer (for tests).
   std::size_t copyCount() const { return copies_.size(); }
 

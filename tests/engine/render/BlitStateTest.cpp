@@ -183,8 +183,9 @@ TEST_P(BlitStateTest, EveryWayOfBlittingDrawsWhatSdlDrawsFromOneTexture) {
   auto sheet = Texture::fromPixels(kSheet, kSheet, pattern(1), "sheet");
   sheet->setFilter(TextureFilter::Nearest);
 
-  // The second frame draws from the copies the first one made.
-  for (int frame = 0; frame < 2; ++frame) {
+  // A frame makes one copy; the frames before all are made draw from the
+  // picture itself for the ways still missing, and later ones from copies.
+  for (int frame = 0; frame < 12; ++frame) {
     SCOPED_TRACE(frame);
     drawWithRenderer(renderer, *sheet);
     drawWithSdl(plain, sheet->pixels(), renderer.textureFormat());
@@ -254,7 +255,7 @@ TEST(BlitStateHeapTest, StillFrameMakesNoHeapCallsOnceWarmedUp) {
   // A see-through gradient taller than the output, as behind the menu.
   auto sky = GradientLayer::create({10, 20, 200, 40}, {200, 120, 30, 255}, {kOut, kOut + 30});
   sky->setPosition(0, -12);
-  for (int i = 0; i < 3; ++i) drawWithRenderer(renderer, *sheet, sky.get(), true);
+  for (int i = 0; i < 12; ++i) drawWithRenderer(renderer, *sheet, sky.get(), true);
   const std::uint64_t before = engine::heap::allocations();
   drawWithRenderer(renderer, *sheet, sky.get(), true);
   EXPECT_EQ(engine::heap::allocations() - before, 0u);
