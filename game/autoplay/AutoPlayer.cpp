@@ -418,14 +418,14 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
   for (const float up : {12.0f, 0.0f, 24.0f})
-    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f))) break;
+    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f, true))) break;
   if (engine::logTrace())
     engine::logTraceLine("autoplay", std::string(slashed ? "slashing" : "cannot slash") + " a zombie " +
                                          std::to_string(best) + " px away");
   return slashed;
 }
 
-bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond) {
+bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond, bool mustReach) {
   const Vec2f at = player.getPosition();
   const Tile* here = player.currentTile;
   if (!here) return false;
@@ -454,6 +454,8 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
     points.push_back(world);
   }
   if (points.empty()) return false;
+  // Stopped short by a wall or furniture: the blade would not get there.
+  if (mustReach && length(points.back() - at) + kStrokeStep < distance) return false;
   if (!kSafeArea.contains(start)) return false;
   touch(engine::InputEvent::Kind::TouchDown, start);
   // One point a frame: the game reads the finger as it moves.
@@ -812,7 +814,9 @@ bool AutoPlayer::isGoal(Level& level, const Tile* tile, int topFloor) const {
 bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) const {
   const Vec2f d = to - from;
   const float len = length(d);
-  const int steps = std::max(1, static_cast<int>(len / 4.0f));
+  // A pixel at a time: she runs about 3 px a frame, and a doorway between
+  // its frame's corners is 6 px wide, so coarser samples pass where she is stopped.
+  const int steps = std::max(1, static_cast<int>(len));
   for (int i = 1; i <= steps; ++i) {
     const Vec2f p = from + d * (static_cast<float>(i) / static_cast<float>(steps));
     const bool valid = slashing ? level.isPositionValidForAttack(p) : level.isPositionValid(p);
@@ -1029,7 +1033,8 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const Vec2f p = path[i]->getTileGroundPos();
     if (level.isPositionValid(p)) continue;
-    if (path[i]->room != start->room || i >= 3) {
+    // Cut from the tile next to it: a stroke aimed across tiles meets a wall's corner.
+    if (path[i]->room != start->room || i >= 1) {
       path.resize(i);
       break;
     }
@@ -1041,9 +1046,11 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       }
       const bool cut = stroke(level, player, p, 30.0f);
       if (engine::logTrace())
-        engine::logTraceLine("autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") +
-                                             " at tile (" + std::to_string(path[i]->col) + ", " +
-                                             std::to_string(path[i]->row) + ")");
+        engine::logTraceLine(
+            "autoplay", std::string(cut ? "cutting through furniture" : "cannot cut") + " at tile (" +
+                            std::to_string(path[i]->col) + ", " + std::to_string(path[i]->row) +
+                            ") from tile (" + std::to_string(start->col) + ", " + std::to_string(start->row) +
+                            ") at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
       // No stroke fits from here (a wall's corner is in the way): move first.
       if (!cut) stepOff(level, player, start);
     }

@@ -94,7 +94,8 @@ class AutoPlayer {
   bool tapBalloon(Level& level, Player& player);
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
-  bool stroke(Level& level, Player& player, vexlo::Vec2f through, float beyond);
+  // With `mustReach`, only a stroke that gets as far as `through` is made.
+  bool stroke(Level& level, Player& player, vexlo::Vec2f through, float beyond, bool mustReach = false);
   void walk(GameSceneContext& game, Level& level, Player& player);
   // Every point of the segment is free for a walk (or, `slashing`, for a dash).
   bool lineIsClear(Level& level, vexlo::Vec2f from, vexlo::Vec2f to, bool slashing = false) const;

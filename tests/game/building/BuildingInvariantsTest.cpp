@@ -146,6 +146,54 @@ void expectTvFollowsShortestWalk(const Room& room, const WalkGraph& graph,
   }
 }
 
+// The door between two rooms of one floor, or null.
+const Door* doorBetween(const Room* a, const Room* b) {
+  for (const Door* door : a->doors) {
+    if ((door->cellA->room == a && door->cellB->room == b) ||
+        (door->cellA->room == b && door->cellB->room == a))
+      return door;
+  }
+  return nullptr;
+}
+
+// The tile (3 col + x, 3 row + y) of a door's inner tile in `room`.
+std::pair<int, int> doorwayTile(const Door* door, const Room* room) {
+  const TileCell* own = door->cellA->room == room ? door->cellA : door->cellB;
+  const TileCell* other = own == door->cellA ? door->cellB : door->cellA;
+  return {3 * own->col + other->col - own->col + 1, 3 * own->row + other->row - own->row + 1};
+}
+
+// Whether she can walk inside `room` from tile `from` to one of `to`, on
+// tiles where no blocking furniture stands (cuttable furniture she cuts from
+// inside the room).
+bool walksWithin(const Room* room, std::pair<int, int> from, const std::set<std::pair<int, int>>& to) {
+  std::set<std::pair<int, int>> open;
+  for (const TileCell* cell : room->cells) {
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        bool blocked = false;
+        for (const auto& p : cell->objects) {
+          blocked = blocked ||
+                    (p->tileX == x && p->tileY == y && dynamic_cast<const BlockingObjectPrototype*>(p.get()));
+        }
+        if (!blocked) open.insert({3 * cell->col + x, 3 * cell->row + y});
+      }
+    }
+  }
+  std::set<std::pair<int, int>> seen{from};
+  std::vector<std::pair<int, int>> stack{from};
+  while (!stack.empty()) {
+    const auto [c, r] = stack.back();
+    stack.pop_back();
+    if (to.count({c, r})) return true;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+      const std::pair<int, int> next{c + dc, r + dr};
+      if (open.count(next) && seen.insert(next).second) stack.push_back(next);
+    }
+  }
+  return false;
+}
+
 void checkBuilding(int seed, int floorCount) {
   const std::string where = "seed " + std::to_string(seed) + ", " + std::to_string(floorCount) + " floors";
   vexlo::GameEngine::instance()->getRndEng().seed(static_cast<std::uint32_t>(seed) * 2654435761u + 1u);
@@ -307,6 +355,33 @@ void checkBuilding(int seed, int floorCount) {
         EXPECT_EQ(zombies, 0) << at;
       }
     }
+  }
+
+  // Inside every room of the route she walks from where she comes in (the
+  // start cell, a doorway) to where she goes on (a doorway, the target
+  // computer's side).
+  for (std::size_t k = 0; k < route.size(); ++k) {
+    const Room* room = route[k];
+    if (isStair(room)) continue;
+    std::pair<int, int> in{3 * building.startCell->col + 1, 3 * building.startCell->row + 1};
+    if (k > 0) {
+      const Door* door = doorBetween(room, route[k - 1]);
+      ASSERT_NE(door, nullptr) << where;
+      in = doorwayTile(door, room);
+    }
+    std::set<std::pair<int, int>> out;
+    if (k + 1 < route.size()) {
+      const Door* door = doorBetween(room, route[k + 1]);
+      ASSERT_NE(door, nullptr) << where;
+      out.insert(doorwayTile(door, room));
+    } else {
+      const int c = 3 * building.targetCell->col + 1, r = 3 * building.targetCell->row + 1;
+      out = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+    }
+    EXPECT_TRUE(walksWithin(room, in, out))
+        << where << ", floor " << room->floor->index << ": route room " << k << " of "
+        << typeid(*room->architect).name() << " cannot be crossed from tile (" << in.first << ", "
+        << in.second << ")";
   }
 
   // Every doorway can be passed from both sides. A slash never reaches into
