@@ -86,7 +86,7 @@ done
 wait
 elapsed=$(( $(date +%s) - started ))
 
-failed=0 wins=0 deaths=0 capped=0 kills=0 floors=0 game=0 real=0
+failed=0 wins=0 deaths=0 capped=0 kills=0 floors=0 items=0 spent=0 game=0 real=0
 for seed in $seeds; do
   line=$(cat "$out/$seed.result")
   json=${line#*\{}
@@ -99,13 +99,16 @@ for seed in $seeds; do
   case "$outcome" in target) wins=$((wins + 1)) ;; died) deaths=$((deaths + 1)) ;; running) capped=$((capped + 1)) ;; esac
   kills=$((kills + $(field kills "$json" || echo 0)))
   floors=$((floors + $(field floor "$json" || echo 0)))
+  items=$((items + $(field items_used "$json" || echo 0)))
+  spent=$((spent + $(field gold_spent "$json" || echo 0)))
   game=$(awk -v a="$game" -v b="$(field game_seconds "$json")" 'BEGIN { print a + b }')
   real=$(awk -v a="$real" -v b="$(field real_seconds "$json")" 'BEGIN { print a + b }')
 done
 awk -v runs="$runs" -v wins="$wins" -v deaths="$deaths" -v capped="$capped" -v kills="$kills" \
-  -v floors="$floors" -v game="$game" -v real="$real" -v failed="$failed" -v elapsed="$elapsed" 'BEGIN {
+  -v floors="$floors" -v items="$items" -v spent="$spent" -v game="$game" -v real="$real" -v failed="$failed" -v elapsed="$elapsed" 'BEGIN {
   printf "soak: %d runs, %d reached the target (%.0f%%), %d died, %d still running at the cap, %d failed\n",
     runs, wins, 100 * wins / runs, deaths, capped, failed
+  printf "soak: %.2f items used and %.1f gold spent a run\n", items / runs, spent / runs
   printf "soak: %.1f kills and %.2f floors reached a run; %.0f s of game time in %.0f s of one core (%.1fx real time); %d s wall\n",
     kills / runs, floors / runs, game, real, (real > 0 ? game / real : 0), elapsed
 }'
