@@ -310,8 +310,10 @@ TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) 
 
 // The bot takes the drink a locker holds near its way and drinks it through
 // the item button of the bottom HUD once she is hurt: the summary counts it.
+// (Seed 21 has such a locker on the ground floor; a generator change that
+// moves it needs another seed: `--trace` shows "using ...".)
 TEST(MorvalenRunTest, TheBotPicksUpADrinkAndDrinksItWhenHurt) {
-  const Result r = run("--headless --autoplay --seed 12 --frames 4700 --json");
+  const Result r = run("--headless --autoplay --seed 21 --frames 4500 --json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string json = jsonLine(r.output);
   EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
