@@ -549,6 +549,7 @@ void AutoPlayer::playWindow(GameSceneContext& game) {
   if (soda) {
     shop(*soda);
   } else {
+    if (engine::logTrace()) engine::logTraceLine("autoplay", "closing the locker with \"Finish\"");
     tapWidget(locker->getFinishButton());
   }
 }
@@ -577,6 +578,9 @@ void AutoPlayer::shop(plugin_Morvalen::GameGuiSoda& soda) {
                                            " with " + std::to_string(soda.gold) + " gold");
     tapWidget(soda.getBuyButton());
   } else {
+    if (engine::logTrace())
+      engine::logTraceLine("autoplay",
+                           "leaving the vending machine with " + std::to_string(soda.gold) + " gold");
     tapWidget(soda.getFinishButton());
   }
 }
@@ -947,7 +951,9 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
         if (engine::logTrace())
           engine::logTraceLine(
               "autoplay", std::string("a detour to the ") +
-                              (dynamic_cast<InteractionLocker*>(target) ? "locker" : "vending machine") +
+                              (dynamic_cast<InteractionLocker*>(target)    ? "red locker"
+                               : dynamic_cast<InteractionGetItem*>(target) ? "locker with an item"
+                                                                           : "vending machine") +
                               " at tile (" + std::to_string(best->col) + ", " + std::to_string(best->row) +
                               ")");
       } else if (frame_ - detourSince_ > kDetourFrames) {

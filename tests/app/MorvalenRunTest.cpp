@@ -321,4 +321,14 @@ TEST(MorvalenRunTest, TheBotPicksUpADrinkAndDrinksItWhenHurt) {
   EXPECT_EQ(field(json, "gold_spent"), "0") << "the drink was free: " << json;
 }
 
+// The bot goes out of its way to the red locker on seed 43's third floor,
+// opens it and closes it again with the window's "Finish", and plays on.
+TEST(MorvalenRunTest, TheBotOpensTheRedLockerAndClosesItWithFinish) {
+  const Result r = run("--headless --autoplay --seed 43 --frames 6300 --trace --json");
+  ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  EXPECT_EQ(count(r.output, "a detour to the red locker"), 1u);
+  EXPECT_EQ(count(r.output, "closing the locker with \"Finish\""), 1u);
+  EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"running\"");
+}
+
 }  // namespace
