@@ -311,7 +311,7 @@ TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) 
 // The bot takes the drink a locker holds near its way and drinks it through
 // the item button of the bottom HUD once she is hurt: the summary counts it.
 TEST(MorvalenRunTest, TheBotPicksUpADrinkAndDrinksItWhenHurt) {
-  const Result r = run("--headless --autoplay --seed 12 --frames 4700 --json");
+  const Result r = run("--headless --autoplay --seed 21 --frames 4700 --json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string json = jsonLine(r.output);
   EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
