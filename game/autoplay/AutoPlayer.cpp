@@ -137,6 +137,25 @@ void AutoPlayer::touch(engine::InputEvent::Kind kind, Vec2f scene) {
   send_(event);
 }
 
+// A finger down at `start` (scene coordinates), then through `points` (the
+// level's) one a frame, lifted at the last; the bot waits until it has played.
+void AutoPlayer::stroke(const Level& level, Vec2f start, const std::vector<Vec2f>& points) {
+  touch(engine::InputEvent::Kind::TouchDown, start);
+  std::uint64_t frame = 0;
+  for (const Vec2f& p : points) {
+    engine::InputEvent move;
+    move.kind = engine::InputEvent::Kind::TouchMove;
+    const Vec2f scene = level.objectsLayer->convertToWorldCoordinates(p);
+    move.location = {scene.x, scene.y};
+    pending_.push_back({frame_ + ++frame, move});
+  }
+  engine::InputEvent up = pending_.back().second;
+  up.kind = engine::InputEvent::Kind::TouchUp;
+  pending_.push_back({frame_ + frame + 1, up});
+  busyUntil_ = frame_ + frame + 2;
+  lastTap_ = frame_;
+}
+
 void AutoPlayer::tap(Vec2f scene) {
   // Down and up before the same frame: a tap, as a quick finger makes.
   touch(engine::InputEvent::Kind::TouchDown, scene);
@@ -375,21 +394,7 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     engine::logTraceLine("autoplay", "winding through " + std::to_string(done.size()) + " zombies, " +
                                          std::to_string(crossings) + " cuts in " +
                                          std::to_string(points.size()) + " points");
-  touch(engine::InputEvent::Kind::TouchDown, start);
-  std::uint64_t frame = 0;
-  for (const Vec2f& p : points) {
-    engine::InputEvent move;
-    move.kind = engine::InputEvent::Kind::TouchMove;
-    const Vec2f scene = level.objectsLayer->convertToWorldCoordinates(p);
-    move.location = {scene.x, scene.y};
-    pending_.push_back({frame_ + ++frame, move});
-  }
-  engine::InputEvent up;
-  up.kind = engine::InputEvent::Kind::TouchUp;
-  up.location = pending_.back().second.location;
-  pending_.push_back({frame_ + frame + 1, up});
-  busyUntil_ = frame_ + frame + 2;
-  lastTap_ = frame_;
+  stroke(level, start, points);
   return true;
 }
 
@@ -457,24 +462,7 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   // Stopped short by a wall or furniture: the blade would not get there.
   if (mustReach && length(points.back() - at) + kStrokeStep < distance) return false;
   if (!kSafeArea.contains(start)) return false;
-  touch(engine::InputEvent::Kind::TouchDown, start);
-  // One point a frame: the game reads the finger as it moves.
-  std::uint64_t frame = 0;
-  for (const Vec2f& p : points) {
-    engine::InputEvent move;
-    move.kind = engine::InputEvent::Kind::TouchMove;
-    const Vec2f scene = level.objectsLayer->convertToWorldCoordinates(p);
-    move.location = {scene.x, scene.y};
-    ++frame;
-    pending_.push_back({frame_ + frame, move});
-  }
-  engine::InputEvent up;
-  up.kind = engine::InputEvent::Kind::TouchUp;
-  const Vec2f last = level.objectsLayer->convertToWorldCoordinates(points.back());
-  up.location = {last.x, last.y};
-  pending_.push_back({frame_ + frame + 1, up});
-  busyUntil_ = frame_ + frame + 2;
-  lastTap_ = frame_;
+  stroke(level, start, points);
   return true;
 }
 

@@ -112,6 +112,7 @@ class AutoPlayer {
   bool safeForTouch(Player& player, vexlo::Vec2f scene) const;
   void touch(engine::InputEvent::Kind kind, vexlo::Vec2f scene);
   void tap(vexlo::Vec2f scene);
+  void stroke(const Level& level, vexlo::Vec2f start, const std::vector<vexlo::Vec2f>& points);
 
   RunMonitor& monitor_;
   Send send_;
