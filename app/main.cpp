@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "app/StartApp.h"
 #include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtil.h"
 #include "engine/base/FrameStats.h"
 #include "engine/base/HeapCounter.h"
 #include "engine/base/Log.h"
@@ -28,6 +28,7 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/DataLock.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
@@ -51,14 +52,6 @@ bool displayPresent() {
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "morvalen: %s\n", message.c_str());
   return code;
-}
-
-std::optional<std::string> readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // A data folder of its own for a replay or the bot, so they never change the
@@ -186,7 +179,8 @@ int main(int argc, char** argv) {
     ReplayHeader header;
     header.seed = *seed;
     header.gameVersion = MORVALEN_VERSION;
-    header.store = readBytes(engine::paths::dataDir() / "store.dat");
+    header.store =
+        engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
     std::string error;
     if (!recorder.open(*options.record, header, &error)) return fail("option --record: " + error, 2);
   }
