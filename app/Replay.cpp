@@ -1,7 +1,9 @@
 #include "app/Replay.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "engine/base/FileUtil.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -92,14 +94,17 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
 }
 
 std::optional<Replay> loadReplay(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + file.string();
+  // The stored data rides along in hex: room for the largest store twice over
+  // beside the longest input script.
+  constexpr std::size_t kMaxReplayBytes =
+      2 * engine::KeyValueStore::kMaxFileBytes + engine::InputScript::kMaxFileBytes;
+  std::string why;
+  const std::optional<std::string> text = engine::readFile(file, kMaxReplayBytes, &why);
+  if (!text) {
+    if (error) *error = why.empty() ? "cannot read " + file.string() : why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto replay = parseReplay(text.str(), error);
+  auto replay = parseReplay(*text, error);
   if (!replay && error) *error = file.string() + ": " + *error;
   return replay;
 }

@@ -277,6 +277,19 @@ TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {
   std::filesystem::remove_all(dir);
 }
 
+// A replay past any size a recording can reach is refused at once, not read
+// into memory (the file is sparse: it takes no room on the disk).
+TEST(MorvalenRunTest, AnOversizedReplayIsRefusedWithItsLimit) {
+  const auto dir = scratch("oversized");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "run.replay") << "morvalen-replay 1 seed 1 floors  7 version 0.1\n";
+  std::filesystem::resize_file(dir / "run.replay", std::uintmax_t(1) << 30);
+  const Result r = run("--headless --replay " + (dir / "run.replay").string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("is larger than the limit of"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(MorvalenRunTest, VerboseLeavesThePerFrameLinesToTrace) {
   const std::string common = "--headless --frames 30 --data-dir " + scratch("trace").string();
   const Result verbose = run(common + " --verbose");
