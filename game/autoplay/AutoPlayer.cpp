@@ -176,8 +176,10 @@ void AutoPlayer::update() {
     if (frame_ >= endAt_) finished_ = true;
     return;
   }
+  GameSceneContext* game = RunMonitor::runningGame();
+  if (game && engine::logTrace()) traceHurt(*game);
   if (frame_ < busyUntil_) return;
-  if (GameSceneContext* game = RunMonitor::runningGame()) {
+  if (game) {
     playRun(*game);
   } else {
     playMenu();
@@ -237,14 +239,59 @@ void AutoPlayer::playRun(GameSceneContext& game) {
        {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
-  if (useItem(game)) return;
-  if (windThrough(*level, *player)) return;
-  if (slashNearZombie(game, *level, *player)) return;
-  if (keepAway(*level, *player)) return;
-  // Too close to one she cannot cut from here: get out of its reach.
-  if (keepAway(*level, *player, kCornered)) return;
-  if (tapBalloon(*level, *player)) return;
-  walk(game, *level, *player);
+  if (useItem(game)) {
+    lastAction_ = "using an item";
+  } else if (windThrough(*level, *player)) {
+    lastAction_ = "a winding stroke";
+  } else if (slashNearZombie(game, *level, *player)) {
+    lastAction_ = "a slash";
+  } else if (keepAway(*level, *player)) {
+    lastAction_ = "backing away";
+  } else if (keepAway(*level, *player, kCornered)) {
+    // Too close to one she cannot cut from here: get out of its reach.
+    lastAction_ = "getting out of reach";
+  } else if (tapBalloon(*level, *player)) {
+    lastAction_ = "a balloon";
+  } else {
+    lastAction_ = "walking";
+    walk(game, *level, *player);
+  }
+}
+
+void AutoPlayer::traceHurt(GameSceneContext& game) {
+  // What hurt her: the nearest zombie and what it and she were doing.
+  Level* levelp = game.getLevel();
+  Player* playerp = game.getPlayer();
+  PlayerData* data = game.getPlayerData();
+  if (!levelp || !playerp || !data || !playerp->machine.getCurrentState()) return;
+  Level& level = *levelp;
+  Player& player = *playerp;
+  const std::string was = lastState_;
+  lastState_ = player.machine.getCurrentState()->label;
+  const float before = lastLife_, after = data->life;
+  lastLife_ = after;
+  if (after >= before) return;
+  const Zombie* nearest = nullptr;
+  float best = 1e9f;
+  for (const Zombie* zombie : level.zombies) {
+    if (!zombie->active || zombie->isDead()) continue;
+    const float d = length(zombie->getPosition() - player.getPosition());
+    if (d < best) {
+      best = d;
+      nearest = zombie;
+    }
+  }
+  std::string line =
+      "hurt: life " + std::to_string(static_cast<int>(before)) + " to " +
+      std::to_string(static_cast<int>(after)) + " on floor " +
+      std::to_string(player.currentTile && player.currentTile->room && player.currentTile->room->floor
+                         ? player.currentTile->room->floor->index
+                         : -1) +
+      ", she was in " + was + " after " + lastAction_;
+  if (nearest)
+    line += ", nearest zombie " + nearest->animPrefix + " " + std::to_string(static_cast<int>(best)) +
+            " px away in " + nearest->machine.getCurrentState()->label;
+  engine::logTraceLine("autoplay", line);
 }
 
 void AutoPlayer::aimAt(const Zombie* zombie) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -103,6 +104,8 @@ class AutoPlayer {
   static std::tuple<int, int, int> tileKey(const Tile* tile);
   bool isGoal(Level& level, const Tile* tile, int topFloor) const;
   void noteProgress(GameSceneContext& game);
+  // A trace line naming what took her life (a bite, a hazard) and what she was doing.
+  void traceHurt(GameSceneContext& game);
 
   // Runs her to a world point; a point close to her is reached by a finger
   // that lands away from her and slides there.
@@ -172,6 +175,10 @@ class AutoPlayer {
   std::set<std::tuple<int, int, int, int, int>> shutDoors_;
   bool finished_ = false;
   bool stuck_ = false;
+  float lastLife_ = 0.0f;
+  // The bot's last decision, for the trace.
+  std::string lastAction_ = "nothing";
+  std::string lastState_;
 };
 
 }  // namespace autoplay
