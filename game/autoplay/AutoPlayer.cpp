@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -283,6 +284,19 @@ void AutoPlayer::traceHurt(GameSceneContext& game) {
   Player& player = *playerp;
   const std::string was = lastState_;
   lastState_ = player.machine.getCurrentState()->label;
+  if (std::getenv("BOTDEBUG")) {
+    std::string l = "dbg " + lastState_ + " (" + std::to_string(player.getPosition().x) + ", " +
+                    std::to_string(player.getPosition().y) + ")";
+    for (const Zombie* zombie : level.zombies) {
+      const float d = length(zombie->getPosition() - player.getPosition());
+      if (!zombie->active || zombie->isDead() || d > 80.0f) continue;
+      l += "; " + zombie->animPrefix + " (" + std::to_string(zombie->getPosition().x) + ", " +
+           std::to_string(zombie->getPosition().y) + ") " + std::to_string(static_cast<int>(d)) + " px, " +
+           zombie->machine.getCurrentState()->label + " " + std::to_string(zombie->attackTimer) + "/" +
+           std::to_string(zombie->cooldownTimer) + ", life " + std::to_string(static_cast<int>(zombie->life));
+    }
+    engine::logTraceLine("dbg", l);
+  }
   const float before = lastLife_, after = data->life;
   lastLife_ = after;
   if (after >= before) return;
@@ -354,35 +368,45 @@ void AutoPlayer::trackZombies(Level& level) {
   std::erase_if(ignoredUntil_, [&](const auto& entry) { return !alive.count(entry.first); });
 }
 
-float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot) {
-  // How soon a zombie could bite her were she to stand at `spot`: what is
-  // left of its bite, or of its pause, then the walk into reach and the
-  // wind-up of a bite.
+float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, float after, bool cut) {
+  // How soon, counted from `after` seconds from now, a zombie could bite her
+  // were she to stand at `spot` from then on: what is left of its bite, or
+  // of its pause, then the walk into reach and the wind-up of a bite. A
+  // zombie `cut` meanwhile pauses first.
   constexpr float kNever = 1e6f;
   if (!zombie->active || zombie->isDead()) return kNever;
   const Tile* mine = level.getTileAt(zombie->getPosition());
   const Tile* hers = level.getTileAt(spot);
   if (!mine || !hers || mine->room != hers->room) return kNever;
+  const float speed = std::max(1.0f, zombie->speed);
   const float windUp = std::max(0.0f, zombie->attackDuration - zombie->biteStart);
   const float distance = length(zombie->getPosition() - spot);
-  const float walk = std::max(0.0f, distance - zombie->attackRange) / std::max(1.0f, zombie->speed);
+  // The walk into reach once it may move, `walking` seconds before `after`.
+  auto walk = [&](float walking) {
+    const float left = std::max(0.0f, distance - speed * std::max(0.0f, walking));
+    return std::max(0.0f, left - zombie->attackRange) / speed;
+  };
+  if (cut) return zombie->cooldownFactor + walk(0.0f) + windUp;
   if (zombie->isInState("attackState")) {
     // It lunges at where she stood when the bite began, and reaches a
     // little around it.
     const bool aimed = length(zombie->destination - spot) < 22.0f || distance < 24.0f;
-    if (aimed && zombie->attackTimer > zombie->biteEnd)
-      return std::max(0.0f, zombie->attackTimer - zombie->biteStart);
+    if (aimed && zombie->attackTimer - zombie->biteEnd > after)
+      return std::max(0.0f, zombie->attackTimer - zombie->biteStart - after);
     // A bite that misses: the pause after it (at least its shortest), then another.
-    return std::max(0.0f, zombie->attackTimer) + zombie->cooldownFactor + walk + windUp;
+    return std::max(0.0f, zombie->attackTimer + zombie->cooldownFactor - after) + walk(0.0f) + windUp;
   }
-  if (zombie->isInState("attackCooldownState")) return std::max(0.0f, zombie->cooldownTimer) + walk + windUp;
-  return walk + windUp;
+  if (zombie->isInState("attackCooldownState")) {
+    const float pause = std::max(0.0f, zombie->cooldownTimer);
+    return std::max(0.0f, pause - after) + walk(after - pause) + windUp;
+  }
+  return walk(after) + windUp;
 }
 
 float AutoPlayer::soonestBite(Level& level, Vec2f spot, const Zombie** who) const {
   float soonest = 1e6f;
   for (const Zombie* zombie : level.zombies) {
-    const float t = secondsToBite(level, zombie, spot);
+    const float t = secondsToBite(level, zombie, spot, 0.0f, false);
     if (t < soonest) {
       soonest = t;
       if (who) *who = zombie;
@@ -393,20 +417,10 @@ float AutoPlayer::soonestBite(Level& level, Vec2f spot, const Zombie** who) cons
 
 float AutoPlayer::biteAfterLanding(Level& level, Vec2f spot, float frames,
                                    const std::set<const Zombie*>& crossed) const {
-  const Tile* landing = level.getTileAt(spot);
   float soonest = 1e6f;
-  for (const Zombie* zombie : level.zombies) {
-    if (!zombie->active || zombie->isDead()) continue;
-    const Tile* tile = level.getTileAt(zombie->getPosition());
-    if (!tile || !landing || tile->room != landing->room) continue;
-    // At worst it walks straight at the spot meanwhile, unless a cut stops it.
-    const float walked = crossed.count(zombie) ? 0.0f : zombie->speed * frames / 60.0f;
-    const float d = std::max(0.0f, length(zombie->getPosition() - spot) - walked);
-    float t = std::max(0.0f, d - zombie->attackRange) / std::max(1.0f, zombie->speed) +
-              std::max(0.0f, zombie->attackDuration - zombie->biteStart);
-    if (crossed.count(zombie)) t += zombie->cooldownFactor;
-    soonest = std::min(soonest, t);
-  }
+  for (const Zombie* zombie : level.zombies)
+    soonest =
+        std::min(soonest, secondsToBite(level, zombie, spot, frames / 60.0f, crossed.count(zombie) > 0));
   return soonest;
 }
 
