@@ -65,7 +65,7 @@ constexpr std::uint64_t kMenuWait = 75;
 // Frames to let the end of a run show before the program ends.
 constexpr std::uint64_t kEndFrames = 150;
 // A zombie this close (pixels, to its feet) is slashed.
-constexpr float kSlashReach = 100.0f;
+constexpr float kSlashReach = 160.0f;
 // While the sword recharges, zombies closer than this are backed away from.
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
