@@ -150,6 +150,8 @@ class AutoPlayer {
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
   int jiggle_ = 0;
+  // The frame an evading run should have arrived by.
+  std::uint64_t evadeUntil_ = 0;
   std::uint64_t lastItem_ = 0;
   // Where each zombie was a frame ago, and how far it moved since.
   std::map<const Zombie*, std::pair<vexlo::Vec2f, vexlo::Vec2f>> zombieTrack_;
