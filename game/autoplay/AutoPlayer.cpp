@@ -471,7 +471,13 @@ float AutoPlayer::landSafely(Level& level, const Room* room, std::vector<Vec2f>&
   if (points.empty()) return 0.0f;
   const Vec2f end = points.back();
   const float landing = static_cast<float>(2 * points.size() + 3);
-  float safest = biteAfterLanding(level, end, landing, crossed);
+  // A crossing may miss (a zombie stops short of where it was going): the
+  // spot is judged half as if every crossing hit, half as if none did.
+  auto biteAfter = [&](Vec2f spot) {
+    return 0.5f *
+           (biteAfterLanding(level, spot, landing, crossed) + biteAfterLanding(level, spot, landing, {}));
+  };
+  float safest = biteAfter(end);
   Vec2f out = end;
   for (const float run : {kLandAway, kLandAway * 0.6f, kLandAway * 1.4f}) {
     if (safest >= kSafeLanding) break;
@@ -479,7 +485,7 @@ float AutoPlayer::landSafely(Level& level, const Room* room, std::vector<Vec2f>&
       const float angle = static_cast<float>(i) * 0.3926991f;
       const Vec2f spot = end + Vec2f(std::cos(angle), std::sin(angle)) * run;
       if (!dashClear(level, room, end, spot)) continue;
-      const float t = biteAfterLanding(level, spot, landing, crossed);
+      const float t = biteAfter(spot);
       if (t > safest + 0.01f) {
         safest = t;
         out = spot;
