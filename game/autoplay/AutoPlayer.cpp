@@ -764,6 +764,13 @@ bool AutoPlayer::huntZombie(Level& level, Player& player) {
   return true;
 }
 
+bool AutoPlayer::inHerRoom(const Level& level, const Player& player, const Zombie* zombie) {
+  // A zombie never leaves its room and chases and bites only in it: one
+  // beyond a wall or a doorway is no threat, however close.
+  const Tile* tile = level.getTileAt(zombie->getPosition());
+  return tile && player.currentTile && tile->room == player.currentTile->room;
+}
+
 bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   // The sword is recharging: back away from a zombie that comes too close.
   // With `within`, whatever the sword does.
@@ -774,7 +781,7 @@ bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   Vec2f push;
   bool near = false;
   for (Zombie* zombie : level.zombies) {
-    if (!zombie->active || zombie->isDead()) continue;
+    if (!zombie->active || zombie->isDead() || !inHerRoom(level, player, zombie)) continue;
     const Vec2f d = at - zombie->getPosition();
     const float distance = length(d);
     if (distance > range || distance < 0.01f) continue;
@@ -1053,9 +1060,25 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       for (Zombie* zombie : level.zombies)
         if (zombie->room == start->room) {
           const Tile* tile = level.getTileAt(zombie->getPosition());
+          std::string around;
+          if (tile)
+            for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
+              const Tile* n = level.getTile({tile->col + step.first, tile->row + step.second});
+              around += !n                             ? 'x'
+                        : n->room != tile->room        ? 'r'
+                        : n->hazard                    ? 'h'
+                        : !walkable(level, n)          ? 'b'
+                        : from.count({n->col, n->row}) ? 'o'
+                                                       : '.';
+            }
           engine::logTraceLine(
               "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
-                              std::to_string(zombie->getPosition().y) + "), active " +
+                              std::to_string(zombie->getPosition().y) + "), tile " +
+                              (tile ? "(" + std::to_string(tile->col) + ", " + std::to_string(tile->row) +
+                                          ")" + (tile->hazard ? " hazard" : "") +
+                                          (walkable(level, tile) ? "" : " unwalkable") + " around " + around
+                                    : std::string("none")) +
+                              ", " + zombie->machine.getCurrentState()->label + ", active " +
                               std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
                               ", in her room " + std::to_string(tile && tile->room == start->room));
         }
@@ -1146,7 +1169,18 @@ bool AutoPlayer::safeForTouch(Player& player, Vec2f scene) const {
   // bottom, and of her own touch area (which starts a slash drawing).
   if (!kSafeArea.contains(scene)) return false;
   const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
-  return !(own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f);
+  if (own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f) return false;
+  // Nor on the balloon over the furniture beside her: its button takes the
+  // finger, and a run that starts there goes nowhere (it bobs a little).
+  const InteractionTarget* target = player.interactionTarget;
+  if (target && target->balloon) {
+    const engine::Widget* button = target->balloon->getButton();
+    if (button && button->isTouchEnabled() && button->isShownOnScreen())
+      for (const Vec2f& d :
+           {Vec2f(), Vec2f(8.0f, 0.0f), Vec2f(-8.0f, 0.0f), Vec2f(0.0f, 8.0f), Vec2f(0.0f, -8.0f)})
+        if (button->hitTest({scene.x + d.x, scene.y + d.y})) return false;
+  }
+  return true;
 }
 
 void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {

@@ -76,6 +76,8 @@ class AutoPlayer {
   void aimAt(const Zombie* zombie);
   bool ignored(const Zombie* zombie) const;
   bool keepAway(Level& level, Player& player, float within = 0.0f);
+  // The zombie stands in her room (the only one it can reach her in).
+  static bool inHerRoom(const Level& level, const Player& player, const Zombie* zombie);
   bool useItem(GameSceneContext& game);
   // A window is up: plays the vending machine and the locker through their
   // buttons, closes every other window with a tap.
