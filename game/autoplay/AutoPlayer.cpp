@@ -69,6 +69,8 @@ constexpr float kSlashReach = 100.0f;
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
 constexpr float kCornered = 45.0f;
+// Closer than this a zombie bites across anything between them.
+constexpr float kBiteClose = 20.0f;
 // A winding stroke: the points the sword's power pays for (4 of its 100 a
 // point), how far from one zombie the next may be, half the width of a
 // crossing (a zombie is 10 pixels wide, 30 tall, and the game keeps a point
@@ -120,6 +122,39 @@ float length(Vec2f v) {
 
 using Key = std::pair<int, int>;
 using CellKey = std::tuple<int, int, int>;  // floor, col, row
+
+// A zombie's body as a slash meets it: 10 pixels wide, 30 tall above its
+// feet, taken a little smaller so that a crossing found here is one there.
+struct Body {
+  float x0, y0, x1, y1;
+  explicit Body(Vec2f feet) : x0(feet.x - 3.5f), y0(feet.y + 1.5f), x1(feet.x + 3.5f), y1(feet.y + 28.5f) {}
+  Vec2f centre() const { return Vec2f((x0 + x1) / 2.0f, (y0 + y1) / 2.0f); }
+  // The segment from a to b runs through it (for 2 pixels at least).
+  bool crossedBy(Vec2f a, Vec2f b) const {
+    const Vec2f d = b - a;
+    float t0 = 0.0f, t1 = 1.0f;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+      if (std::fabs(p[i]) < 1e-6f) {
+        if (q[i] < 0.0f) return false;
+        continue;
+      }
+      const float t = q[i] / p[i];
+      if (p[i] < 0.0f)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return (t1 - t0) * length(d) >= 2.0f;
+  }
+};
+// Penned zombies: how far from its body the points of a stroke at one are
+// looked for (pixels, on a grid of that step), and how far she may stand.
+constexpr float kPenReach = 45.0f;
+constexpr float kPenGrid = 5.0f;
+constexpr float kPenStand = 80.0f;
 
 }  // namespace
 
@@ -764,11 +799,16 @@ bool AutoPlayer::huntZombie(Level& level, Player& player) {
   return true;
 }
 
-bool AutoPlayer::inHerRoom(const Level& level, const Player& player, const Zombie* zombie) {
+bool AutoPlayer::threatens(Level& level, const Player& player, const Zombie* zombie) const {
   // A zombie never leaves its room and chases and bites only in it: one
-  // beyond a wall or a doorway is no threat, however close.
+  // beyond a wall or a doorway is no threat, however close; nor is one on the
+  // far side of furniture or a hazard (it walks round, or stays penned in),
+  // until it stands right by her.
   const Tile* tile = level.getTileAt(zombie->getPosition());
-  return tile && player.currentTile && tile->room == player.currentTile->room;
+  if (!tile || !player.currentTile || tile->room != player.currentTile->room) return false;
+  if (trapped_.count(zombie)) return false;
+  const Vec2f at = player.getPosition();
+  return length(zombie->getPosition() - at) < kBiteClose || lineIsClear(level, zombie->getPosition(), at);
 }
 
 bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
@@ -781,7 +821,7 @@ bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   Vec2f push;
   bool near = false;
   for (Zombie* zombie : level.zombies) {
-    if (!zombie->active || zombie->isDead() || !inHerRoom(level, player, zombie)) continue;
+    if (!zombie->active || zombie->isDead() || !threatens(level, player, zombie)) continue;
     const Vec2f d = at - zombie->getPosition();
     const float distance = length(d);
     if (distance > range || distance < 0.01f) continue;
@@ -868,6 +908,114 @@ bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) 
     const bool valid = slashing ? level.isPositionValidForAttack(p) : level.isPositionValid(p);
     if (!valid || level.getPositionHazard(p)) return false;
   }
+  return true;
+}
+
+bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, Key>& reached, Tile*& stand) {
+  // A zombie penned in where she cannot walk (in a corner behind goo and
+  // wires, behind furniture) is still cut by a stroke whose points skip over
+  // what is between: a dash only stops on a hazard it lands on, and the blade
+  // cuts all along the way from one point to the next. From a spot S she
+  // stands on: over to a point B past the body, a short step aside to T, back
+  // across to S, aside to U, across to B again..., ending where she started.
+  const Tile* here = player.currentTile;
+  Room* room = here->room;
+  const Vec2f at = player.getPosition();
+  auto drawable = [&](Vec2f p) {
+    const Tile* tile = level.getTileAt(p);
+    return tile && tile->room == room && level.isPositionValidForAttack(p) && !level.getPositionHazard(p);
+  };
+  auto apart = [](Vec2f a, Vec2f b) { return length(b - a) >= kStrokeStep; };
+  struct Plan {
+    const Zombie* zombie = nullptr;
+    Vec2f s, b, t, u;
+    int cuts = 0;
+  };
+  auto planFrom = [&](const Zombie* zombie, Vec2f s, Plan& plan) {
+    const Body body(zombie->getPosition());
+    if (!drawable(s) || length(zombie->getPosition() - s) < kBiteClose + 5.0f) return false;
+    std::vector<Vec2f> points;
+    const Vec2f c = body.centre();
+    for (float dy = -kPenReach; dy <= kPenReach; dy += kPenGrid)
+      for (float dx = -kPenReach; dx <= kPenReach; dx += kPenGrid) {
+        const Vec2f p = c + Vec2f(dx, dy);
+        if (dx * dx + dy * dy <= kPenReach * kPenReach && drawable(p)) points.push_back(p);
+      }
+    for (const Vec2f& b : points) {
+      if (!apart(s, b) || !body.crossedBy(s, b)) continue;
+      const Vec2f* t = nullptr;
+      for (const Vec2f& p : points)
+        if (apart(b, p) && apart(p, s) && !body.crossedBy(b, p) && body.crossedBy(p, s)) {
+          t = &p;
+          break;
+        }
+      if (!t) continue;
+      const Vec2f* u = nullptr;
+      for (const Vec2f& p : points)
+        if (apart(s, p) && apart(p, b) && !body.crossedBy(s, p) && body.crossedBy(p, b)) {
+          u = &p;
+          break;
+        }
+      if (!u) continue;
+      plan = {zombie, s, b, *t, *u, static_cast<int>(std::ceil(zombie->life / kCutDamage))};
+      return true;
+    }
+    return false;
+  };
+  // From where she stands, else from the nearest tile she walks to.
+  Plan plan;
+  bool found = false;
+  for (const Zombie* zombie : level.zombies)
+    if (trapped_.count(zombie) && (found = planFrom(zombie, at, plan))) break;
+  if (!found) {
+    float nearest = 1e9f;
+    for (const auto& [key, parent] : reached) {
+      (void)parent;
+      Tile* tile = level.getTile(key);
+      if (!tile || tile->room != room || dynamic_cast<TileStairs*>(tile)) continue;
+      const Vec2f s = tile->getTileGroundPos();
+      const float walkTo = length(s - at);
+      if (walkTo >= nearest || !level.isPositionValid(s)) continue;
+      for (const Zombie* zombie : level.zombies) {
+        if (!trapped_.count(zombie) || length(Body(zombie->getPosition()).centre() - s) > kPenStand) continue;
+        Plan p;
+        if (planFrom(zombie, s, p)) {
+          nearest = walkTo;
+          stand = tile;
+          break;
+        }
+      }
+    }
+    if (stand == here) {
+      // On the spot's tile but off its middle: step there.
+      if (frame_ - lastTap_ > 20) runTo(level, player, here->getTileGroundPos());
+      return true;
+    }
+    return false;
+  }
+  // The sword recharging: wait on the spot.
+  if (player.isInState("cooldownState") || !player.canEnterDrawState()) return true;
+  const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
+  if (!kSafeArea.contains(start)) return false;
+  // Each crossing a cut; one more than its life needs, as far as the power goes.
+  std::vector<Vec2f> points;
+  int crossings = 0;
+  for (int i = 0; static_cast<int>(points.size()) < kStrokePoints; ++i) {
+    const Vec2f& next = i % 4 == 0 ? plan.b : i % 4 == 1 ? plan.t : i % 4 == 2 ? plan.s : plan.u;
+    points.push_back(next);
+    if (i % 2 == 0) ++crossings;
+    if (crossings > plan.cuts && i % 4 == 2) break;
+  }
+  // End where she started, on ground she walks.
+  while (!points.empty() && length(points.back() - plan.s) > 0.5f) points.pop_back();
+  if (points.empty()) return false;
+  if (engine::logTrace())
+    engine::logTraceLine(
+        "autoplay", "striking a zombie penned in at (" + std::to_string(plan.zombie->getPosition().x) + ", " +
+                        std::to_string(plan.zombie->getPosition().y) + ") from (" + std::to_string(at.x) +
+                        ", " + std::to_string(at.y) + "), " + std::to_string(points.size()) + " points");
+  aimAt(plan.zombie);
+  stroke(level, start, points);
   return true;
 }
 
@@ -1021,17 +1169,39 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     detourPiece_ = nullptr;
     return;
   }
+  trapped_.clear();
   if (!best || best == start || start->room->lockedDown) {
     // Shut in (a hazard room seals itself until its zombies are dead): go for
-    // the zombies of her room she can reach.
+    // the zombies of her room she can reach; the ones penned in where she
+    // cannot walk are struck from beside the pen.
+    Tile* toZombie = nullptr;
     for (Zombie* zombie : level.zombies) {
       if (!zombie->active || zombie->isDead() || zombie->room != start->room) continue;
       Tile* tile = level.getTileAt(zombie->getPosition());
-      if (tile && tile != start && from.count({tile->col, tile->row})) {
-        best = tile;
-        break;
+      if (!tile || tile->room != start->room) continue;
+      if (tile == start || from.count({tile->col, tile->row})) {
+        if (!toZombie && tile != start) toZombie = tile;
+      } else if (start->room->lockedDown) {
+        trapped_.insert(zombie);
       }
     }
+    if (toZombie) {
+      best = toZombie;
+    } else if (!trapped_.empty()) {
+      Tile* stand = nullptr;
+      if (strikePenned(level, player, from, stand)) return;
+      if (stand) best = stand;
+    }
+  }
+  if ((!best || best == start) && start->room->lockedDown) {
+    // Sealed in with nothing to strike from here: the doors are not shut for
+    // good (the goo goes with the last zombie); wait, off any edge.
+    if (engine::logTrace())
+      engine::logTraceLine("autoplay",
+                           "sealed in, " + std::to_string(trapped_.size()) + " zombies penned in");
+    if (huntZombie(level, player)) return;
+    stepOff(level, player, start);
+    return;
   }
   if (!best || best == start) {
     // The way the building's doors promise is shut from this side (furniture
@@ -1060,16 +1230,22 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       for (Zombie* zombie : level.zombies)
         if (zombie->room == start->room) {
           const Tile* tile = level.getTileAt(zombie->getPosition());
+          // The tiles around it, top row first: x none, r another room, h a
+          // hazard, b blocked, o reached by her walk, . free but not reached.
           std::string around;
           if (tile)
-            for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
-              const Tile* n = level.getTile({tile->col + step.first, tile->row + step.second});
-              around += !n                             ? 'x'
-                        : n->room != tile->room        ? 'r'
-                        : n->hazard                    ? 'h'
-                        : !walkable(level, n)          ? 'b'
-                        : from.count({n->col, n->row}) ? 'o'
-                                                       : '.';
+            for (int dy = 2; dy >= -2; --dy) {
+              if (dy != 2) around += '/';
+              for (int dx = -2; dx <= 2; ++dx) {
+                const Tile* n = level.getTile({tile->col + dx, tile->row + dy});
+                around += dx == 0 && dy == 0             ? 'Z'
+                          : !n                           ? 'x'
+                          : n->room != tile->room        ? 'r'
+                          : n->hazard                    ? 'h'
+                          : !walkable(level, n)          ? 'b'
+                          : from.count({n->col, n->row}) ? 'o'
+                                                         : '.';
+              }
             }
           engine::logTraceLine(
               "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +

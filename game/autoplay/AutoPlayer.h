@@ -76,8 +76,9 @@ class AutoPlayer {
   void aimAt(const Zombie* zombie);
   bool ignored(const Zombie* zombie) const;
   bool keepAway(Level& level, Player& player, float within = 0.0f);
-  // The zombie stands in her room (the only one it can reach her in).
-  static bool inHerRoom(const Level& level, const Player& player, const Zombie* zombie);
+  // The zombie can come at her: it stands in her room (the only one it
+  // chases in) with nothing between them, or right by her.
+  bool threatens(Level& level, const Player& player, const Zombie* zombie) const;
   bool useItem(GameSceneContext& game);
   // A window is up: plays the vending machine and the locker through their
   // buttons, closes every other window with a tap.
@@ -94,6 +95,11 @@ class AutoPlayer {
   const LevelObjectPrototype* findDetour(Tile* start, std::map<std::tuple<int, int, int>, int>& distance);
   // Walks toward the nearest zombie of her room; false when there is none to reach.
   bool huntZombie(Level& level, Player& player);
+  // Strokes at the zombies of `trapped_` from where she stands; false with
+  // `stand` the nearest reached tile (of `reached`, her walk's) to strike
+  // from, or none.
+  bool strikePenned(Level& level, Player& player,
+                    const std::map<std::pair<int, int>, std::pair<int, int>>& reached, Tile*& stand);
   bool tapBalloon(Level& level, Player& player);
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
@@ -175,6 +181,9 @@ class AutoPlayer {
   std::set<std::tuple<int, int, int>> uncut_;
   // Doors found shut from one side: floor, cell, cell beyond.
   std::set<std::tuple<int, int, int, int, int>> shutDoors_;
+  // Zombies of a sealed room penned in where she cannot walk (by hazards,
+  // furniture, walls): struck from beside the pen, never run from.
+  std::set<const Zombie*> trapped_;
   bool finished_ = false;
   bool stuck_ = false;
   float lastLife_ = 0.0f;
