@@ -1213,8 +1213,10 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       if (!tile || !tile->room) continue;
       for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
         Tile* next = level.getTile({key.first + step.first, key.second + step.second});
-        if (!next || next->room == tile->room || from.count({next->col, next->row}) ||
-            tileScore(next) >= bestScore)
+        // A room still loading (she has just come in, or up the stairs) has
+        // tiles without their doors and walls yet: nothing is known of it.
+        if (!next || !next->room || next->room == tile->room || !next->room->isLoaded() ||
+            !tile->room->isLoaded() || from.count({next->col, next->row}) || tileScore(next) >= bestScore)
           continue;
         shutDoors_.insert({floor->index, tile->col / 3, tile->row / 3, next->col / 3, next->row / 3});
         shutDoors_.insert({floor->index, next->col / 3, next->row / 3, tile->col / 3, tile->row / 3});
@@ -1374,6 +1376,27 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
     if (!lineIsClear(level, at, to)) continue;
     runTo(level, player, to);
     return;
+  }
+  // Wedged between furniture and a wall (a dash ends anywhere, and a slash
+  // passes what a walk does not): shorter steps, else cut her way out
+  // toward the middle of her tile, through whatever stands there.
+  for (const float reach : {20.0f, 10.0f})
+    for (int dir = 0; dir < 8; ++dir) {
+      const float angle = static_cast<float>(dir) * 0.785398f;
+      const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * reach;
+      if (!lineIsClear(level, at, to)) continue;
+      runTo(level, player, to);
+      return;
+    }
+  if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
+    if (engine::logTrace())
+      engine::logTraceLine("autoplay", "wedged at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                           "): cutting a way out");
+    if (length(centre - at) > 3.0f && stroke(level, player, centre, 30.0f)) return;
+    for (int dir = 0; dir < 8; ++dir) {
+      const float angle = static_cast<float>(dir) * 0.785398f;
+      if (stroke(level, player, at + Vec2f(std::cos(angle), std::sin(angle)) * 30.0f, 15.0f)) return;
+    }
   }
   lastTap_ = frame_;
 }
