@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -64,7 +65,7 @@ constexpr std::uint64_t kMenuWait = 75;
 // Frames to let the end of a run show before the program ends.
 constexpr std::uint64_t kEndFrames = 150;
 // A zombie this close (pixels, to its feet) is slashed.
-constexpr float kSlashReach = 100.0f;
+constexpr float kSlashReach = 160.0f;
 // While the sword recharges, zombies closer than this are backed away from.
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
@@ -82,11 +83,24 @@ constexpr float kCrossHalf = 17.0f;
 constexpr std::pair<float, float> kCrossHeights[] = {{6.0f, 23.0f}, {1.0f, 17.0f}, {12.0f, 28.0f}};
 constexpr float kCutDamage = 20.0f;
 constexpr float kLandAway = 40.0f;
+// Seconds of safety wanted where a stroke lands: the sword's cooldown, in
+// which she cannot move, and a moment to run.
+constexpr float kSafeLanding = 0.9f;
 // Strokes at a zombie that do not hurt it before it is left alone, and for how long.
 constexpr int kFutileStrokes = 3;
 constexpr std::uint64_t kIgnoreFrames = 60 * 8;
 // Strokes at one piece of furniture after which it counts as uncuttable.
 constexpr int kFutileCuts = 6;
+// Frames a finger needs before she is safe: the drawing's points one a
+// frame, the lift, the frame the dash starts (she cannot be bitten while she
+// dashes) and a frame to spare.
+constexpr int kDrawSpare = 4;
+// The fewest points worth drawing when a bite is near: in, across and out.
+constexpr int kShortestStroke = 5;
+// A bite sooner than this, in seconds, is run from when no stroke stops it in time.
+constexpr float kEvadeSeconds = 0.45f;
+// How far she runs to make a bite miss.
+constexpr float kEvadeRun = 55.0f;
 // The most a zombie walks in a frame.
 constexpr float kZombieStepMax = 1.5f;
 // Stroke points: further apart than the game's 15-pixel sampling.
@@ -274,7 +288,9 @@ void AutoPlayer::playRun(GameSceneContext& game) {
        {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
     if (player->isInState(busy)) return;
   if (!player->inputEnabled) return;
-  if (useItem(game)) {
+  if (evade(*level, *player)) {
+    lastAction_ = "evading a bite";
+  } else if (useItem(game)) {
     lastAction_ = "using an item";
   } else if (windThrough(*level, *player)) {
     lastAction_ = "a winding stroke";
@@ -303,6 +319,19 @@ void AutoPlayer::traceHurt(GameSceneContext& game) {
   Player& player = *playerp;
   const std::string was = lastState_;
   lastState_ = player.machine.getCurrentState()->label;
+  if (std::getenv("BOTDEBUG")) {
+    std::string l = "dbg " + lastState_ + " (" + std::to_string(player.getPosition().x) + ", " +
+                    std::to_string(player.getPosition().y) + ")";
+    for (const Zombie* zombie : level.zombies) {
+      const float d = length(zombie->getPosition() - player.getPosition());
+      if (!zombie->active || zombie->isDead() || d > 80.0f) continue;
+      l += "; " + zombie->animPrefix + " (" + std::to_string(zombie->getPosition().x) + ", " +
+           std::to_string(zombie->getPosition().y) + ") " + std::to_string(static_cast<int>(d)) + " px, " +
+           zombie->machine.getCurrentState()->label + " " + std::to_string(zombie->attackTimer) + "/" +
+           std::to_string(zombie->cooldownTimer) + ", life " + std::to_string(static_cast<int>(zombie->life));
+    }
+    engine::logTraceLine("dbg", l);
+  }
   const float before = lastLife_, after = data->life;
   lastLife_ = after;
   if (after >= before) return;
@@ -323,9 +352,19 @@ void AutoPlayer::traceHurt(GameSceneContext& game) {
                          ? player.currentTile->room->floor->index
                          : -1) +
       ", she was in " + was + " after " + lastAction_;
+  line +=
+      " at (" + std::to_string(player.getPosition().x) + ", " + std::to_string(player.getPosition().y) + ")";
   if (nearest)
     line += ", nearest zombie " + nearest->animPrefix + " " + std::to_string(static_cast<int>(best)) +
             " px away in " + nearest->machine.getCurrentState()->label;
+  for (const Zombie* zombie : level.zombies) {
+    const float d = length(zombie->getPosition() - player.getPosition());
+    if (!zombie->active || zombie->isDead() || d > 60.0f) continue;
+    line += "; " + zombie->animPrefix + " at " + std::to_string(static_cast<int>(d)) + " px, " +
+            zombie->machine.getCurrentState()->label + " timers " + std::to_string(zombie->attackTimer) +
+            "/" + std::to_string(zombie->cooldownTimer) + ", life " +
+            std::to_string(static_cast<int>(zombie->life));
+  }
   engine::logTraceLine("autoplay", line);
 }
 
@@ -364,6 +403,62 @@ void AutoPlayer::trackZombies(Level& level) {
   std::erase_if(ignoredUntil_, [&](const auto& entry) { return !alive.count(entry.first); });
 }
 
+float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, float after, bool cut) {
+  // How soon, counted from `after` seconds from now, a zombie could bite her
+  // were she to stand at `spot` from then on: what is left of its bite, or
+  // of its pause, then the walk into reach and the wind-up of a bite. A
+  // zombie `cut` meanwhile pauses first.
+  constexpr float kNever = 1e6f;
+  if (!zombie->active || zombie->isDead()) return kNever;
+  const Tile* mine = level.getTileAt(zombie->getPosition());
+  const Tile* hers = level.getTileAt(spot);
+  if (!mine || !hers || mine->room != hers->room) return kNever;
+  const float speed = std::max(1.0f, zombie->speed);
+  const float windUp = std::max(0.0f, zombie->attackDuration - zombie->biteStart);
+  const float distance = length(zombie->getPosition() - spot);
+  // The walk into reach once it may move, `walking` seconds before `after`.
+  auto walk = [&](float walking) {
+    const float left = std::max(0.0f, distance - speed * std::max(0.0f, walking));
+    return std::max(0.0f, left - zombie->attackRange) / speed;
+  };
+  if (cut) return zombie->cooldownFactor + walk(0.0f) + windUp;
+  if (zombie->isInState("attackState")) {
+    // It lunges at where she stood when the bite began, and reaches a
+    // little around it.
+    const bool aimed = length(zombie->destination - spot) < 22.0f || distance < 24.0f;
+    if (aimed && zombie->attackTimer - zombie->biteEnd > after)
+      return std::max(0.0f, zombie->attackTimer - zombie->biteStart - after);
+    // A bite that misses: the pause after it (at least its shortest), then another.
+    return std::max(0.0f, zombie->attackTimer + zombie->cooldownFactor - after) + walk(0.0f) + windUp;
+  }
+  if (zombie->isInState("attackCooldownState")) {
+    const float pause = std::max(0.0f, zombie->cooldownTimer);
+    return std::max(0.0f, pause - after) + walk(after - pause) + windUp;
+  }
+  return walk(after) + windUp;
+}
+
+float AutoPlayer::soonestBite(Level& level, Vec2f spot, const Zombie** who) const {
+  float soonest = 1e6f;
+  for (const Zombie* zombie : level.zombies) {
+    const float t = secondsToBite(level, zombie, spot, 0.0f, false);
+    if (t < soonest) {
+      soonest = t;
+      if (who) *who = zombie;
+    }
+  }
+  return soonest;
+}
+
+float AutoPlayer::biteAfterLanding(Level& level, Vec2f spot, float frames,
+                                   const std::set<const Zombie*>& crossed) const {
+  float soonest = 1e6f;
+  for (const Zombie* zombie : level.zombies)
+    soonest =
+        std::min(soonest, secondsToBite(level, zombie, spot, frames / 60.0f, crossed.count(zombie) > 0));
+  return soonest;
+}
+
 Vec2f AutoPlayer::predict(const Zombie* zombie, float frames) const {
   const auto it = zombieTrack_.find(zombie);
   if (it == zombieTrack_.end()) return zombie->getPosition();
@@ -391,13 +486,17 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     const Tile* tile = level.getTileAt(zombie->getPosition());
     return tile && tile->room == here->room;
   };
+  // She stands still while the finger draws: the stroke must be over before
+  // the soonest bite (and is shortened for it).
+  const int budget = std::min(kStrokePoints, static_cast<int>(soonestBite(level, at) * 60.0f) - kDrawSpare);
+  if (budget < kShortestStroke) return false;
   std::vector<Vec2f> points;
-  std::set<const Zombie*> done;
+  std::set<const Zombie*> done, crossed;
   Vec2f cursor = at;
   int crossings = 0;
   // The dash reaches a point about two frames a point after the drawing starts.
-  auto when = [&]() { return static_cast<float>(kStrokePoints + points.size() + 2); };
-  while (static_cast<int>(points.size()) + 3 <= kStrokePoints) {
+  auto when = [&]() { return static_cast<float>(budget + points.size() + 2); };
+  while (static_cast<int>(points.size()) + 3 <= budget) {
     const Zombie* next = nullptr;
     float best = points.empty() ? kSlashReach : kChainReach;
     for (const Zombie* zombie : level.zombies) {
@@ -435,14 +534,15 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     // One cut more than its life needs: it may step out of a crossing.
     const int cuts = static_cast<int>(std::ceil(next->life / kCutDamage)) + 1;
     float height = low;
-    for (int cut = 0; cut < cuts && static_cast<int>(points.size()) < kStrokePoints - 1; ++cut) {
+    for (int cut = 0; cut < cuts && static_cast<int>(points.size()) < budget - 1; ++cut) {
       const Vec2f across = z + Vec2f(-side * kCrossHalf, height);
       if (!clear(cursor, across)) break;
       points.push_back(across);
       cursor = across;
       ++crossings;
+      crossed.insert(next);
       side = -side;
-      if (cut + 1 == cuts || static_cast<int>(points.size()) >= kStrokePoints - 2) break;
+      if (cut + 1 == cuts || static_cast<int>(points.size()) >= budget - 2) break;
       height = height == low ? high : low;
       const Vec2f turn = z + Vec2f(side * kCrossHalf, height);
       if (!clear(cursor, turn)) break;
@@ -451,31 +551,35 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     }
   }
   if (crossings == 0) return false;
-  // Away from the zombie left nearest, where there is room to land.
-  Vec2f push;
-  for (const Zombie* zombie : level.zombies)
-    if (live(zombie)) {
-      const Vec2f d = cursor - zombie->getPosition();
-      const float l = length(d);
-      if (l > 0.01f && l < kKeepAway) push = push + d * ((kKeepAway - l) / l);
-    }
-  if (length(push) > 0.01f) {
-    const Vec2f dir = push * (1.0f / length(push));
-    for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f}) {
-      const Vec2f d(dir.x * std::cos(turn) - dir.y * std::sin(turn),
-                    dir.x * std::sin(turn) + dir.y * std::cos(turn));
-      const Vec2f out = cursor + d * kLandAway;
-      if (!clear(cursor, out)) continue;
-      points.push_back(out);
-      break;
+  // She stands where she lands through the sword's cooldown: there, the
+  // soonest bite of the zombies about should be furthest off (a zombie cut
+  // on the way pauses first).
+  const float landing = static_cast<float>(2 * points.size() + 3);
+  float safest = biteAfterLanding(level, cursor, landing, crossed);
+  Vec2f out = cursor;
+  for (const float run : {kLandAway, kLandAway * 0.6f, kLandAway * 1.4f}) {
+    if (safest >= kSafeLanding) break;
+    for (int i = 0; i < 16; ++i) {
+      const float angle = static_cast<float>(i) * 0.3926991f;
+      const Vec2f spot = cursor + Vec2f(std::cos(angle), std::sin(angle)) * run;
+      if (!clear(cursor, spot)) continue;
+      const float t = biteAfterLanding(level, spot, landing, crossed);
+      if (t > safest + 0.01f) {
+        safest = t;
+        out = spot;
+      }
     }
   }
+  if (length(out - cursor) > 0.5f) points.push_back(out);
   const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
   if (!kSafeArea.contains(start)) return false;
   if (engine::logTrace())
     engine::logTraceLine("autoplay", "winding through " + std::to_string(done.size()) + " zombies, " +
                                          std::to_string(crossings) + " cuts in " +
-                                         std::to_string(points.size()) + " points");
+                                         std::to_string(points.size()) + " points, budget " +
+                                         std::to_string(budget) + ", " + std::to_string(safest) +
+                                         " s safe where she lands at (" + std::to_string(points.back().x) +
+                                         ", " + std::to_string(points.back().y) + ")");
   stroke(level, start, points);
   return true;
 }
@@ -501,6 +605,14 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
     }
   }
   if (!nearest) return false;
+  // The finger draws a point every 16 pixels, one a frame, while she stands.
+  const int drawn = static_cast<int>((best + 35.0f) / kStrokeStep) + 1;
+  if (soonestBite(level, at) * 60.0f < static_cast<float>(drawn + kDrawSpare)) return false;
+  // A single cut does not stop a zombie for long: only where she lands clear of it.
+  const Vec2f beyond =
+      nearest->getPosition() + (nearest->getPosition() - at) * (35.0f / std::max(1.0f, best));
+  if (biteAfterLanding(level, beyond, static_cast<float>(2 * drawn + 3), {nearest}) < kSafeLanding)
+    return false;
   aimAt(nearest);
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
@@ -811,6 +923,42 @@ bool AutoPlayer::threatens(Level& level, const Player& player, const Zombie* zom
   return length(zombie->getPosition() - at) < kBiteClose || lineIsClear(level, zombie->getPosition(), at);
 }
 
+bool AutoPlayer::evade(Level& level, Player& player) {
+  if (!player.currentTile) return false;
+  const Vec2f at = player.getPosition();
+  if (soonestBite(level, at) >= kEvadeSeconds) return false;
+  // Already on her way out of reach.
+  if (frame_ - lastTap_ < 10 && player.isInState("runningState")) return true;
+  // Of the points around her a straight run reaches, the one where the
+  // soonest bite is furthest off (a bite aimed at where she stood misses
+  // once she has left it).
+  Vec2f bestSpot;
+  float bestTime = -1.0f;
+  for (const float run : {kEvadeRun, kEvadeRun * 0.6f}) {
+    for (int i = 0; i < 16; ++i) {
+      const float angle = static_cast<float>(i) * 0.3926991f;
+      const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * run;
+      if (!level.getTileAt(to) || !lineIsClear(level, at, to)) continue;
+      // The run itself takes time the zombies use.
+      const float t = soonestBite(level, to) + run / player.speed;
+      if (t > bestTime + 0.01f) {
+        bestTime = t;
+        bestSpot = to;
+      }
+    }
+    if (bestTime >= 1.0f) break;
+  }
+  if (bestTime < 0.0f) return false;
+  if (engine::logTrace())
+    engine::logTraceLine("autoplay", "a bite in " + std::to_string(soonestBite(level, at)) +
+                                         " s: running from (" + std::to_string(at.x) + ", " +
+                                         std::to_string(at.y) + ") to (" + std::to_string(bestSpot.x) + ", " +
+                                         std::to_string(bestSpot.y) + "), " +
+                                         player.machine.getCurrentState()->label);
+  runTo(level, player, bestSpot);
+  return true;
+}
+
 bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   // The sword is recharging: back away from a zombie that comes too close.
   // With `within`, whatever the sword does.
@@ -933,7 +1081,9 @@ bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, 
   };
   auto planFrom = [&](const Zombie* zombie, Vec2f s, Plan& plan) {
     const Body body(zombie->getPosition());
-    if (!drawable(s) || length(zombie->getPosition() - s) < kBiteClose + 5.0f) return false;
+    // Out of its reach: a zombie in reach bites at the air all the same, and she runs from that.
+    if (!drawable(s) || length(zombie->getPosition() - s) < std::max(kBiteClose, zombie->attackRange) + 3.0f)
+      return false;
     std::vector<Vec2f> points;
     const Vec2f c = body.centre();
     for (float dy = -kPenReach; dy <= kPenReach; dy += kPenGrid)

@@ -70,6 +70,18 @@ class AutoPlayer {
   // crossing a cut, as many as the sword's power pays for; it ends with a
   // step away from the one left nearest. False when none can be reached.
   bool windThrough(Level& level, Player& player);
+  // Seconds before a zombie could bite her were she to stand at `spot` from
+  // `after` seconds from now on, counted from then (a very large number for
+  // one that never can: dead, in another room); a zombie `cut` meanwhile pauses first.
+  static float secondsToBite(Level& level, const Zombie* zombie, vexlo::Vec2f spot, float after, bool cut);
+  // The soonest of those over the level's zombies, and whose it is.
+  float soonestBite(Level& level, vexlo::Vec2f spot, const Zombie** who = nullptr) const;
+  // Seconds before the zombies of its room could bite her where a dash
+  // `frames` from now ends; the ones it `crossed` pause first.
+  float biteAfterLanding(Level& level, vexlo::Vec2f spot, float frames,
+                         const std::set<const Zombie*>& crossed) const;
+  // A bite is coming sooner than a stroke can stop it: run out of its reach.
+  bool evade(Level& level, Player& player);
   // Where a zombie will be `frames` from now, going as it goes.
   vexlo::Vec2f predict(const Zombie* zombie, float frames) const;
   void trackZombies(Level& level);
