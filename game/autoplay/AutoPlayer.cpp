@@ -258,6 +258,11 @@ void AutoPlayer::noteProgress(GameSceneContext& game) {
     lastKills_ = run.kills;
   }
   lastRoom_ = room;
+  // Strokes are aimed through the camera, which trails her and shakes.
+  if (const Camera* camera = game.getCamera()) {
+    if (length(camera->position - cameraAt_) > 0.05f) cameraMovedAt_ = frame_;
+    cameraAt_ = camera->position;
+  }
   if (frame_ - progressAt_ > kStuckFrames) {
     stuck_ = true;
     finished_ = true;
@@ -1143,8 +1148,10 @@ bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, 
     }
     return false;
   }
-  // The sword recharging: wait on the spot.
-  if (player.isInState("cooldownState") || !player.canEnterDrawState()) return true;
+  // The sword recharging, or the camera still moving (the stroke's points
+  // would land off where they were aimed, in the goo): wait on the spot.
+  if (player.isInState("cooldownState") || !player.canEnterDrawState() || frame_ - cameraMovedAt_ < 2)
+    return true;
   const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
   if (!kSafeArea.contains(start)) return false;
   // Each crossing a cut; one more than its life needs, as far as the power goes.

@@ -157,6 +157,9 @@ class AutoPlayer {
   // The rest of a stroke: one finger position a frame.
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
+  // Where the camera was a frame ago, and the last frame it moved.
+  vexlo::Vec2f cameraAt_;
+  std::uint64_t cameraMovedAt_ = 0;
   int jiggle_ = 0;
   std::uint64_t lastItem_ = 0;
   // Where each zombie was a frame ago, and how far it moved since.
