@@ -70,6 +70,8 @@ constexpr float kSlashReach = 160.0f;
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
 constexpr float kCornered = 45.0f;
+// How far she runs in a frame (200 pixels a second).
+constexpr float kRunStep = 200.0f / 60.0f;
 // Closer than this a zombie bites across anything between them.
 constexpr float kBiteClose = 20.0f;
 // A winding stroke: the points the sword's power pays for (4 of its 100 a
@@ -120,6 +122,7 @@ constexpr int kWindowTaps = 16;
 // and the farthest one, in cells.
 constexpr std::uint64_t kDetourFrames = 60 * 25;
 constexpr int kDetourCells = 6;
+constexpr int kDetourSlack = 4;
 constexpr std::uint64_t kFloorDetourFrames = 60 * 40;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
@@ -823,6 +826,11 @@ const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey
   std::deque<TileCell*> open{here};
   const LevelObjectPrototype* found = nullptr;
   TileCell* foundCell = nullptr;
+  // A detour under way looks further: its way may lead round, more cells
+  // away than where it was planned from (dropped there, taken up again back
+  // where it was planned, she went to and fro for good).
+  const bool underWay = detourPiece_ && frame_ - detourPlannedAt_ <= 120;
+  const int reach = underWay ? kDetourCells + kDetourSlack : kDetourCells;
   while (!open.empty() && !found) {
     TileCell* cell = open.front();
     open.pop_front();
@@ -833,7 +841,7 @@ const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey
         foundCell = cell;
         break;
       }
-    if (d >= kDetourCells) continue;
+    if (d >= reach) continue;
     for (TileCell* n : next(cell)) {
       const CellKey key{f, n->col, n->row};
       if (fromHere.count(key)) continue;
@@ -1061,6 +1069,14 @@ bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) 
     const bool valid = slashing ? level.isPositionValidForAttack(p) : level.isPositionValid(p);
     if (!valid || level.getPositionHazard(p)) return false;
   }
+  // And the very points she steps on, a frame's run apart: a wall's corner
+  // can clip the line between two pixel samples (she stood at an inner
+  // corner of a room for good, sent on a line that missed it by a hair).
+  if (!slashing && len > 0.0f)
+    for (float s = kRunStep; s < len; s += kRunStep) {
+      const Vec2f p = from + d * (s / len);
+      if (!level.isPositionValid(p) || level.getPositionHazard(p)) return false;
+    }
   return true;
 }
 
