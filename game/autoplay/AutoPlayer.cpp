@@ -172,6 +172,9 @@ struct Body {
 constexpr float kPenReach = 45.0f;
 constexpr float kPenGrid = 5.0f;
 constexpr float kPenStand = 80.0f;
+// How far from a zombie she waits for it to come off a wall (pixels).
+constexpr float kLureNear = 60.0f;
+constexpr float kLureFar = 140.0f;
 
 }  // namespace
 
@@ -1080,6 +1083,44 @@ bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) 
   return true;
 }
 
+bool AutoPlayer::bodyInWall(Level& level, const Zombie* zombie) {
+  const Vec2f feet = zombie->getPosition();
+  for (const float up : {4.0f, 15.0f}) {
+    const Vec2f p = feet + Vec2f(0.0f, up);
+    const Tile* tile = level.getTileAt(p);
+    if (tile && tile->room == zombie->room && level.isPositionValidForAttack(p)) return false;
+  }
+  return true;
+}
+
+Tile* AutoPlayer::lureSpot(Level& level, Player& player, const std::map<Key, Key>& reached,
+                           const Zombie* zombie) const {
+  // The nearest tile she walks to, in the zombie's sight (it chases her
+  // from there) but not its reach, with a straight walk between them.
+  const Vec2f at = player.getPosition();
+  const Vec2f z = zombie->getPosition();
+  const float far = std::min(kLureFar, zombie->chaseRange * 0.8f);
+  const float near = std::max(kLureNear, zombie->attackRange + 20.0f);
+  auto fits = [&](Vec2f p) {
+    const float d = length(p - z);
+    return d >= near && d <= far && lineIsClear(level, z, p);
+  };
+  if (player.currentTile && fits(at)) return player.currentTile;
+  Tile* best = nullptr;
+  float nearest = 1e9f;
+  for (const auto& [key, parent] : reached) {
+    (void)parent;
+    Tile* tile = level.getTile(key);
+    if (!tile || tile->room != zombie->room || dynamic_cast<TileStairs*>(tile)) continue;
+    const Vec2f c = tile->getTileGroundPos();
+    const float walkTo = length(c - at);
+    if (walkTo >= nearest || !level.isPositionValid(c) || !fits(c)) continue;
+    nearest = walkTo;
+    best = tile;
+  }
+  return best;
+}
+
 bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, Key>& reached, Tile*& stand) {
   // A zombie penned in where she cannot walk (in a corner behind goo and
   // wires, behind furniture) is still cut by a stroke whose points skip over
@@ -1348,15 +1389,33 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     // the zombies of her room she can reach; the ones penned in where she
     // cannot walk are struck from beside the pen.
     Tile* toZombie = nullptr;
+    const Zombie* hunted = nullptr;
     for (Zombie* zombie : level.zombies) {
       if (!zombie->active || zombie->isDead() || zombie->room != start->room) continue;
       Tile* tile = level.getTileAt(zombie->getPosition());
       if (!tile || tile->room != start->room) continue;
       if (tile == start || from.count({tile->col, tile->row})) {
-        if (!toZombie && tile != start) toZombie = tile;
+        if (!toZombie && tile != start) {
+          toZombie = tile;
+          hunted = zombie;
+        }
       } else if (start->room->lockedDown) {
         trapped_.insert(zombie);
       }
+    }
+    // One that stands with its body in a wall (pressed against the back
+    // wall, it leaves only its feet out of it) no stroke cuts: stand off
+    // where it has a straight way to her, and let it come.
+    if (toZombie && start->room->lockedDown && (ignored(hunted) || bodyInWall(level, hunted))) {
+      Tile* lure = lureSpot(level, player, from, hunted);
+      if (lure == start) {
+        if (engine::logTrace() && frame_ % 60 == 0)
+          engine::logTraceLine("autoplay", "waiting for a zombie at (" +
+                                               std::to_string(hunted->getPosition().x) + ", " +
+                                               std::to_string(hunted->getPosition().y) + ") to come");
+        return;
+      }
+      if (lure) toZombie = lure;
     }
     if (toZombie) {
       best = toZombie;

@@ -110,6 +110,13 @@ class AutoPlayer {
   // Strokes at the zombies of `trapped_` from where she stands; false with
   // `stand` the nearest reached tile (of `reached`, her walk's) to strike
   // from, or none.
+  // The zombie's body is all in a wall's solid piece: no stroke crosses it there.
+  static bool bodyInWall(Level& level, const Zombie* zombie);
+  // A tile of `reached` to wait on for the zombie to come to her (her own
+  // when she stands right), or none.
+  Tile* lureSpot(Level& level, Player& player,
+                 const std::map<std::pair<int, int>, std::pair<int, int>>& reached,
+                 const Zombie* zombie) const;
   bool strikePenned(Level& level, Player& player,
                     const std::map<std::pair<int, int>, std::pair<int, int>>& reached, Tile*& stand);
   bool tapBalloon(Level& level, Player& player);
