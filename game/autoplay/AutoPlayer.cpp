@@ -172,6 +172,11 @@ struct Body {
 constexpr float kPenReach = 45.0f;
 constexpr float kPenGrid = 5.0f;
 constexpr float kPenStand = 80.0f;
+// Where she stands by a pen with no stroke into it (pixels from its zombie),
+// and how long at each spot (frames).
+constexpr float kRoamNear = 40.0f;
+constexpr float kRoamFar = 110.0f;
+constexpr std::uint64_t kRoamFrames = 60 * 4;
 // How far from a zombie she waits for it to come off a wall (pixels).
 constexpr float kLureNear = 60.0f;
 constexpr float kLureFar = 140.0f;
@@ -1083,6 +1088,68 @@ bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) 
   return true;
 }
 
+void AutoPlayer::traceZombiesOfRoom(Level& level, const Room* room, const std::map<Key, Key>& reached) const {
+  if (!engine::logTrace()) return;
+  for (const Zombie* zombie : level.zombies) {
+    if (zombie->room != room) continue;
+    const Tile* tile = level.getTileAt(zombie->getPosition());
+    // The tiles around it, top row first: x none, r another room, h a
+    // hazard, b blocked, o reached by her walk, . free but not reached.
+    std::string around;
+    if (tile)
+      for (int dy = 2; dy >= -2; --dy) {
+        if (dy != 2) around += '/';
+        for (int dx = -2; dx <= 2; ++dx) {
+          const Tile* n = level.getTile({tile->col + dx, tile->row + dy});
+          around += dx == 0 && dy == 0                ? 'Z'
+                    : !n                              ? 'x'
+                    : n->room != tile->room           ? 'r'
+                    : n->hazard                       ? 'h'
+                    : !walkable(level, n)             ? 'b'
+                    : reached.count({n->col, n->row}) ? 'o'
+                                                      : '.';
+        }
+      }
+    engine::logTraceLine(
+        "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
+                        std::to_string(zombie->getPosition().y) + "), tile " +
+                        (tile ? "(" + std::to_string(tile->col) + ", " + std::to_string(tile->row) + ")" +
+                                    (tile->hazard ? " hazard" : "") +
+                                    (walkable(level, tile) ? "" : " unwalkable") + " around " + around
+                              : std::string("none")) +
+                        ", " + zombie->machine.getCurrentState()->label + ", active " +
+                        std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
+                        ", in its room " + std::to_string(tile && tile->room == room) + ", life " +
+                        std::to_string(static_cast<int>(zombie->life)));
+  }
+}
+
+Tile* AutoPlayer::roamSpot(Level& level, const std::map<Key, Key>& reached) const {
+  // No stroke cuts the penned zombie where it stands (its body in the wall
+  // over its pen): it presses toward her within the pen, so she stands by
+  // the pen on one side, then another, until it stands where one does.
+  const Zombie* penned = nullptr;
+  for (const Zombie* zombie : level.zombies)
+    if (trapped_.count(zombie)) {
+      penned = zombie;
+      break;
+    }
+  if (!penned) return nullptr;
+  const Vec2f z = penned->getPosition();
+  std::vector<Tile*> spots;
+  for (const auto& [key, parent] : reached) {
+    (void)parent;
+    Tile* tile = level.getTile(key);
+    if (!tile || tile->room != penned->room || dynamic_cast<TileStairs*>(tile)) continue;
+    const Vec2f c = tile->getTileGroundPos();
+    const float d = length(c - z);
+    if (d >= kRoamNear && d <= kRoamFar && level.isPositionValid(c) && !level.getPositionHazard(c))
+      spots.push_back(tile);
+  }
+  if (spots.empty()) return nullptr;
+  return spots[static_cast<std::size_t>(frame_ / kRoamFrames) % spots.size()];
+}
+
 bool AutoPlayer::bodyInWall(Level& level, const Zombie* zombie) {
   const Vec2f feet = zombie->getPosition();
   for (const float up : {4.0f, 15.0f}) {
@@ -1422,15 +1489,18 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     } else if (!trapped_.empty()) {
       Tile* stand = nullptr;
       if (strikePenned(level, player, from, stand)) return;
+      if (!stand) stand = roamSpot(level, from);
       if (stand) best = stand;
     }
   }
   if ((!best || best == start) && start->room->lockedDown) {
     // Sealed in with nothing to strike from here: the doors are not shut for
     // good (the goo goes with the last zombie); wait, off any edge.
-    if (engine::logTrace())
+    if (engine::logTrace()) {
       engine::logTraceLine("autoplay",
                            "sealed in, " + std::to_string(trapped_.size()) + " zombies penned in");
+      if (frame_ % 60 == 0) traceZombiesOfRoom(level, start->room, from);
+    }
     if (huntZombie(level, player)) return;
     stepOff(level, player, start);
     return;
@@ -1460,38 +1530,7 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
                                            "), " + std::to_string(from.size()) + " tiles reached");
     // Shut in (a hazard room seals itself until its zombies are dead): hunt them.
     if (huntZombie(level, player)) return;
-    if (engine::logTrace())
-      for (Zombie* zombie : level.zombies)
-        if (zombie->room == start->room) {
-          const Tile* tile = level.getTileAt(zombie->getPosition());
-          // The tiles around it, top row first: x none, r another room, h a
-          // hazard, b blocked, o reached by her walk, . free but not reached.
-          std::string around;
-          if (tile)
-            for (int dy = 2; dy >= -2; --dy) {
-              if (dy != 2) around += '/';
-              for (int dx = -2; dx <= 2; ++dx) {
-                const Tile* n = level.getTile({tile->col + dx, tile->row + dy});
-                around += dx == 0 && dy == 0             ? 'Z'
-                          : !n                           ? 'x'
-                          : n->room != tile->room        ? 'r'
-                          : n->hazard                    ? 'h'
-                          : !walkable(level, n)          ? 'b'
-                          : from.count({n->col, n->row}) ? 'o'
-                                                         : '.';
-              }
-            }
-          engine::logTraceLine(
-              "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
-                              std::to_string(zombie->getPosition().y) + "), tile " +
-                              (tile ? "(" + std::to_string(tile->col) + ", " + std::to_string(tile->row) +
-                                          ")" + (tile->hazard ? " hazard" : "") +
-                                          (walkable(level, tile) ? "" : " unwalkable") + " around " + around
-                                    : std::string("none")) +
-                              ", " + zombie->machine.getCurrentState()->label + ", active " +
-                              std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
-                              ", in her room " + std::to_string(tile && tile->room == start->room));
-        }
+    traceZombiesOfRoom(level, start->room, from);
     // Caught on an edge (a dash can end anywhere): step off it.
     stepOff(level, player, start);
     return;

@@ -110,6 +110,12 @@ class AutoPlayer {
   // Strokes at the zombies of `trapped_` from where she stands; false with
   // `stand` the nearest reached tile (of `reached`, her walk's) to strike
   // from, or none.
+  // Trace lines on the zombies of a room and the tiles around each.
+  void traceZombiesOfRoom(Level& level, const Room* room,
+                          const std::map<std::pair<int, int>, std::pair<int, int>>& reached) const;
+  // A tile of `reached` beside the pen of a zombie of `trapped_` that no
+  // stroke cuts where it stands, another every few seconds; or none.
+  Tile* roamSpot(Level& level, const std::map<std::pair<int, int>, std::pair<int, int>>& reached) const;
   // The zombie's body is all in a wall's solid piece: no stroke crosses it there.
   static bool bodyInWall(Level& level, const Zombie* zombie);
   // A tile of `reached` to wait on for the zombie to come to her (her own
