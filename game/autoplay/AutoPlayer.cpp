@@ -949,27 +949,44 @@ bool AutoPlayer::evade(Level& level, Player& player) {
   const Vec2f at = player.getPosition();
   if (soonestBite(level, at) >= kEvadeSeconds) return false;
   // Already on her way out of reach.
-  if (frame_ - lastTap_ < 10 && player.isInState("runningState")) return true;
+  if (frame_ < evadeUntil_ && player.isInState("runningState")) return true;
+  // A run that passes by a zombie about to bite, or through one, is no way out.
+  auto passesBy = [&](Vec2f to) {
+    const Vec2f d = to - at;
+    const int steps = std::max(1, static_cast<int>(length(d) / 4.0f));
+    for (int i = 1; i <= steps; ++i) {
+      const Vec2f p = at + d * (static_cast<float>(i) / static_cast<float>(steps));
+      for (const Zombie* zombie : level.zombies) {
+        if (!zombie->active || zombie->isDead()) continue;
+        const float near = length(zombie->getPosition() - p);
+        if (near < 14.0f || (near < 26.0f && zombie->isInState("attackState"))) return true;
+      }
+    }
+    return false;
+  };
   // Of the points around her a straight run reaches, the one where the
   // soonest bite is furthest off (a bite aimed at where she stood misses
   // once she has left it).
   Vec2f bestSpot;
-  float bestTime = -1.0f;
+  float bestTime = -100.0f;
+  float bestRun = 0.0f;
   for (const float run : {kEvadeRun, kEvadeRun * 0.6f}) {
     for (int i = 0; i < 16; ++i) {
       const float angle = static_cast<float>(i) * 0.3926991f;
       const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * run;
       if (!level.getTileAt(to) || !lineIsClear(level, at, to)) continue;
       // The run itself takes time the zombies use.
-      const float t = soonestBite(level, to) + run / player.speed;
+      float t = soonestBite(level, to) + run / player.speed;
+      if (passesBy(to)) t -= 10.0f;
       if (t > bestTime + 0.01f) {
         bestTime = t;
         bestSpot = to;
+        bestRun = run;
       }
     }
     if (bestTime >= 1.0f) break;
   }
-  if (bestTime < 0.0f) return false;
+  if (bestTime < -10.0f) return false;
   if (engine::logTrace())
     engine::logTraceLine("autoplay", "a bite in " + std::to_string(soonestBite(level, at)) +
                                          " s: running from (" + std::to_string(at.x) + ", " +
@@ -977,6 +994,7 @@ bool AutoPlayer::evade(Level& level, Player& player) {
                                          std::to_string(bestSpot.y) + "), " +
                                          player.machine.getCurrentState()->label);
   runTo(level, player, bestSpot);
+  evadeUntil_ = frame_ + static_cast<std::uint64_t>(bestRun / player.speed * 60.0f) + 2;
   return true;
 }
 

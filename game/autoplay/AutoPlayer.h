@@ -174,6 +174,8 @@ class AutoPlayer {
   vexlo::Vec2f cameraAt_;
   std::uint64_t cameraMovedAt_ = 0;
   int jiggle_ = 0;
+  // The frame an evading run should have arrived by.
+  std::uint64_t evadeUntil_ = 0;
   std::uint64_t lastItem_ = 0;
   // Where each zombie was a frame ago, and how far it moved since.
   std::map<const Zombie*, std::pair<vexlo::Vec2f, vexlo::Vec2f>> zombieTrack_;
