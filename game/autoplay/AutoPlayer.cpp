@@ -1154,6 +1154,8 @@ Tile* AutoPlayer::roamSpot(Level& level, const std::map<Key, Key>& reached) cons
     }
   if (!penned) return nullptr;
   const Vec2f z = penned->getPosition();
+  // Out of its reach: one in reach bites at the air, and she runs from that.
+  const float near = std::max(kRoamNear, penned->attackRange + 8.0f);
   std::vector<Tile*> spots;
   for (const auto& [key, parent] : reached) {
     (void)parent;
@@ -1161,7 +1163,7 @@ Tile* AutoPlayer::roamSpot(Level& level, const std::map<Key, Key>& reached) cons
     if (!tile || tile->room != penned->room || dynamic_cast<TileStairs*>(tile)) continue;
     const Vec2f c = tile->getTileGroundPos();
     const float d = length(c - z);
-    if (d >= kRoamNear && d <= kRoamFar && level.isPositionValid(c) && !level.getPositionHazard(c))
+    if (d >= near && d <= kRoamFar && level.isPositionValid(c) && !level.getPositionHazard(c))
       spots.push_back(tile);
   }
   if (spots.empty()) return nullptr;
