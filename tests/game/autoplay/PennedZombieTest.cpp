@@ -143,20 +143,19 @@ class PennedZombie : public ::testing::Test {
     object->prototype = nullptr;
   }
   // A bare corner tile of the start room whose two neighbours inside the
-  // room and the tile between them are bare too; `out` is the way into the
-  // room from it.
-  Tile* corner(int& outX, int& outY) const {
+  // room and the tile between them are bare too, with the room's wall below
+  // it (`sy` 1) or above it (-1, its back wall); `sx` is the way into the
+  // room from it across.
+  Tile* corner(int sy, int& sx) const {
     for (Tile* tile : startRoom()->loadState->tiles)
-      for (const int sx : {-1, 1})
-        for (const int sy : {-1, 1}) {
-          const int c = tile->col, r = tile->row;
-          if (bare(c, r) && bare(c + sx, r) && bare(c, r + sy) && bare(c + sx, r + sy) &&
-              !inRoom(c - sx, r) && !inRoom(c, r - sy)) {
-            outX = sx;
-            outY = sy;
-            return tile;
-          }
+      for (const int x : {-1, 1}) {
+        const int c = tile->col, r = tile->row;
+        if (bare(c, r) && bare(c + x, r) && bare(c, r + sy) && bare(c + x, r + sy) && !inRoom(c - x, r) &&
+            !inRoom(c, r - sy)) {
+          sx = x;
+          return tile;
         }
+      }
     return nullptr;
   }
 
@@ -174,42 +173,58 @@ class PennedZombie : public ::testing::Test {
 };
 
 TEST_F(PennedZombie, TheBotCutsDownAZombiePennedInACornerOfItsSealedRoomFromBesideThePen) {
-  int seed = 1;
-  Tile* pen = nullptr;
-  int sx = 0, sy = 0;
-  for (; seed <= 20 && !pen; ++seed) {
-    startRun(seed);
-    pen = corner(sx, sy);
-  }
-  ASSERT_NE(pen, nullptr) << "no start room with a bare corner";
-  Room* room = startRoom();
-  // The pen: goo on the corner's two neighbours and the tile between them,
-  // and on every doorway, as a lockdown leaves it.
-  goo(level->getTile(pen->col + sx, pen->row));
-  goo(level->getTile(pen->col, pen->row + sy));
-  goo(level->getTile(pen->col + sx, pen->row + sy));
-  for (Tile* tile : room->loadState->tiles)
-    if (tile->door && !tile->hazard) goo(tile);
-  for (Zombie* zombie : std::vector<Zombie*>(level->zombies)) level->removeObject(zombie);
-  Zombie* zombie = Zombie::makeZombie(Zombie::Normal);
-  zombie->init(level, pen->getTileGroundPos(), nullptr);
-  zombie->active = true;
-  zombie->sprite->setVisible(true);
-  room->lockdownArmed = true;
-  room->lockedDown = true;
-  ASSERT_EQ(level->getTileAt(player->getPosition())->room, room);
-  const float life = context->getPlayerData()->life;
+  struct Case {
+    const char* name;
+    int sy;
+    Zombie::ZombieType type;
+  };
+  // Under the back wall a stroke has only the part of the zombie's body
+  // below the wall's solid piece to cross; a strong one reaches further and
+  // takes fifteen cuts.
+  const Case cases[] = {
+      {"a normal zombie by the front wall", 1, Zombie::Normal},
+      {"a normal zombie under the back wall", -1, Zombie::Normal},
+      {"a strong zombie by the front wall", 1, Zombie::Strong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int seed = 1;
+    Tile* pen = nullptr;
+    int sx = 0;
+    for (; seed <= 20 && !pen; ++seed) {
+      startRun(seed);
+      pen = corner(c.sy, sx);
+    }
+    ASSERT_NE(pen, nullptr) << "no start room with a bare corner";
+    Room* room = startRoom();
+    // The pen: goo on the corner's two neighbours and the tile between them,
+    // and on every doorway, as a lockdown leaves it.
+    goo(level->getTile(pen->col + sx, pen->row));
+    goo(level->getTile(pen->col, pen->row + c.sy));
+    goo(level->getTile(pen->col + sx, pen->row + c.sy));
+    for (Tile* tile : room->loadState->tiles)
+      if (tile->door && !tile->hazard) goo(tile);
+    for (Zombie* zombie : std::vector<Zombie*>(level->zombies)) level->removeObject(zombie);
+    Zombie* zombie = Zombie::makeZombie(c.type);
+    zombie->init(level, pen->getTileGroundPos(), nullptr);
+    zombie->active = true;
+    zombie->sprite->setVisible(true);
+    room->lockdownArmed = true;
+    room->lockedDown = true;
+    ASSERT_EQ(level->getTileAt(player->getPosition())->room, room);
+    const float life = context->getPlayerData()->life;
 
-  startBot();
-  bool onHazard = false;
-  for (int frame = 0; frame < kFrames && level->killCount == 0 && !bot->finished(); ++frame) {
-    frames(1);
-    onHazard = onHazard || level->getPositionHazard(player->getPosition());
+    startBot();
+    bool onHazard = false;
+    for (int frame = 0; frame < kFrames && level->killCount == 0 && !bot->finished(); ++frame) {
+      frames(1);
+      onHazard = onHazard || level->getPositionHazard(player->getPosition());
+    }
+    EXPECT_EQ(level->killCount, 1) << "the zombie penned in at " << pen->col << ", " << pen->row << " (seed "
+                                   << seed - 1 << ") is still standing";
+    EXPECT_FALSE(onHazard) << "she stepped into the goo";
+    EXPECT_EQ(context->getPlayerData()->life, life);
   }
-  EXPECT_EQ(level->killCount, 1) << "the zombie penned in at " << pen->col << ", " << pen->row << " (seed "
-                                 << seed - 1 << ") is still standing";
-  EXPECT_FALSE(onHazard) << "she stepped into the goo";
-  EXPECT_EQ(context->getPlayerData()->life, life);
 }
 
 }  // namespace
