@@ -88,6 +88,8 @@ constexpr float kLandAway = 40.0f;
 // Seconds of safety wanted where a stroke lands: the sword's cooldown, in
 // which she cannot move, and a moment to run.
 constexpr float kSafeLanding = 0.9f;
+// The least of it a single slash must leave her.
+constexpr float kSafeSlashLanding = 0.6f;
 // Strokes at a zombie that do not hurt it before it is left alone, and for how long.
 constexpr int kFutileStrokes = 3;
 constexpr std::uint64_t kIgnoreFrames = 60 * 8;
@@ -419,6 +421,40 @@ void AutoPlayer::trackZombies(Level& level) {
   std::erase_if(ignoredUntil_, [&](const auto& entry) { return !alive.count(entry.first); });
 }
 
+bool AutoPlayer::biteReaches(const Zombie* zombie, Vec2f spot) {
+  // A biting zombie lunges at where she stood when the bite began until it
+  // is 15 pixels from it, then bites a small box in front of it; she is hit
+  // when the box meets her body (10 wide, 30 tall above her feet). A few
+  // pixels to spare: she may not stand exactly where she is meant to.
+  constexpr float kSpare = 4.0f;
+  Vec2f at = zombie->getPosition();
+  const Vec2f aim = zombie->destination - at;
+  const float far = length(aim);
+  const float lunge = 2.0f * zombie->speed * std::max(0.0f, zombie->attackTimer - zombie->biteEnd);
+  if (far > 15.0f) at = at + aim * (std::min(lunge, far - 15.0f) / far);
+  Vec2f facing;
+  switch (zombie->facing) {
+    case 0:
+      facing = Vec2f(0.0f, 1.0f);
+      break;
+    case 1:
+      facing = Vec2f(0.0f, -1.0f);
+      break;
+    case 2:
+      facing = Vec2f(-1.0f, 0.0f);
+      break;
+    case 3:
+      facing = Vec2f(1.0f, 0.0f);
+      break;
+    default:
+      break;
+  }
+  const Vec2f box = at + Vec2f(0.0f, 5.0f) + facing * zombie->biteReach;
+  const Vec2f half = zombie->biteSize * 0.5f;
+  return std::abs(box.x - spot.x) < half.x + 5.0f + kSpare && box.y + half.y > spot.y - 3.0f - kSpare &&
+         box.y - half.y < spot.y + 27.0f + kSpare;
+}
+
 float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, float after, bool cut) {
   // How soon, counted from `after` seconds from now, a zombie could bite her
   // were she to stand at `spot` from then on: what is left of its bite, or
@@ -441,7 +477,7 @@ float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, 
   if (zombie->isInState("attackState")) {
     // It lunges at where she stood when the bite began, and reaches a
     // little around it.
-    const bool aimed = length(zombie->destination - spot) < 22.0f || distance < 24.0f;
+    const bool aimed = biteReaches(zombie, spot);
     if (aimed && zombie->attackTimer - zombie->biteEnd > after)
       return std::max(0.0f, zombie->attackTimer - zombie->biteStart - after);
     // A bite that misses: the pause after it (at least its shortest), then another.
@@ -464,6 +500,45 @@ float AutoPlayer::soonestBite(Level& level, Vec2f spot, const Zombie** who) cons
     }
   }
   return soonest;
+}
+
+bool AutoPlayer::dashClear(Level& level, const Room* room, Vec2f from, Vec2f to) {
+  const Vec2f d = to - from;
+  const int steps = std::max(1, static_cast<int>(length(d) / 3.0f));
+  for (int i = 1; i <= steps; ++i) {
+    const Vec2f p = from + d * (static_cast<float>(i) / static_cast<float>(steps));
+    const Tile* tile = level.getTileAt(p);
+    if (!tile || tile->room != room || !level.isPositionValidForAttack(p) || level.getPositionHazard(p))
+      return false;
+  }
+  return true;
+}
+
+float AutoPlayer::landSafely(Level& level, const Room* room, std::vector<Vec2f>& points,
+                             const std::set<const Zombie*>& crossed) const {
+  // She stands where she lands through the sword's cooldown: there, the
+  // soonest bite of the zombies about should be furthest off (a zombie cut
+  // on the way pauses first). A last point takes her there.
+  if (points.empty()) return 0.0f;
+  const Vec2f end = points.back();
+  const float landing = static_cast<float>(2 * points.size() + 3);
+  float safest = biteAfterLanding(level, end, landing, crossed);
+  Vec2f out = end;
+  for (const float run : {kLandAway, kLandAway * 0.6f, kLandAway * 1.4f}) {
+    if (safest >= kSafeLanding) break;
+    for (int i = 0; i < 16; ++i) {
+      const float angle = static_cast<float>(i) * 0.3926991f;
+      const Vec2f spot = end + Vec2f(std::cos(angle), std::sin(angle)) * run;
+      if (!dashClear(level, room, end, spot)) continue;
+      const float t = biteAfterLanding(level, spot, landing, crossed);
+      if (t > safest + 0.01f) {
+        safest = t;
+        out = spot;
+      }
+    }
+  }
+  if (length(out - end) > 0.5f) points.push_back(out);
+  return safest;
 }
 
 float AutoPlayer::biteAfterLanding(Level& level, Vec2f spot, float frames,
@@ -567,26 +642,7 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
     }
   }
   if (crossings == 0) return false;
-  // She stands where she lands through the sword's cooldown: there, the
-  // soonest bite of the zombies about should be furthest off (a zombie cut
-  // on the way pauses first).
-  const float landing = static_cast<float>(2 * points.size() + 3);
-  float safest = biteAfterLanding(level, cursor, landing, crossed);
-  Vec2f out = cursor;
-  for (const float run : {kLandAway, kLandAway * 0.6f, kLandAway * 1.4f}) {
-    if (safest >= kSafeLanding) break;
-    for (int i = 0; i < 16; ++i) {
-      const float angle = static_cast<float>(i) * 0.3926991f;
-      const Vec2f spot = cursor + Vec2f(std::cos(angle), std::sin(angle)) * run;
-      if (!clear(cursor, spot)) continue;
-      const float t = biteAfterLanding(level, spot, landing, crossed);
-      if (t > safest + 0.01f) {
-        safest = t;
-        out = spot;
-      }
-    }
-  }
-  if (length(out - cursor) > 0.5f) points.push_back(out);
+  const float safest = landSafely(level, here->room, points, crossed);
   const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
   if (!kSafeArea.contains(start)) return false;
   if (engine::logTrace())
@@ -624,23 +680,20 @@ bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player
   // The finger draws a point every 16 pixels, one a frame, while she stands.
   const int drawn = static_cast<int>((best + 35.0f) / kStrokeStep) + 1;
   if (soonestBite(level, at) * 60.0f < static_cast<float>(drawn + kDrawSpare)) return false;
-  // A single cut does not stop a zombie for long: only where she lands clear of it.
-  const Vec2f beyond =
-      nearest->getPosition() + (nearest->getPosition() - at) * (35.0f / std::max(1.0f, best));
-  if (biteAfterLanding(level, beyond, static_cast<float>(2 * drawn + 3), {nearest}) < kSafeLanding)
-    return false;
   aimAt(nearest);
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
   for (const float up : {12.0f, 0.0f, 24.0f})
-    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f, true))) break;
+    if ((slashed = stroke(level, player, nearest->getPosition() + Vec2f(0.0f, up), 35.0f, true, nearest)))
+      break;
   if (engine::logTrace())
     engine::logTraceLine("autoplay", std::string(slashed ? "slashing" : "cannot slash") + " a zombie " +
                                          std::to_string(best) + " px away");
   return slashed;
 }
 
-bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond, bool mustReach) {
+bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyond, bool mustReach,
+                        const Zombie* target) {
   const Vec2f at = player.getPosition();
   const Tile* here = player.currentTile;
   if (!here) return false;
@@ -672,6 +725,8 @@ bool AutoPlayer::stroke(Level& level, Player& player, Vec2f through, float beyon
   // Stopped short by a wall or furniture: the blade would not get there.
   if (mustReach && length(points.back() - at) + kStrokeStep < distance) return false;
   if (!kSafeArea.contains(start)) return false;
+  // A single cut does not stop a zombie for long: only where she lands clear of the zombies.
+  if (target && landSafely(level, here->room, points, {target}) < kSafeSlashLanding) return false;
   stroke(level, start, points);
   return true;
 }

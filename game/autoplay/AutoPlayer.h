@@ -74,6 +74,8 @@ class AutoPlayer {
   // `after` seconds from now on, counted from then (a very large number for
   // one that never can: dead, in another room); a zombie `cut` meanwhile pauses first.
   static float secondsToBite(Level& level, const Zombie* zombie, vexlo::Vec2f spot, float after, bool cut);
+  // The bite a zombie has begun meets her body were she to stand at `spot`.
+  static bool biteReaches(const Zombie* zombie, vexlo::Vec2f spot);
   // The soonest of those over the level's zombies, and whose it is.
   float soonestBite(Level& level, vexlo::Vec2f spot, const Zombie** who = nullptr) const;
   // Seconds before the zombies of its room could bite her where a dash
@@ -129,7 +131,15 @@ class AutoPlayer {
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
   // With `mustReach`, only a stroke that gets as far as `through` is made.
-  bool stroke(Level& level, Player& player, vexlo::Vec2f through, float beyond, bool mustReach = false);
+  // With a `target`, only a stroke that lands where the zombies about are slow to bite.
+  bool stroke(Level& level, Player& player, vexlo::Vec2f through, float beyond, bool mustReach = false,
+              const Zombie* target = nullptr);
+  // Every point of the segment is free for a dash within the room.
+  static bool dashClear(Level& level, const Room* room, vexlo::Vec2f from, vexlo::Vec2f to);
+  // Adds a last point that takes a dash where the soonest bite after it is
+  // furthest off; returns how far off (seconds).
+  float landSafely(Level& level, const Room* room, std::vector<vexlo::Vec2f>& points,
+                   const std::set<const Zombie*>& crossed) const;
   void walk(GameSceneContext& game, Level& level, Player& player);
   // Every point of the segment is free for a walk (or, `slashing`, for a dash).
   bool lineIsClear(Level& level, vexlo::Vec2f from, vexlo::Vec2f to, bool slashing = false) const;
