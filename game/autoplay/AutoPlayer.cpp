@@ -70,6 +70,10 @@ constexpr float kSlashReach = 160.0f;
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
 constexpr float kCornered = 45.0f;
+// How far she runs in a frame (200 pixels a second).
+constexpr float kRunStep = 200.0f / 60.0f;
+// Closer than this a zombie bites across anything between them.
+constexpr float kBiteClose = 20.0f;
 // A winding stroke: the points the sword's power pays for (4 of its 100 a
 // point), how far from one zombie the next may be, half the width of a
 // crossing (a zombie is 10 pixels wide, 30 tall, and the game keeps a point
@@ -120,6 +124,7 @@ constexpr int kWindowTaps = 16;
 // and the farthest one, in cells.
 constexpr std::uint64_t kDetourFrames = 60 * 25;
 constexpr int kDetourCells = 6;
+constexpr int kDetourSlack = 4;
 constexpr std::uint64_t kFloorDetourFrames = 60 * 40;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
@@ -136,6 +141,47 @@ float length(Vec2f v) {
 
 using Key = std::pair<int, int>;
 using CellKey = std::tuple<int, int, int>;  // floor, col, row
+
+// A zombie's body as a slash meets it: 10 pixels wide, 30 tall above its
+// feet, taken a little smaller so that a crossing found here is one there.
+struct Body {
+  float x0, y0, x1, y1;
+  explicit Body(Vec2f feet) : x0(feet.x - 3.5f), y0(feet.y + 1.5f), x1(feet.x + 3.5f), y1(feet.y + 28.5f) {}
+  Vec2f centre() const { return Vec2f((x0 + x1) / 2.0f, (y0 + y1) / 2.0f); }
+  // The segment from a to b runs through it (for 2 pixels at least).
+  bool crossedBy(Vec2f a, Vec2f b) const {
+    const Vec2f d = b - a;
+    float t0 = 0.0f, t1 = 1.0f;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+      if (std::fabs(p[i]) < 1e-6f) {
+        if (q[i] < 0.0f) return false;
+        continue;
+      }
+      const float t = q[i] / p[i];
+      if (p[i] < 0.0f)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return (t1 - t0) * length(d) >= 2.0f;
+  }
+};
+// Penned zombies: how far from its body the points of a stroke at one are
+// looked for (pixels, on a grid of that step), and how far she may stand.
+constexpr float kPenReach = 45.0f;
+constexpr float kPenGrid = 5.0f;
+constexpr float kPenStand = 80.0f;
+// Where she stands by a pen with no stroke into it (pixels from its zombie),
+// and how long at each spot (frames).
+constexpr float kRoamNear = 40.0f;
+constexpr float kRoamFar = 110.0f;
+constexpr std::uint64_t kRoamFrames = 60 * 4;
+// How far from a zombie she waits for it to come off a wall (pixels).
+constexpr float kLureNear = 60.0f;
+constexpr float kLureFar = 140.0f;
 
 }  // namespace
 
@@ -225,6 +271,11 @@ void AutoPlayer::noteProgress(GameSceneContext& game) {
     lastKills_ = run.kills;
   }
   lastRoom_ = room;
+  // Strokes are aimed through the camera, which trails her and shakes.
+  if (const Camera* camera = game.getCamera()) {
+    if (length(camera->position - cameraAt_) > 0.05f) cameraMovedAt_ = frame_;
+    cameraAt_ = camera->position;
+  }
   if (frame_ - progressAt_ > kStuckFrames) {
     stuck_ = true;
     finished_ = true;
@@ -844,6 +895,11 @@ const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey
   std::deque<TileCell*> open{here};
   const LevelObjectPrototype* found = nullptr;
   TileCell* foundCell = nullptr;
+  // A detour under way looks further: its way may lead round, more cells
+  // away than where it was planned from (dropped there, taken up again back
+  // where it was planned, she went to and fro for good).
+  const bool underWay = detourPiece_ && frame_ - detourPlannedAt_ <= 120;
+  const int reach = underWay ? kDetourCells + kDetourSlack : kDetourCells;
   while (!open.empty() && !found) {
     TileCell* cell = open.front();
     open.pop_front();
@@ -854,7 +910,7 @@ const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey
         foundCell = cell;
         break;
       }
-    if (d >= kDetourCells) continue;
+    if (d >= reach) continue;
     for (TileCell* n : next(cell)) {
       const CellKey key{f, n->col, n->row};
       if (fromHere.count(key)) continue;
@@ -937,6 +993,18 @@ bool AutoPlayer::huntZombie(Level& level, Player& player) {
   return true;
 }
 
+bool AutoPlayer::threatens(Level& level, const Player& player, const Zombie* zombie) const {
+  // A zombie never leaves its room and chases and bites only in it: one
+  // beyond a wall or a doorway is no threat, however close; nor is one on the
+  // far side of furniture or a hazard (it walks round, or stays penned in),
+  // until it stands right by her.
+  const Tile* tile = level.getTileAt(zombie->getPosition());
+  if (!tile || !player.currentTile || tile->room != player.currentTile->room) return false;
+  if (trapped_.count(zombie)) return false;
+  const Vec2f at = player.getPosition();
+  return length(zombie->getPosition() - at) < kBiteClose || lineIsClear(level, zombie->getPosition(), at);
+}
+
 bool AutoPlayer::evade(Level& level, Player& player) {
   if (!player.currentTile) return false;
   const Vec2f at = player.getPosition();
@@ -1001,10 +1069,7 @@ bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   Vec2f push;
   bool near = false;
   for (Zombie* zombie : level.zombies) {
-    if (!zombie->active || zombie->isDead()) continue;
-    // One behind a wall, in another room, does not come for her.
-    const Tile* tile = level.getTileAt(zombie->getPosition());
-    if (!tile || !player.currentTile || tile->room != player.currentTile->room) continue;
+    if (!zombie->active || zombie->isDead() || !threatens(level, player, zombie)) continue;
     const Vec2f d = at - zombie->getPosition();
     const float distance = length(d);
     if (distance > range || distance < 0.01f) continue;
@@ -1091,6 +1156,228 @@ bool AutoPlayer::lineIsClear(Level& level, Vec2f from, Vec2f to, bool slashing) 
     const bool valid = slashing ? level.isPositionValidForAttack(p) : level.isPositionValid(p);
     if (!valid || level.getPositionHazard(p)) return false;
   }
+  // And the very points she steps on, a frame's run apart: a wall's corner
+  // can clip the line between two pixel samples (she stood at an inner
+  // corner of a room for good, sent on a line that missed it by a hair).
+  if (!slashing && len > 0.0f)
+    for (float s = kRunStep; s < len; s += kRunStep) {
+      const Vec2f p = from + d * (s / len);
+      if (!level.isPositionValid(p) || level.getPositionHazard(p)) return false;
+    }
+  return true;
+}
+
+void AutoPlayer::traceZombiesOfRoom(Level& level, const Room* room, const std::map<Key, Key>& reached) const {
+  if (!engine::logTrace()) return;
+  for (const Zombie* zombie : level.zombies) {
+    if (zombie->room != room) continue;
+    const Tile* tile = level.getTileAt(zombie->getPosition());
+    // The tiles around it, top row first: x none, r another room, h a
+    // hazard, b blocked, o reached by her walk, . free but not reached.
+    std::string around;
+    if (tile)
+      for (int dy = 2; dy >= -2; --dy) {
+        if (dy != 2) around += '/';
+        for (int dx = -2; dx <= 2; ++dx) {
+          const Tile* n = level.getTile({tile->col + dx, tile->row + dy});
+          around += dx == 0 && dy == 0                ? 'Z'
+                    : !n                              ? 'x'
+                    : n->room != tile->room           ? 'r'
+                    : n->hazard                       ? 'h'
+                    : !walkable(level, n)             ? 'b'
+                    : reached.count({n->col, n->row}) ? 'o'
+                                                      : '.';
+        }
+      }
+    engine::logTraceLine(
+        "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
+                        std::to_string(zombie->getPosition().y) + "), tile " +
+                        (tile ? "(" + std::to_string(tile->col) + ", " + std::to_string(tile->row) + ")" +
+                                    (tile->hazard ? " hazard" : "") +
+                                    (walkable(level, tile) ? "" : " unwalkable") + " around " + around
+                              : std::string("none")) +
+                        ", " + zombie->machine.getCurrentState()->label + ", active " +
+                        std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
+                        ", in its room " + std::to_string(tile && tile->room == room) + ", life " +
+                        std::to_string(static_cast<int>(zombie->life)));
+  }
+}
+
+Tile* AutoPlayer::roamSpot(Level& level, const std::map<Key, Key>& reached) const {
+  // No stroke cuts the penned zombie where it stands (its body in the wall
+  // over its pen): it presses toward her within the pen, so she stands by
+  // the pen on one side, then another, until it stands where one does.
+  const Zombie* penned = nullptr;
+  for (const Zombie* zombie : level.zombies)
+    if (trapped_.count(zombie)) {
+      penned = zombie;
+      break;
+    }
+  if (!penned) return nullptr;
+  const Vec2f z = penned->getPosition();
+  // Out of its reach: one in reach bites at the air, and she runs from that.
+  const float near = std::max(kRoamNear, penned->attackRange + 8.0f);
+  std::vector<Tile*> spots;
+  for (const auto& [key, parent] : reached) {
+    (void)parent;
+    Tile* tile = level.getTile(key);
+    if (!tile || tile->room != penned->room || dynamic_cast<TileStairs*>(tile)) continue;
+    const Vec2f c = tile->getTileGroundPos();
+    const float d = length(c - z);
+    if (d >= near && d <= kRoamFar && level.isPositionValid(c) && !level.getPositionHazard(c))
+      spots.push_back(tile);
+  }
+  if (spots.empty()) return nullptr;
+  return spots[static_cast<std::size_t>(frame_ / kRoamFrames) % spots.size()];
+}
+
+bool AutoPlayer::bodyInWall(Level& level, const Zombie* zombie) {
+  const Vec2f feet = zombie->getPosition();
+  for (const float up : {4.0f, 15.0f}) {
+    const Vec2f p = feet + Vec2f(0.0f, up);
+    const Tile* tile = level.getTileAt(p);
+    if (tile && tile->room == zombie->room && level.isPositionValidForAttack(p)) return false;
+  }
+  return true;
+}
+
+Tile* AutoPlayer::lureSpot(Level& level, Player& player, const std::map<Key, Key>& reached,
+                           const Zombie* zombie) const {
+  // The nearest tile she walks to, in the zombie's sight (it chases her
+  // from there) but not its reach, with a straight walk between them.
+  const Vec2f at = player.getPosition();
+  const Vec2f z = zombie->getPosition();
+  const float far = std::min(kLureFar, zombie->chaseRange * 0.8f);
+  const float near = std::max(kLureNear, zombie->attackRange + 20.0f);
+  auto fits = [&](Vec2f p) {
+    const float d = length(p - z);
+    return d >= near && d <= far && lineIsClear(level, z, p);
+  };
+  if (player.currentTile && fits(at)) return player.currentTile;
+  Tile* best = nullptr;
+  float nearest = 1e9f;
+  for (const auto& [key, parent] : reached) {
+    (void)parent;
+    Tile* tile = level.getTile(key);
+    if (!tile || tile->room != zombie->room || dynamic_cast<TileStairs*>(tile)) continue;
+    const Vec2f c = tile->getTileGroundPos();
+    const float walkTo = length(c - at);
+    if (walkTo >= nearest || !level.isPositionValid(c) || !fits(c)) continue;
+    nearest = walkTo;
+    best = tile;
+  }
+  return best;
+}
+
+bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, Key>& reached, Tile*& stand) {
+  // A zombie penned in where she cannot walk (in a corner behind goo and
+  // wires, behind furniture) is still cut by a stroke whose points skip over
+  // what is between: a dash only stops on a hazard it lands on, and the blade
+  // cuts all along the way from one point to the next. From a spot S she
+  // stands on: over to a point B past the body, a short step aside to T, back
+  // across to S, aside to U, across to B again..., ending where she started.
+  const Tile* here = player.currentTile;
+  Room* room = here->room;
+  const Vec2f at = player.getPosition();
+  auto drawable = [&](Vec2f p) {
+    const Tile* tile = level.getTileAt(p);
+    return tile && tile->room == room && level.isPositionValidForAttack(p) && !level.getPositionHazard(p);
+  };
+  auto apart = [](Vec2f a, Vec2f b) { return length(b - a) >= kStrokeStep; };
+  struct Plan {
+    const Zombie* zombie = nullptr;
+    Vec2f s, b, t, u;
+    int cuts = 0;
+  };
+  auto planFrom = [&](const Zombie* zombie, Vec2f s, Plan& plan) {
+    const Body body(zombie->getPosition());
+    // Out of its reach: a zombie in reach bites at the air all the same, and she runs from that.
+    if (!drawable(s) || length(zombie->getPosition() - s) < std::max(kBiteClose, zombie->attackRange) + 3.0f)
+      return false;
+    std::vector<Vec2f> points;
+    const Vec2f c = body.centre();
+    for (float dy = -kPenReach; dy <= kPenReach; dy += kPenGrid)
+      for (float dx = -kPenReach; dx <= kPenReach; dx += kPenGrid) {
+        const Vec2f p = c + Vec2f(dx, dy);
+        if (dx * dx + dy * dy <= kPenReach * kPenReach && drawable(p)) points.push_back(p);
+      }
+    for (const Vec2f& b : points) {
+      if (!apart(s, b) || !body.crossedBy(s, b)) continue;
+      const Vec2f* t = nullptr;
+      for (const Vec2f& p : points)
+        if (apart(b, p) && apart(p, s) && !body.crossedBy(b, p) && body.crossedBy(p, s)) {
+          t = &p;
+          break;
+        }
+      if (!t) continue;
+      const Vec2f* u = nullptr;
+      for (const Vec2f& p : points)
+        if (apart(s, p) && apart(p, b) && !body.crossedBy(s, p) && body.crossedBy(p, b)) {
+          u = &p;
+          break;
+        }
+      if (!u) continue;
+      plan = {zombie, s, b, *t, *u, static_cast<int>(std::ceil(zombie->life / kCutDamage))};
+      return true;
+    }
+    return false;
+  };
+  // From where she stands, else from the nearest tile she walks to.
+  Plan plan;
+  bool found = false;
+  for (const Zombie* zombie : level.zombies)
+    if (trapped_.count(zombie) && (found = planFrom(zombie, at, plan))) break;
+  if (!found) {
+    float nearest = 1e9f;
+    for (const auto& [key, parent] : reached) {
+      (void)parent;
+      Tile* tile = level.getTile(key);
+      if (!tile || tile->room != room || dynamic_cast<TileStairs*>(tile)) continue;
+      const Vec2f s = tile->getTileGroundPos();
+      const float walkTo = length(s - at);
+      if (walkTo >= nearest || !level.isPositionValid(s)) continue;
+      for (const Zombie* zombie : level.zombies) {
+        if (!trapped_.count(zombie) || length(Body(zombie->getPosition()).centre() - s) > kPenStand) continue;
+        Plan p;
+        if (planFrom(zombie, s, p)) {
+          nearest = walkTo;
+          stand = tile;
+          break;
+        }
+      }
+    }
+    if (stand == here) {
+      // On the spot's tile but off its middle: step there.
+      if (frame_ - lastTap_ > 20) runTo(level, player, here->getTileGroundPos());
+      return true;
+    }
+    return false;
+  }
+  // The sword recharging, or the camera still moving (the stroke's points
+  // would land off where they were aimed, in the goo): wait on the spot.
+  if (player.isInState("cooldownState") || !player.canEnterDrawState() || frame_ - cameraMovedAt_ < 2)
+    return true;
+  const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
+  if (!kSafeArea.contains(start)) return false;
+  // Each crossing a cut; one more than its life needs, as far as the power goes.
+  std::vector<Vec2f> points;
+  int crossings = 0;
+  for (int i = 0; static_cast<int>(points.size()) < kStrokePoints; ++i) {
+    const Vec2f& next = i % 4 == 0 ? plan.b : i % 4 == 1 ? plan.t : i % 4 == 2 ? plan.s : plan.u;
+    points.push_back(next);
+    if (i % 2 == 0) ++crossings;
+    if (crossings > plan.cuts && i % 4 == 2) break;
+  }
+  // End where she started, on ground she walks.
+  while (!points.empty() && length(points.back() - plan.s) > 0.5f) points.pop_back();
+  if (points.empty()) return false;
+  if (engine::logTrace())
+    engine::logTraceLine(
+        "autoplay", "striking a zombie penned in at (" + std::to_string(plan.zombie->getPosition().x) + ", " +
+                        std::to_string(plan.zombie->getPosition().y) + ") from (" + std::to_string(at.x) +
+                        ", " + std::to_string(at.y) + "), " + std::to_string(points.size()) + " points");
+  aimAt(plan.zombie);
+  stroke(level, start, points);
   return true;
 }
 
@@ -1244,17 +1531,60 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     detourPiece_ = nullptr;
     return;
   }
+  trapped_.clear();
   if (!best || best == start || start->room->lockedDown) {
     // Shut in (a hazard room seals itself until its zombies are dead): go for
-    // the zombies of her room she can reach.
+    // the zombies of her room she can reach; the ones penned in where she
+    // cannot walk are struck from beside the pen.
+    Tile* toZombie = nullptr;
+    const Zombie* hunted = nullptr;
     for (Zombie* zombie : level.zombies) {
       if (!zombie->active || zombie->isDead() || zombie->room != start->room) continue;
       Tile* tile = level.getTileAt(zombie->getPosition());
-      if (tile && tile != start && from.count({tile->col, tile->row})) {
-        best = tile;
-        break;
+      if (!tile || tile->room != start->room) continue;
+      if (tile == start || from.count({tile->col, tile->row})) {
+        if (!toZombie && tile != start) {
+          toZombie = tile;
+          hunted = zombie;
+        }
+      } else if (start->room->lockedDown) {
+        trapped_.insert(zombie);
       }
     }
+    // One that stands with its body in a wall (pressed against the back
+    // wall, it leaves only its feet out of it) no stroke cuts: stand off
+    // where it has a straight way to her, and let it come.
+    if (toZombie && start->room->lockedDown && (ignored(hunted) || bodyInWall(level, hunted))) {
+      Tile* lure = lureSpot(level, player, from, hunted);
+      if (lure == start) {
+        if (engine::logTrace() && frame_ % 60 == 0)
+          engine::logTraceLine("autoplay", "waiting for a zombie at (" +
+                                               std::to_string(hunted->getPosition().x) + ", " +
+                                               std::to_string(hunted->getPosition().y) + ") to come");
+        return;
+      }
+      if (lure) toZombie = lure;
+    }
+    if (toZombie) {
+      best = toZombie;
+    } else if (!trapped_.empty()) {
+      Tile* stand = nullptr;
+      if (strikePenned(level, player, from, stand)) return;
+      if (!stand) stand = roamSpot(level, from);
+      if (stand) best = stand;
+    }
+  }
+  if ((!best || best == start) && start->room->lockedDown) {
+    // Sealed in with nothing to strike from here: the doors are not shut for
+    // good (the goo goes with the last zombie); wait, off any edge.
+    if (engine::logTrace()) {
+      engine::logTraceLine("autoplay",
+                           "sealed in, " + std::to_string(trapped_.size()) + " zombies penned in");
+      if (frame_ % 60 == 0) traceZombiesOfRoom(level, start->room, from);
+    }
+    if (huntZombie(level, player)) return;
+    stepOff(level, player, start);
+    return;
   }
   if (!best || best == start) {
     // The way the building's doors promise is shut from this side (furniture
@@ -1266,8 +1596,10 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       if (!tile || !tile->room) continue;
       for (const Key& step : {Key{1, 0}, Key{-1, 0}, Key{0, 1}, Key{0, -1}}) {
         Tile* next = level.getTile({key.first + step.first, key.second + step.second});
-        if (!next || next->room == tile->room || from.count({next->col, next->row}) ||
-            tileScore(next) >= bestScore)
+        // A room still loading (she has just come in, or up the stairs) has
+        // tiles without their doors and walls yet: nothing is known of it.
+        if (!next || !next->room || next->room == tile->room || !next->room->isLoaded() ||
+            !tile->room->isLoaded() || from.count({next->col, next->row}) || tileScore(next) >= bestScore)
           continue;
         shutDoors_.insert({floor->index, tile->col / 3, tile->row / 3, next->col / 3, next->row / 3});
         shutDoors_.insert({floor->index, next->col / 3, next->row / 3, tile->col / 3, tile->row / 3});
@@ -1279,16 +1611,7 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
                                            "), " + std::to_string(from.size()) + " tiles reached");
     // Shut in (a hazard room seals itself until its zombies are dead): hunt them.
     if (huntZombie(level, player)) return;
-    if (engine::logTrace())
-      for (Zombie* zombie : level.zombies)
-        if (zombie->room == start->room) {
-          const Tile* tile = level.getTileAt(zombie->getPosition());
-          engine::logTraceLine(
-              "autoplay", "a zombie of her room at (" + std::to_string(zombie->getPosition().x) + ", " +
-                              std::to_string(zombie->getPosition().y) + "), active " +
-                              std::to_string(zombie->active) + ", dead " + std::to_string(zombie->isDead()) +
-                              ", in her room " + std::to_string(tile && tile->room == start->room));
-        }
+    traceZombiesOfRoom(level, start->room, from);
     // Caught on an edge (a dash can end anywhere): step off it.
     stepOff(level, player, start);
     return;
@@ -1376,7 +1699,18 @@ bool AutoPlayer::safeForTouch(Player& player, Vec2f scene) const {
   // bottom, and of her own touch area (which starts a slash drawing).
   if (!kSafeArea.contains(scene)) return false;
   const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
-  return !(own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f);
+  if (own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f) return false;
+  // Nor on the balloon over the furniture beside her: its button takes the
+  // finger, and a run that starts there goes nowhere (it bobs a little).
+  const InteractionTarget* target = player.interactionTarget;
+  if (target && target->balloon) {
+    const engine::Widget* button = target->balloon->getButton();
+    if (button && button->isTouchEnabled() && button->isShownOnScreen())
+      for (const Vec2f& d :
+           {Vec2f(), Vec2f(8.0f, 0.0f), Vec2f(-8.0f, 0.0f), Vec2f(0.0f, 8.0f), Vec2f(0.0f, -8.0f)})
+        if (button->hitTest({scene.x + d.x, scene.y + d.y})) return false;
+  }
+  return true;
 }
 
 void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
@@ -1394,6 +1728,27 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
     if (!lineIsClear(level, at, to)) continue;
     runTo(level, player, to);
     return;
+  }
+  // Wedged between furniture and a wall (a dash ends anywhere, and a slash
+  // passes what a walk does not): shorter steps, else cut her way out
+  // toward the middle of her tile, through whatever stands there.
+  for (const float reach : {20.0f, 10.0f})
+    for (int dir = 0; dir < 8; ++dir) {
+      const float angle = static_cast<float>(dir) * 0.785398f;
+      const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * reach;
+      if (!lineIsClear(level, at, to)) continue;
+      runTo(level, player, to);
+      return;
+    }
+  if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
+    if (engine::logTrace())
+      engine::logTraceLine("autoplay", "wedged at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                           "): cutting a way out");
+    if (length(centre - at) > 3.0f && stroke(level, player, centre, 30.0f)) return;
+    for (int dir = 0; dir < 8; ++dir) {
+      const float angle = static_cast<float>(dir) * 0.785398f;
+      if (stroke(level, player, at + Vec2f(std::cos(angle), std::sin(angle)) * 30.0f, 15.0f)) return;
+    }
   }
   lastTap_ = frame_;
 }

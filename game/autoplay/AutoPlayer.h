@@ -90,6 +90,9 @@ class AutoPlayer {
   void aimAt(const Zombie* zombie);
   bool ignored(const Zombie* zombie) const;
   bool keepAway(Level& level, Player& player, float within = 0.0f);
+  // The zombie can come at her: it stands in her room (the only one it
+  // chases in) with nothing between them, or right by her.
+  bool threatens(Level& level, const Player& player, const Zombie* zombie) const;
   bool useItem(GameSceneContext& game);
   // A window is up: plays the vending machine and the locker through their
   // buttons, closes every other window with a tap.
@@ -106,6 +109,24 @@ class AutoPlayer {
   const LevelObjectPrototype* findDetour(Tile* start, std::map<std::tuple<int, int, int>, int>& distance);
   // Walks toward the nearest zombie of her room; false when there is none to reach.
   bool huntZombie(Level& level, Player& player);
+  // Strokes at the zombies of `trapped_` from where she stands; false with
+  // `stand` the nearest reached tile (of `reached`, her walk's) to strike
+  // from, or none.
+  // Trace lines on the zombies of a room and the tiles around each.
+  void traceZombiesOfRoom(Level& level, const Room* room,
+                          const std::map<std::pair<int, int>, std::pair<int, int>>& reached) const;
+  // A tile of `reached` beside the pen of a zombie of `trapped_` that no
+  // stroke cuts where it stands, another every few seconds; or none.
+  Tile* roamSpot(Level& level, const std::map<std::pair<int, int>, std::pair<int, int>>& reached) const;
+  // The zombie's body is all in a wall's solid piece: no stroke crosses it there.
+  static bool bodyInWall(Level& level, const Zombie* zombie);
+  // A tile of `reached` to wait on for the zombie to come to her (her own
+  // when she stands right), or none.
+  Tile* lureSpot(Level& level, Player& player,
+                 const std::map<std::pair<int, int>, std::pair<int, int>>& reached,
+                 const Zombie* zombie) const;
+  bool strikePenned(Level& level, Player& player,
+                    const std::map<std::pair<int, int>, std::pair<int, int>>& reached, Tile*& stand);
   bool tapBalloon(Level& level, Player& player);
   // A slash stroke from her, through `through` and `beyond` pixels further,
   // cut short where a slash cannot go.
@@ -159,6 +180,9 @@ class AutoPlayer {
   // The rest of a stroke: one finger position a frame.
   std::deque<std::pair<std::uint64_t, engine::InputEvent>> pending_;
   vexlo::Vec2f lastCamera_;
+  // Where the camera was a frame ago, and the last frame it moved.
+  vexlo::Vec2f cameraAt_;
+  std::uint64_t cameraMovedAt_ = 0;
   int jiggle_ = 0;
   // The frame an evading run should have arrived by.
   std::uint64_t evadeUntil_ = 0;
@@ -197,6 +221,9 @@ class AutoPlayer {
   std::set<std::tuple<int, int, int>> uncut_;
   // Doors found shut from one side: floor, cell, cell beyond.
   std::set<std::tuple<int, int, int, int, int>> shutDoors_;
+  // Zombies of a sealed room penned in where she cannot walk (by hazards,
+  // furniture, walls): struck from beside the pen, never run from.
+  std::set<const Zombie*> trapped_;
   bool finished_ = false;
   bool stuck_ = false;
   float lastLife_ = 0.0f;

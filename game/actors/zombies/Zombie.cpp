@@ -265,7 +265,12 @@ void Zombie::separation(float) {
     sum += (own - other->getPosition()).getNormalized() * (neighbourRadius / d);
     ++count;
   }
-  if (count == 0) return;
+  // Nobody near: no push (one left over from a crowd long gone would still
+  // turn every chase target about the world's origin, far off her).
+  if (count == 0) {
+    separationMagnitude = 0;
+    return;
+  }
   const Vec2f average = sum / static_cast<float>(count);
   separationMagnitude = average.length();
   separationDir = average.getNormalized();

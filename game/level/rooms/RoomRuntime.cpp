@@ -216,7 +216,11 @@ void Room::onDoorTileExit(Level* level, Tile* doorTile, Tile* to, bool ownEvents
     dress().showBackWall();
     if (ownEvents) onBackWallShown();
   }
-  if (ownEvents && lockdownArmed) onLockdownTrigger();
+  // Into the room, not onto another of its doorways (a dash lands anywhere):
+  // the lockdown seals every doorway with goo, and one under her feet would
+  // hold her for good (she can neither run nor dash off a hazard). It fires
+  // once she steps off that doorway into the room.
+  if (ownEvents && lockdownArmed && !(to && to->door && to->room == this)) onLockdownTrigger();
 }
 
 void Room::setContentsVisible(Level* level, bool visible) {

@@ -229,4 +229,21 @@ TEST_F(ZombieTest, SeparationPointsAwayFromCrowdingNeighbours) {
   EXPECT_FLOAT_EQ(z->separationMagnitude, 2.0f);
 }
 
+TEST_F(ZombieTest, AZombieNoLongerCrowdedIsPushedApartNoMore) {
+  // The push turns the chase target about the world's origin: left over from
+  // a crowd long gone it sent a lone zombie a hundred pixels and more wide
+  // of her, into a wall it then pressed against for good.
+  Zombie* z = world.addZombie(Zombie::Normal, {100, 100});
+  Zombie* other = world.addZombie(Zombie::Normal, {110, 100});
+  z->separation(1.0f / 60);
+  ASSERT_FLOAT_EQ(z->separationMagnitude, 2.0f);
+  other->sprite->setPosition(vexlo::Vec2f(200, 100));
+  z->separation(1.0f / 60);
+  EXPECT_EQ(z->separationMagnitude, 0.0f);
+  other->sprite->setPosition(vexlo::Vec2f(110, 100));
+  other->machine.changeState(other->deathState);
+  z->separation(1.0f / 60);
+  EXPECT_EQ(z->separationMagnitude, 0.0f);
+}
+
 }  // namespace

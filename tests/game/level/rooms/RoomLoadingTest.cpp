@@ -214,6 +214,25 @@ TEST_F(RoomLoadingTest, ABottomDoorHidesTheBackWallOfTheRoomBelowAndSteppingBack
   EXPECT_TRUE(A->hideTimerActive);
 }
 
+TEST_F(RoomLoadingTest, ADashFromOneDoorwayOfAnArmedRoomOntoAnotherLocksItOnlyOnceSheStepsIntoTheRoom) {
+  // The lockdown puts goo on every doorway: landing on one as it fires would
+  // leave her standing in goo, unable to run or dash off it.
+  level.instantShowRoom(A);
+  int lockdowns = 0;
+  auto token = A->onLockdownTrigger.registerObserver([&] { ++lockdowns; });
+  A->lockdownArmed = true;
+  Tile* top = level.getTile(4, 5);    // A's door to B
+  Tile* right = level.getTile(8, 4);  // A's door to C
+  Tile* inside = level.getTile(7, 4);
+  ASSERT_TRUE(top && top->door && right && right->door && inside && !inside->door);
+  top->onPlayerExit(right);
+  right->onPlayerEnter(top);
+  EXPECT_EQ(lockdowns, 0);
+  right->onPlayerExit(inside);
+  inside->onPlayerEnter(right);
+  EXPECT_EQ(lockdowns, 1);
+}
+
 TEST_F(RoomLoadingTest, LevelUpdateLoadsTheNeighboursOfThePlayersRoomAStepAFrame) {
   struct Context : LevelContext {
     void init() override {}
