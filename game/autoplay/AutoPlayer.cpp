@@ -121,10 +121,10 @@ constexpr std::uint64_t kWindowTapGap = 20;
 constexpr int kWindowTaps = 16;
 // Frames a detour to a machine or the locker may take before it is dropped,
 // and the farthest one, in cells.
-constexpr std::uint64_t kDetourFrames = 60 * 25;
-constexpr int kDetourCells = 6;
+constexpr std::uint64_t kDetourFrames = 60 * 45;
+constexpr int kDetourCells = 12;
 constexpr int kDetourSlack = 4;
-constexpr std::uint64_t kFloorDetourFrames = 60 * 40;
+constexpr std::uint64_t kFloorDetourFrames = 60 * 60;
 // Where a touch meets the world and nothing else, in design coordinates.
 struct Area {
   float minX, minY, maxX, maxY;
@@ -910,8 +910,13 @@ const LevelObjectPrototype* AutoPlayer::findDetour(Tile* start, std::map<CellKey
   }
   if (detourPiece_ && frame_ - detourPlannedAt_ > 120) detourPiece_ = nullptr;  // a pause (a window, a fight)
   if (found != detourPiece_ && engine::logTrace())
-    engine::logTraceLine("autoplay", "a detour to cell (" + std::to_string(foundCell->col) + ", " +
-                                         std::to_string(foundCell->row) + ")");
+    engine::logTraceLine(
+        "autoplay", std::string("a detour to ") +
+                        (found->interaction->kind == InteractionSetup::SodaMachine ? "a vending machine"
+                         : found->interaction->kind == InteractionSetup::Locker    ? "the red locker"
+                                                                                : "a locker with an item") +
+                        " in cell (" + std::to_string(foundCell->col) + ", " +
+                        std::to_string(foundCell->row) + ")");
   // Planned once per step she takes: the frames since the last plan count.
   const std::uint64_t spent = detourPiece_ ? frame_ - detourPlannedAt_ : 0;
   detourPiece_ = found;
@@ -1512,6 +1517,12 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
     }
   }
   if (detouring && bestScore != -1 && (!best || best == start)) {
+    // Its balloon stays shut while zombies of its room are about: go for
+    // them, or wait for the last to fall (the detour's time still runs).
+    if (level.areZombiesInRoom(start->room)) {
+      huntZombie(level, player);
+      return;
+    }
     // In the piece's cell and still no place to use it from: forget it.
     piecesGivenUp_.insert(detourPiece_);
     detourPiece_ = nullptr;
