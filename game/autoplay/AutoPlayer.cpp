@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -337,19 +336,6 @@ void AutoPlayer::traceHurt(GameSceneContext& game) {
   Player& player = *playerp;
   const std::string was = lastState_;
   lastState_ = player.machine.getCurrentState()->label;
-  if (std::getenv("BOTDEBUG")) {
-    std::string l = "dbg " + lastState_ + " (" + std::to_string(player.getPosition().x) + ", " +
-                    std::to_string(player.getPosition().y) + ")";
-    for (const Zombie* zombie : level.zombies) {
-      const float d = length(zombie->getPosition() - player.getPosition());
-      if (!zombie->active || zombie->isDead() || d > 80.0f) continue;
-      l += "; " + zombie->animPrefix + " (" + std::to_string(zombie->getPosition().x) + ", " +
-           std::to_string(zombie->getPosition().y) + ") " + std::to_string(static_cast<int>(d)) + " px, " +
-           zombie->machine.getCurrentState()->label + " " + std::to_string(zombie->attackTimer) + "/" +
-           std::to_string(zombie->cooldownTimer) + ", life " + std::to_string(static_cast<int>(zombie->life));
-    }
-    engine::logTraceLine("dbg", l);
-  }
   const float before = lastLife_, after = data->life;
   lastLife_ = after;
   if (after >= before) return;
