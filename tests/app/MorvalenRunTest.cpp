@@ -323,11 +323,11 @@ TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) 
 
 // The bot takes the drink a locker holds near its way and drinks it through
 // the item button of the bottom HUD once she is hurt: the summary counts it.
-// (Seed 7 has two such lockers on the ground floor and she is bitten on the
-// next; a generator, zombie or bot change that moves them, or keeps her from
-// being hurt, needs another seed: `--trace` shows "using ...".)
+// (Seed 46 passes two such lockers by frame 2100 and she is bitten soon
+// after; a generator, zombie or combat change that moves them, or keeps her
+// from being hurt, needs another seed: `--trace` shows "using ...".)
 TEST(MorvalenRunTest, TheBotPicksUpADrinkAndDrinksItWhenHurt) {
-  const Result r = run("--headless --autoplay --seed 7 --frames 4500 --json");
+  const Result r = run("--headless --autoplay --seed 46 --frames 4500 --json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string json = jsonLine(r.output);
   EXPECT_EQ(field(json, "outcome"), "\"running\"") << json;
