@@ -61,6 +61,13 @@ class AutoPlayer {
   // run counts as stuck.
   static constexpr std::uint64_t kStuckFrames = 60 * 150;
 
+  // Seconds before a zombie could bite her were she to stand at `spot` from
+  // `after` seconds from now on, counted from then (a very large number for
+  // one that never can: dead, in another room); a zombie `cut` meanwhile pauses first.
+  static float secondsToBite(Level& level, const Zombie* zombie, vexlo::Vec2f spot, float after, bool cut);
+  // The bite a zombie has begun meets her body were she to stand at `spot`.
+  static bool biteReaches(const Zombie* zombie, vexlo::Vec2f spot);
+
  private:
   void update();
   void playMenu();
@@ -70,12 +77,6 @@ class AutoPlayer {
   // crossing a cut, as many as the sword's power pays for; it ends with a
   // step away from the one left nearest. False when none can be reached.
   bool windThrough(Level& level, Player& player);
-  // Seconds before a zombie could bite her were she to stand at `spot` from
-  // `after` seconds from now on, counted from then (a very large number for
-  // one that never can: dead, in another room); a zombie `cut` meanwhile pauses first.
-  static float secondsToBite(Level& level, const Zombie* zombie, vexlo::Vec2f spot, float after, bool cut);
-  // The bite a zombie has begun meets her body were she to stand at `spot`.
-  static bool biteReaches(const Zombie* zombie, vexlo::Vec2f spot);
   // The soonest of those over the level's zombies, and whose it is.
   float soonestBite(Level& level, vexlo::Vec2f spot, const Zombie** who = nullptr) const;
   // Seconds before the zombies of its room could bite her where a dash
