@@ -5,8 +5,10 @@
 // reads the level (tiles, rooms, doors, stairs, zombies, interaction
 // targets) and never writes it. It walks the route's stairs floor by floor,
 // reads the notes and TVs in the rooms it crosses, slashes zombies that come
-// near when the sword is ready (a long stroke through as many as it reaches)
-// and backs away from them while it recharges, buys food and drinks at the
+// near when the sword is ready (a long stroke through as many as it reaches,
+// drawn only when it ends before the soonest bite and landing where the
+// zombies are slowest to bite), runs from a bite no stroke stops in time,
+// backs away from them while the sword recharges, buys food and drinks at the
 // vending machines it passes while it has the gold, opens the red locker
 // once, eats and drinks from the bag when hurt, closes the windows that
 // open, and taps the target computer on the top floor. It is finished once the run has an
