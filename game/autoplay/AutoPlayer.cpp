@@ -476,16 +476,8 @@ float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, 
   return walk(after) + windUp;
 }
 
-float AutoPlayer::soonestBite(Level& level, Vec2f spot, const Zombie** who) const {
-  float soonest = 1e6f;
-  for (const Zombie* zombie : level.zombies) {
-    const float t = secondsToBite(level, zombie, spot, 0.0f, false);
-    if (t < soonest) {
-      soonest = t;
-      if (who) *who = zombie;
-    }
-  }
-  return soonest;
+float AutoPlayer::soonestBite(Level& level, Vec2f spot) const {
+  return biteAfterLanding(level, spot, 0.0f, {});
 }
 
 bool AutoPlayer::dashClear(Level& level, const Room* room, Vec2f from, Vec2f to) {
@@ -999,7 +991,8 @@ bool AutoPlayer::threatens(Level& level, const Player& player, const Zombie* zom
 bool AutoPlayer::evade(Level& level, Player& player) {
   if (!player.currentTile) return false;
   const Vec2f at = player.getPosition();
-  if (soonestBite(level, at) >= kEvadeSeconds) return false;
+  const float soonest = soonestBite(level, at);
+  if (soonest >= kEvadeSeconds) return false;
   // Already on her way out of reach.
   if (frame_ < evadeUntil_ && player.isInState("runningState")) return true;
   // A run that passes by a zombie about to bite, or through one, is no way out.
@@ -1040,11 +1033,10 @@ bool AutoPlayer::evade(Level& level, Player& player) {
   }
   if (bestTime < -10.0f) return false;
   if (engine::logTrace())
-    engine::logTraceLine("autoplay", "a bite in " + std::to_string(soonestBite(level, at)) +
-                                         " s: running from (" + std::to_string(at.x) + ", " +
-                                         std::to_string(at.y) + ") to (" + std::to_string(bestSpot.x) + ", " +
-                                         std::to_string(bestSpot.y) + "), " +
-                                         player.machine.getCurrentState()->label);
+    engine::logTraceLine("autoplay", "a bite in " + std::to_string(soonest) + " s: running from (" +
+                                         std::to_string(at.x) + ", " + std::to_string(at.y) + ") to (" +
+                                         std::to_string(bestSpot.x) + ", " + std::to_string(bestSpot.y) +
+                                         "), " + player.machine.getCurrentState()->label);
   runTo(level, player, bestSpot);
   evadeUntil_ = frame_ + static_cast<std::uint64_t>(bestRun / player.speed * 60.0f) + 2;
   return true;

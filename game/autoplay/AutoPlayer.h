@@ -79,8 +79,8 @@ class AutoPlayer {
   // crossing a cut, as many as the sword's power pays for; it ends with a
   // step away from the one left nearest. False when none can be reached.
   bool windThrough(Level& level, Player& player);
-  // The soonest of those over the level's zombies, and whose it is.
-  float soonestBite(Level& level, vexlo::Vec2f spot, const Zombie** who = nullptr) const;
+  // The soonest of those over the level's zombies.
+  float soonestBite(Level& level, vexlo::Vec2f spot) const;
   // Seconds before the zombies of its room could bite her where a dash
   // `frames` from now ends; the ones it `crossed` pause first.
   float biteAfterLanding(Level& level, vexlo::Vec2f spot, float frames,
