@@ -34,6 +34,7 @@
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
+#include "tests/game/gui/scene/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
@@ -70,19 +71,10 @@ class PennedZombie : public ::testing::Test {
     bot.reset();
     monitor.reset();
     context.reset();
-    GameEngine::instance()->getRndEng().seed(kEngineSeed);
-    scene = vexlo::GameScene::create();
-    context = std::make_shared<GameSceneContext>(seed, kFloors);
-    scene->setGameContext(context);
-    GameEngine::instance()->changeScene(scene);
-    context->init();
+    context = startTestRun(scene, seed, kFloors, kEngineSeed);
     level = context->getLevel();
     player = context->getPlayer();
-    frames(10);
-    while (!context->getMessageManager()->isEmpty()) {
-      context->getMessageManager()->popMessage();
-      frames(2);
-    }
+    closeOpeningMessages(*context, [this](int n) { frames(n); });
   }
   // One frame: the bot's touches of the last frame first, as a finger's
   // arrive before the frame they act in.

@@ -25,6 +25,7 @@
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
+#include "tests/game/gui/scene/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
@@ -67,19 +68,10 @@ class DoorwayDash : public ::testing::Test {
 
   void startRun(int seed) {
     context.reset();
-    GameEngine::instance()->getRndEng().seed(kEngineSeed);
-    scene = vexlo::GameScene::create();
-    context = std::make_shared<GameSceneContext>(seed, kFloors);
-    scene->setGameContext(context);
-    GameEngine::instance()->changeScene(scene);
-    context->init();
+    context = startTestRun(scene, seed, kFloors, kEngineSeed);
     level = context->getLevel();
     player = context->getPlayer();
-    frames(10);
-    while (!context->getMessageManager()->isEmpty()) {
-      context->getMessageManager()->popMessage();
-      frames(2);
-    }
+    closeOpeningMessages(*context, [this](int n) { frames(n); });
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
