@@ -24,6 +24,14 @@ struct RunSummary {
   double gameSeconds = 0.0;
   double realSeconds = 0.0;
   std::optional<std::string> digest;  // with --digest
+  // A replay's: the rules it was recorded under, and whether it ended on the
+  // recording's digest (none: the recording has no end line, or --frames
+  // stopped it first).
+  struct ReplayCheck {
+    std::string rules;
+    std::optional<bool> digestOk;
+  };
+  std::optional<ReplayCheck> replay;
   // The frame statistics after the first frames (none: too short a run).
   std::optional<double> frameMsMedian, frameMsP99, frameMsMax;
   std::optional<std::uint64_t> heapCallsMedian, heapCallsMax;
