@@ -25,8 +25,8 @@ struct RunSummary {
   double realSeconds = 0.0;
   std::optional<std::string> digest;  // with --digest
   // A replay's: the rules it was recorded under, and whether it ended on the
-  // recording's digest (none: the recording has no end line, or --frames
-  // stopped it first).
+  // recording's digest (none: the recording has no end line, or the replay
+  // was stopped before its end).
   struct ReplayCheck {
     std::string rules;
     std::optional<bool> digestOk;

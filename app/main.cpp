@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -174,6 +175,14 @@ int main(int argc, char** argv) {
       script.push_back(end);
     }
   }
+  // The frame the replay's input ends on; a replay stopped sooner (--frames,
+  // a closed window) is not held to the recording's end.
+  std::uint64_t replayEnds = 0;
+  if (replay) {
+    replayEnds = UINT64_MAX;
+    for (const engine::InputEvent& e : script)
+      if (e.kind == engine::InputEvent::Kind::Quit) replayEnds = std::min(replayEnds, e.frame);
+  }
 
   bool headless = options.headless || !displayPresent();
   if (!headless && options.input) return fail("option --input needs --headless", 2);
@@ -309,10 +318,11 @@ int main(int argc, char** argv) {
     if (replay) {
       summary.replay.emplace();
       summary.replay->rules = replay->header.rules;
-      const bool cutShort = options.frames && *ran >= *options.frames;
-      if (cutShort && replay->end) {
-        engine::logInfo("main", "--frames stopped the replay before its end; its digest is not checked");
-      } else if (replay->end) {
+      if (!replay->end) {
+        engine::logInfo("main", "the replay has no end line (its recording did not finish): nothing to check");
+      } else if (*ran < replayEnds) {
+        engine::logInfo("main", "the replay was stopped before its end; its digest is not checked");
+      } else {
         const bool same = monitor->digest() == replay->end->digest;
         summary.replay->digestOk = same;
         if (!same) {

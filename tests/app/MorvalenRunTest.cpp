@@ -430,6 +430,7 @@ TEST_F(ReplayCheck, AReplayEndingOnAnotherDigestThanItsRecordingExitsWithFour) {
     int exitCode;
     const char* digestOk;
     std::string recordedEnd;  // the digest the end line says
+    std::string flags = "";
   };
   const Case cases[] = {
       {"as recorded", recording, 0, "true", recordedDigest()},
@@ -437,10 +438,12 @@ TEST_F(ReplayCheck, AReplayEndingOnAnotherDigestThanItsRecordingExitsWithFour) {
        "0123456789abcdef"},
       {"another seed in the header", replaced(0, "seed 11 ", "seed 12 "), 4, "false", recordedDigest()},
       {"no end line", edited(lines.size() - 1, std::nullopt), 0, "null", ""},
+      {"stopped before its end", recording, 0, "null", "", "--frames 300"},
+      {"stopped at its end", recording, 0, "true", recordedDigest(), "--frames 600"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result r = replay(c.bytes);
+    const Result r = replay(c.bytes, c.flags);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     const std::string json = jsonLine(r.output);
     EXPECT_EQ(field(json, "replay_digest_ok"), c.digestOk) << json;
