@@ -88,6 +88,8 @@ std::string RunSummary::toText() const {
     out += "died on floor " + std::to_string(floor);
   else if (outcome == "stuck")
     out += "stuck on floor " + std::to_string(floor);
+  else if (outcome == "quit")
+    out += seed ? "left the run on floor " + std::to_string(floor) : "none under way";
   else
     out += "still running on floor " + std::to_string(floor);
   if (floorCount > 0) out += " of " + std::to_string(floorCount);

@@ -11,7 +11,7 @@
 
 struct RunSummary {
   std::optional<std::uint32_t> seed;  // none: no run was started
-  std::string outcome = "running";    // "target", "died", "stuck" or "running"
+  std::string outcome = "running";    // "target", "died", "stuck", "running" or "quit" (no run under way)
   std::string scene;                  // the scene running at the end
   int floor = 0;                      // the highest floor reached
   int floorCount = 0;

@@ -56,7 +56,7 @@ int fail(const std::string& message, int code) {
 constexpr int kExitOtherBuild = 3;       // recorded under other rules
 constexpr int kExitDigestMismatch = 4;  // ended on another digest than the recording
 
-// How the session ended, as a replay's end line says it.
+// How the session ended, as the summary and a replay's end line say it.
 std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
   if (stuck) return "stuck";
   if (run.outcome != autoplay::RunOutcome::Running) return autoplay::outcomeName(run.outcome);
@@ -314,7 +314,7 @@ int main(int argc, char** argv) {
     const autoplay::RunStatus& run = monitor->status();
     RunSummary summary;
     if (run.started) summary.seed = run.seed;
-    summary.outcome = bot && bot->stuck() ? "stuck" : autoplay::outcomeName(run.outcome);
+    summary.outcome = endOutcome(run, bot && bot->stuck());
     if (replay) {
       summary.replay.emplace();
       summary.replay->rules = replay->header.rules;
@@ -334,8 +334,7 @@ int main(int argc, char** argv) {
         }
         // The bot gave up on the recorded run; the replay, without the bot,
         // stops where it did.
-        if (same && replay->end->outcome == "stuck" && run.outcome == autoplay::RunOutcome::Running)
-          summary.outcome = "stuck";
+        if (same && replay->end->outcome == "stuck" && summary.outcome == "running") summary.outcome = "stuck";
       }
     }
     summary.scene = endScene;

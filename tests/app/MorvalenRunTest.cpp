@@ -553,6 +553,26 @@ TEST_F(ReplayCheck, AReplayOfAStuckRunReportsStuck) {
   EXPECT_EQ(field(jsonLine(other.output), "outcome"), "\"running\"") << "not the recorded run";
 }
 
+// A session that never starts a run ends "quit", in its end line, its
+// summary and its replay's summary alike.
+TEST(MorvalenRunTest, ASessionWithoutARunEndsQuit) {
+  const auto dir = scratch("menu-only");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Result r = run("--headless --frames 100 --json --data-dir " + (dir / "data").string() + " --record " +
+                       (dir / "menu.replay").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"quit\"") << r.output;
+  const std::vector<std::string> lines = linesOf(readFile(dir / "menu.replay"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "# end digest 0000000000000000 outcome quit floor 0 kills 0");
+  const Result replayed = run("--headless --json --replay " + (dir / "menu.replay").string());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "outcome"), "\"quit\"") << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "replay_digest_ok"), "true") << replayed.output;
+  std::filesystem::remove_all(dir);
+}
+
 // Quitting mid-run (a signal, the window's close button, a replay's quit)
 // saves the run after its last frame; the summary printed after it has
 // that frame's kills and gold too. A replay of the bot's run cut short at
