@@ -40,9 +40,13 @@ class Hash {
 
 }  // namespace
 
-std::string gameVersion() { return morvalen::settings::kVersion; }
+std::string gameVersion() {
+  return morvalen::settings::kVersion;
+}
 
-std::string buildCommit() { return morvalen::settings::kCommit; }
+std::string buildCommit() {
+  return morvalen::settings::kCommit;
+}
 
 std::string rulesId() {
   Hash h;
@@ -66,4 +70,6 @@ std::string rulesId() {
   return gameVersion() + "-" + hex;
 }
 
-std::string versionLine() { return "morvalen " + gameVersion() + " rules " + rulesId() + " commit " + buildCommit(); }
+std::string versionLine() {
+  return "morvalen " + gameVersion() + " rules " + rulesId() + " commit " + buildCommit();
+}

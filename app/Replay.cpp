@@ -75,8 +75,8 @@ std::optional<ReplayEnd> parseEnd(const std::string& line) {
 }  // namespace
 
 std::string ReplayEnd::line() const {
-  return std::string(kEndTag) + "digest " + digest + " outcome " + outcome + " floor " + std::to_string(floor) +
-         " kills " + std::to_string(kills);
+  return std::string(kEndTag) + "digest " + digest + " outcome " + outcome + " floor " +
+         std::to_string(floor) + " kills " + std::to_string(kills);
 }
 
 std::optional<Replay> parseReplay(const std::string& input, std::string* error) {
@@ -142,8 +142,9 @@ std::optional<Replay> parseReplay(const std::string& input, std::string* error) 
     if (lines[i].rfind(kEndTag, 0) == 0) {
       replay.end = parseEnd(lines[i]);
       if (!replay.end)
-        return fail("line " + std::to_string(i + 1) +
-                    ": not an end line (\"# end digest <16 hex digits> outcome <outcome> floor <N> kills <N>\")");
+        return fail(
+            "line " + std::to_string(i + 1) +
+            ": not an end line (\"# end digest <16 hex digits> outcome <outcome> floor <N> kills <N>\")");
     }
     break;
   }

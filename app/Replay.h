@@ -32,8 +32,8 @@ struct ReplayHeader {
   std::uint32_t seed = 0;
   int floors = 0;  // 0: no run was started
   std::string gameVersion;
-  std::string rules;   // the rules identifier of the build that recorded it
-  std::string commit;  // its commit, or "unknown"
+  std::string rules;                 // the rules identifier of the build that recorded it
+  std::string commit;                // its commit, or "unknown"
   std::optional<std::string> store;  // the store file's bytes; none: there was none
 };
 
@@ -51,7 +51,7 @@ struct Replay {
   ReplayHeader header;
   std::vector<engine::InputEvent> events;
   std::optional<ReplayEnd> end;  // none: the recording was cut off
-  int cutLine = 0;  // a last line cut off mid-way (left out), or 0
+  int cutLine = 0;               // a last line cut off mid-way (left out), or 0
 };
 
 // nullopt and one line saying why (a missing file, another format, a bad line).

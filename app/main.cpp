@@ -53,7 +53,7 @@ int fail(const std::string& message, int code) {
 }
 
 // Exit statuses a replay adds to 1 (cannot run) and 2 (bad command line or file).
-constexpr int kExitOtherBuild = 3;       // recorded under other rules
+constexpr int kExitOtherBuild = 3;      // recorded under other rules
 constexpr int kExitDigestMismatch = 4;  // ended on another digest than the recording
 
 // How the session ended, as the summary and a replay's end line say it.
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
       const std::string what = "this replay was recorded by another build (rules " + replay->header.rules +
                                ", commit " + replay->header.commit + "; this one is rules " + rules +
                                ", commit " + buildCommit() + ")";
-      if (!options.replayAnyBuild) return fail(what + ": --replay-any-build plays it anyway", kExitOtherBuild);
+      if (!options.replayAnyBuild)
+        return fail(what + ": --replay-any-build plays it anyway", kExitOtherBuild);
       engine::logWarning("main", what + "; playing it anyway");
     }
   }
@@ -319,22 +320,25 @@ int main(int argc, char** argv) {
       summary.replay.emplace();
       summary.replay->rules = replay->header.rules;
       if (!replay->end) {
-        engine::logInfo("main", "the replay has no end line (its recording did not finish): nothing to check");
+        engine::logInfo("main",
+                        "the replay has no end line (its recording did not finish): nothing to check");
       } else if (*ran < replayEnds) {
         engine::logInfo("main", "the replay was stopped before its end; its digest is not checked");
       } else {
         const bool same = monitor->digest() == replay->end->digest;
         summary.replay->digestOk = same;
         if (!same) {
-          fail("the replay ended on digest " + monitor->digest() + ", the recording on " + replay->end->digest,
-               0);
+          fail(
+              "the replay ended on digest " + monitor->digest() + ", the recording on " + replay->end->digest,
+              0);
           if (status == 0) status = kExitDigestMismatch;
         } else if (options.replayAnyBuild) {
           engine::logInfo("main", "the replay ended on the recording's own digest " + monitor->digest());
         }
         // The bot gave up on the recorded run; the replay, without the bot,
         // stops where it did.
-        if (same && replay->end->outcome == "stuck" && summary.outcome == "running") summary.outcome = "stuck";
+        if (same && replay->end->outcome == "stuck" && summary.outcome == "running")
+          summary.outcome = "stuck";
       }
     }
     summary.scene = endScene;

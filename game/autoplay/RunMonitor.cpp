@@ -87,9 +87,13 @@ void RunMonitor::attach(const std::shared_ptr<vexlo::GameContext>& context, Game
     itemToken_ = data->inventory->onItemUsed.registerObserver([this](PlayerItem*) { ++status_.itemsUsed; });
 }
 
-void RunMonitor::update() { observe(true); }
+void RunMonitor::update() {
+  observe(true);
+}
 
-void RunMonitor::refresh() { observe(false); }
+void RunMonitor::refresh() {
+  observe(false);
+}
 
 void RunMonitor::observe(bool newFrame) {
   std::shared_ptr<vexlo::GameContext> watched = watched_.lock();

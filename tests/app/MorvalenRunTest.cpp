@@ -89,7 +89,8 @@ struct Result {
 };
 
 // `timeoutSeconds` (0: none) ends a program that would run on without end.
-Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy", int timeoutSeconds = 0) {
+Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy",
+           int timeoutSeconds = 0) {
   // Each test on data of its own: the program locks its data folder.
   const std::string data =
       (std::filesystem::temp_directory_path() / ("morvalen-run-" + std::to_string(getpid()))).string();
@@ -272,8 +273,8 @@ TEST(MorvalenRunTest, ARecordedRunReplaysExactlyAndAnotherSeedPlaysAnotherRun) {
   const std::string version = run("--version").output;
   ASSERT_TRUE(std::regex_match(version, build, std::regex("morvalen (\\S+) (rules \\S+ commit \\S+)\n")))
       << version;
-  EXPECT_EQ(lines[0], "morvalen-replay 2 seed 7 floors  " + field(json, "floors") + " version " + build[1].str() +
-                          " " + build[2].str())
+  EXPECT_EQ(lines[0], "morvalen-replay 2 seed 7 floors  " + field(json, "floors") + " version " +
+                          build[1].str() + " " + build[2].str())
       << replay;
   EXPECT_EQ(lines[lines.size() - 2], "700 quit") << replay;
   EXPECT_EQ(lines.back(), "# end digest " + field(json, "digest").substr(1, 16) + " outcome running floor " +
@@ -288,7 +289,8 @@ TEST(MorvalenRunTest, ARecordedRunReplaysExactlyAndAnotherSeedPlaysAnotherRun) {
   const std::string replayedJson = jsonLine(replayed.output);
   EXPECT_EQ(withoutReplayCheck(withoutRealTime(replayedJson)), withoutRealTime(json)) << replayed.output;
   EXPECT_EQ(field(replayedJson, "replay_digest_ok"), "true") << replayedJson;
-  EXPECT_EQ(field(replayedJson, "rules"), "\"" + build[2].str().substr(6, build[2].str().find(" commit") - 6) + "\"")
+  EXPECT_EQ(field(replayedJson, "rules"),
+            "\"" + build[2].str().substr(6, build[2].str().find(" commit") - 6) + "\"")
       << replayedJson;
   EXPECT_EQ(readFile(dir / "replayed.png"), readFile(dir / "recorded.png")) << "the same final frame";
   // A replay plays on its own copy of the stored data.
@@ -343,7 +345,8 @@ TEST(MorvalenRunTest, AnOversizedReplayIsRefusedWithItsLimit) {
 
 TEST(MorvalenRunTest, VersionPrintsOneLineWithTheRulesOfThePackInUse) {
   namespace fs = std::filesystem;
-  const std::regex line("morvalen ([0-9]+\\.[0-9]+(\\.[0-9]+)?) rules (\\S+) commit ([0-9a-f]{7,40}|unknown)\n");
+  const std::regex line(
+      "morvalen ([0-9]+\\.[0-9]+(\\.[0-9]+)?) rules (\\S+) commit ([0-9a-f]{7,40}|unknown)\n");
   const Result r = run("--version");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::smatch parts;
@@ -382,9 +385,9 @@ class ReplayCheck : public ::testing::Test {
     dir = scratch(std::string("check-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    const Result r = run("--headless --frames 600 --seed 11 --json --digest --data-dir " +
-                         (dir / "data").string() + " --input " MORVALEN_FIXTURES "/app/into-the-run.input --record " +
-                         (dir / "run.replay").string());
+    const Result r = run(
+        "--headless --frames 600 --seed 11 --json --digest --data-dir " + (dir / "data").string() +
+        " --input " MORVALEN_FIXTURES "/app/into-the-run.input --record " + (dir / "run.replay").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     recordedJson = jsonLine(r.output);
     recording = readFile(dir / "run.replay");
@@ -395,7 +398,7 @@ class ReplayCheck : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
   Result replay(const std::string& bytes, const std::string& flags = "") {
     writeFile(dir / "edited.replay", bytes);
-    return run("--headless --json --digest --replay " + (dir / "edited.replay").string() + " " + flags, 
+    return run("--headless --json --digest --replay " + (dir / "edited.replay").string() + " " + flags,
                "SDL_VIDEODRIVER=dummy", 120);
   }
   // The recording with line `index` (from 0) replaced, or left out when `line` is none.
@@ -434,8 +437,8 @@ TEST_F(ReplayCheck, AReplayEndingOnAnotherDigestThanItsRecordingExitsWithFour) {
   };
   const Case cases[] = {
       {"as recorded", recording, 0, "true", recordedDigest()},
-      {"another digest at the end", replaced(lines.size() - 1, recordedDigest(), "0123456789abcdef"), 4, "false",
-       "0123456789abcdef"},
+      {"another digest at the end", replaced(lines.size() - 1, recordedDigest(), "0123456789abcdef"), 4,
+       "false", "0123456789abcdef"},
       {"another seed in the header", replaced(0, "seed 11 ", "seed 12 "), 4, "false", recordedDigest()},
       {"no end line", edited(lines.size() - 1, std::nullopt), 0, "null", ""},
       {"stopped before its end", recording, 0, "null", "", "--frames 300"},
@@ -447,7 +450,8 @@ TEST_F(ReplayCheck, AReplayEndingOnAnotherDigestThanItsRecordingExitsWithFour) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     const std::string json = jsonLine(r.output);
     EXPECT_EQ(field(json, "replay_digest_ok"), c.digestOk) << json;
-    EXPECT_EQ(count(r.output, "morvalen: the replay ended on digest "), c.exitCode == 4 ? 1u : 0u) << r.output;
+    EXPECT_EQ(count(r.output, "morvalen: the replay ended on digest "), c.exitCode == 4 ? 1u : 0u)
+        << r.output;
     if (c.exitCode == 4) {
       EXPECT_NE(r.output.find(", the recording on " + c.recordedEnd), std::string::npos) << r.output;
     }
@@ -461,7 +465,8 @@ TEST_F(ReplayCheck, AReplayOfOtherRulesIsRefusedWithOneLineUnlessAskedToPlayItAn
   const Result refused = replay(other);
   EXPECT_EQ(refused.exitCode, 3) << refused.output;
   EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << "one line: " << refused.output;
-  EXPECT_NE(refused.output.find("another build (rules 0.0.1-00000000deadbeef"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("another build (rules 0.0.1-00000000deadbeef"), std::string::npos)
+      << refused.output;
   EXPECT_NE(refused.output.find("--replay-any-build"), std::string::npos) << refused.output;
   EXPECT_EQ(jsonLine(refused.output), "") << "nothing was played";
 
@@ -485,8 +490,8 @@ TEST_F(ReplayCheck, AnEventTooLateForAnyRecordingIsRefusedNotPlayedWithoutEnd) {
   const std::pair<const char*, std::string> cases[] = {
       {"the quit", edited(quit, "1000000000000000 quit")},
       {"an event before it", edited(quit - 1, "1000000000000000 down 0 10 10")},
-      {"the last of a recording cut off before its quit", recording.substr(0, recording.rfind(lines[quit])) +
-                                                              "1000000000000000 up 0 10 10\n"},
+      {"the last of a recording cut off before its quit",
+       recording.substr(0, recording.rfind(lines[quit])) + "1000000000000000 up 0 10 10\n"},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -523,15 +528,15 @@ TEST_F(ReplayCheck, AReplayCutMidLinePlaysUpToItsLastWholeLineAndSaysSo) {
   const std::string move = lines[stroke];
   const std::pair<std::size_t, std::string> cases[] = {
       {stroke + 1, upTo(stroke, move.find(' ', move.find(" move 0 ") + 8) + 1)},  // "<frame> move 0 <x> "
-      {stroke + 1, upTo(stroke, move.find(" move 0 ") + 7)},                         // "<frame> move 0"
-      {lines.size(), upTo(lines.size() - 1, 20)},                                    // in the end line
+      {stroke + 1, upTo(stroke, move.find(" move 0 ") + 7)},                      // "<frame> move 0"
+      {lines.size(), upTo(lines.size() - 1, 20)},                                 // in the end line
   };
   for (const auto& [number, bytes] : cases) {
     SCOPED_TRACE(bytes.substr(bytes.rfind('\n') + 1));
     const Result r = replay(bytes);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("the replay is cut off in line " + std::to_string(number) + "; it plays up to line " +
-                            std::to_string(number - 1)),
+    EXPECT_NE(r.output.find("the replay is cut off in line " + std::to_string(number) +
+                            "; it plays up to line " + std::to_string(number - 1)),
               std::string::npos)
         << r.output;
     EXPECT_EQ(field(jsonLine(r.output), "replay_digest_ok"), "null") << r.output;
@@ -581,7 +586,8 @@ TEST(MorvalenRunTest, TheSummaryAfterQuittingMidRunHasWhatWasSaved) {
   const auto dir = scratch("quit-summary");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const Result bot = run("--headless --autoplay --seed 3 --frames 2400 --json --record " + (dir / "bot.replay").string());
+  const Result bot =
+      run("--headless --autoplay --seed 3 --frames 2400 --json --record " + (dir / "bot.replay").string());
   ASSERT_EQ(bot.exitCode, 0) << bot.output;
   ASSERT_GE(std::stoi(field(jsonLine(bot.output), "kills")), 1) << "the bot kills in its first 2400 frames";
   const std::vector<std::string> lines = linesOf(readFile(dir / "bot.replay"));
@@ -602,7 +608,8 @@ TEST(MorvalenRunTest, TheSummaryAfterQuittingMidRunHasWhatWasSaved) {
     Quit q;
     q.json = jsonLine(r.output);
     std::smatch saved;
-    if (std::regex_search(r.output, saved, std::regex("quitting mid-run: saved ([0-9]+) gold, ([0-9]+) kills"))) {
+    if (std::regex_search(r.output, saved,
+                          std::regex("quitting mid-run: saved ([0-9]+) gold, ([0-9]+) kills"))) {
       q.savedGold = std::stoi(saved[1]);
       q.savedKills = std::stoi(saved[2]);
     }

@@ -78,7 +78,8 @@ TEST(OptionsTest, ReadsTheRunOptions) {
   EXPECT_TRUE(o.autoplay && o.digest && o.json && o.trace);
   EXPECT_FALSE(o.verbose);
   EXPECT_EQ(parse({"--seed=2147483647"}).options->seed, 2147483647u);
-  const auto replay = parse({"--replay", MORVALEN_FIXTURES "/platform/tap-and-back.input", "--replay-any-build"});
+  const auto replay =
+      parse({"--replay", MORVALEN_FIXTURES "/platform/tap-and-back.input", "--replay-any-build"});
   ASSERT_TRUE(replay.options) << replay.error;
   EXPECT_TRUE(replay.options->replayAnyBuild);
   EXPECT_FALSE(o.replayAnyBuild);
@@ -88,10 +89,9 @@ TEST(OptionsTest, ReadsTheRunOptions) {
 
 TEST(OptionsTest, UsageListsEveryOption) {
   const std::string usage = usageText();
-  for (const char* name :
-       {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets", "--input", "--scene",
-        "--verbose", "--trace", "--seed", "--record", "--replay", "--autoplay", "--digest", "--json",
-        "--version", "--replay-any-build"})
+  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets",
+                           "--input", "--scene", "--verbose", "--trace", "--seed", "--record", "--replay",
+                           "--autoplay", "--digest", "--json", "--version", "--replay-any-build"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
