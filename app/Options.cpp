@@ -14,6 +14,7 @@ bool positive(const std::string& text, std::uint64_t& out) {
 std::string usageText() {
   return "usage: morvalen [options]\n"
          "  --help             show this text\n"
+         "  --version          print the version, the rules identifier and the commit\n"
          "  --headless         run without a window (the default when there is no display)\n"
          "  --frames N         stop after N frames (headless without it: 180)\n"
          "  --screenshot FILE  write the last frame as PNG\n"
@@ -26,6 +27,7 @@ std::string usageText() {
          "  --seed N           fix every random source of the runs (0 .. 2147483647)\n"
          "  --record FILE      write the input of this session as a replay\n"
          "  --replay FILE      play a recorded session again, until it ends\n"
+         "  --replay-any-build play a replay another build made (then check its digest)\n"
          "  --autoplay         let the bot play a run, until it ends\n"
          "  --digest           end with a hash of the run's state\n"
          "  --json             print the run's summary as one JSON line\n"
@@ -45,7 +47,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
     }
     const bool flag = name == "--help" || name == "--headless" || name == "--verbose" || name == "--trace" ||
-                      name == "--digest" || name == "--json" || name == "--autoplay" || name == "--stats";
+                      name == "--digest" || name == "--json" || name == "--autoplay" || name == "--stats" ||
+                      name == "--version" || name == "--replay-any-build";
     const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
                         name == "--assets" || name == "--input" || name == "--scene" || name == "--seed" ||
                         name == "--record" || name == "--replay";
@@ -60,6 +63,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (name == "--json") o.json = true;
       if (name == "--autoplay") o.autoplay = true;
       if (name == "--stats") o.stats = true;
+      if (name == "--version") o.version = true;
+      if (name == "--replay-any-build") o.replayAnyBuild = true;
       continue;
     }
     std::string value;
@@ -111,6 +116,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   if (o.replay && (o.input || o.autoplay || o.seed))
     return bad(
         "option --replay takes its seed and input from the recording: no --input, --autoplay or --seed");
+  if (o.replayAnyBuild && !o.replay) return bad("option --replay-any-build goes with --replay");
   if (o.autoplay && o.input) return bad("option --autoplay plays by itself: no --input");
   if (o.record && o.replay) return bad("option --record cannot record a replay; copy the file instead");
   return ParsedOptions{o, {}};

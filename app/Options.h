@@ -8,6 +8,7 @@
 
 struct Options {
   bool help = false;
+  bool version = false;  // print the build's version, rules and commit
   bool headless = false;
   bool verbose = false;
   bool trace = false;                           // also the per-frame lines
@@ -17,6 +18,7 @@ struct Options {
   std::optional<std::uint32_t> seed;            // fixes every random source
   std::optional<std::filesystem::path> record;  // writes the run's input as a replay
   std::optional<std::filesystem::path> replay;  // plays a recorded run
+  bool replayAnyBuild = false;                  // also a replay another build made
   bool stats = false;                           // print the frame statistics at the end
   std::optional<std::uint64_t> frames;
   std::optional<std::filesystem::path> screenshot;

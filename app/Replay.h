@@ -2,10 +2,15 @@
 // Recorded sessions. A replay is an input script with a first line of its
 // own:
 //   morvalen-replay <format> seed <N> floors <F> version <game version>
-// then "# store <hex>" (the stored data the session started from, or
-// "none"), then every input event with its frame, ending with "<frame> quit"
-// where the session ended. Played with the same build from the same seed and
-// the same stored data, it repeats the session exactly.
+//       rules <rules id> commit <commit or "unknown">
+// (one line), then "# store <hex>" (the stored data the session started
+// from, or "none"), then every input event with its frame, ending with
+// "<frame> quit" where the session ended, and, once the program has ended,
+// the recording's own end:
+//   # end digest <16 hex digits> outcome <target|died|stuck|running|quit> floor <N> kills <N>
+// A file cut off by a crash has no such line. Played with a build of the
+// same rules from the same seed and the same stored data, it repeats the
+// session exactly and ends on the same digest.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,19 +21,37 @@
 #include "engine/platform/InputScript.h"
 
 // Bumped whenever what a replay means changes; other formats are refused.
-constexpr int kReplayFormat = 1;
+constexpr int kReplayFormat = 2;
+// No recording runs longer than a day of play at 60 frames a second: an
+// event later than that is a damaged or forged file, which would otherwise
+// play without end.
+constexpr std::uint64_t kMaxReplayFrames = std::uint64_t(60) * 60 * 60 * 24;
 
 struct ReplayHeader {
   int format = kReplayFormat;
   std::uint32_t seed = 0;
   int floors = 0;  // 0: no run was started
   std::string gameVersion;
+  std::string rules;                 // the rules identifier of the build that recorded it
+  std::string commit;                // its commit, or "unknown"
   std::optional<std::string> store;  // the store file's bytes; none: there was none
+};
+
+// How the recorded session ended, as its program saw it.
+struct ReplayEnd {
+  std::string digest;   // as --digest prints it
+  std::string outcome;  // "target", "died", "stuck", "running" (a run under way) or "quit" (none was)
+  int floor = 0;        // the highest floor reached
+  int kills = 0;
+
+  std::string line() const;  // "# end digest ... kills N"
 };
 
 struct Replay {
   ReplayHeader header;
   std::vector<engine::InputEvent> events;
+  std::optional<ReplayEnd> end;  // none: the recording was cut off
+  int cutLine = 0;               // a last line cut off mid-way (left out), or 0
 };
 
 // nullopt and one line saying why (a missing file, another format, a bad line).
@@ -47,8 +70,9 @@ class ReplayWriter {
   void add(const engine::InputEvent& event);
   // The floors of the session's first run, once known.
   void setFloors(int floors) { floors_ = floors; }
-  // Writes "<frame> quit" (unless the session already quit) and the floors.
-  bool close(std::uint64_t endFrame);
+  // Writes "<frame> quit" (unless the session already quit), the end line
+  // and the floors.
+  bool close(std::uint64_t endFrame, const ReplayEnd& end);
 
  private:
   std::FILE* file_ = nullptr;

@@ -55,6 +55,10 @@ std::vector<std::pair<std::string, std::string>> RunSummary::fields() const {
   f.emplace_back("game_seconds", number(gameSeconds));
   f.emplace_back("real_seconds", number(realSeconds));
   if (digest) f.emplace_back("digest", jsonString(*digest));
+  if (replay) {
+    f.emplace_back("rules", jsonString(replay->rules));
+    f.emplace_back("replay_digest_ok", !replay->digestOk ? "null" : *replay->digestOk ? "true" : "false");
+  }
   const auto optionalNumber = [](const std::optional<double>& v) { return v ? number(*v) : "null"; };
   const auto optionalCount = [](const std::optional<std::uint64_t>& v) {
     return v ? std::to_string(*v) : std::string("null");
@@ -84,6 +88,8 @@ std::string RunSummary::toText() const {
     out += "died on floor " + std::to_string(floor);
   else if (outcome == "stuck")
     out += "stuck on floor " + std::to_string(floor);
+  else if (outcome == "quit")
+    out += seed ? "left the run on floor " + std::to_string(floor) : "none under way";
   else
     out += "still running on floor " + std::to_string(floor);
   if (floorCount > 0) out += " of " + std::to_string(floorCount);

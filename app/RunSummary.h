@@ -11,7 +11,7 @@
 
 struct RunSummary {
   std::optional<std::uint32_t> seed;  // none: no run was started
-  std::string outcome = "running";    // "target", "died", "stuck" or "running"
+  std::string outcome = "running";    // "target", "died", "stuck", "running" or "quit" (no run under way)
   std::string scene;                  // the scene running at the end
   int floor = 0;                      // the highest floor reached
   int floorCount = 0;
@@ -24,6 +24,14 @@ struct RunSummary {
   double gameSeconds = 0.0;
   double realSeconds = 0.0;
   std::optional<std::string> digest;  // with --digest
+  // A replay's: the rules it was recorded under, and whether it ended on the
+  // recording's digest (none: the recording has no end line, or the replay
+  // was stopped before its end).
+  struct ReplayCheck {
+    std::string rules;
+    std::optional<bool> digestOk;
+  };
+  std::optional<ReplayCheck> replay;
   // The frame statistics after the first frames (none: too short a run).
   std::optional<double> frameMsMedian, frameMsP99, frameMsMax;
   std::optional<std::uint64_t> heapCallsMedian, heapCallsMax;

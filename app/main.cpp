@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/RunSummary.h"
@@ -33,10 +35,6 @@
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
 
-#ifndef MORVALEN_VERSION
-#define MORVALEN_VERSION "dev"
-#endif
-
 namespace {
 constexpr std::uint64_t kHeadlessFrames = 180;  // three seconds of frames
 // A replay cut short (the recording program crashed) plays on this long
@@ -52,6 +50,17 @@ bool displayPresent() {
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "morvalen: %s\n", message.c_str());
   return code;
+}
+
+// Exit statuses a replay adds to 1 (cannot run) and 2 (bad command line or file).
+constexpr int kExitOtherBuild = 3;      // recorded under other rules
+constexpr int kExitDigestMismatch = 4;  // ended on another digest than the recording
+
+// How the session ended, as the summary and a replay's end line say it.
+std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
+  if (stuck) return "stuck";
+  if (run.outcome != autoplay::RunOutcome::Running) return autoplay::outcomeName(run.outcome);
+  return run.started && !run.ended ? "running" : "quit";
 }
 
 // A data folder of its own for a replay or the bot, so they never change the
@@ -104,15 +113,28 @@ int main(int argc, char** argv) {
   engine::setLogVerbose(options.verbose);
   engine::setLogTrace(options.trace);
   if (options.assetsDir) engine::paths::setAssetsDir(*options.assetsDir);
+  if (options.version) {
+    std::printf("%s\n", versionLine().c_str());
+    return 0;
+  }
 
   std::optional<Replay> replay;
   if (options.replay) {
     std::string error;
     replay = loadReplay(*options.replay, &error);
     if (!replay) return fail("option --replay: " + error, 2);
-    if (replay->header.gameVersion != MORVALEN_VERSION)
-      engine::logWarning("main", "this replay was recorded by version " + replay->header.gameVersion +
-                                     ", not " + MORVALEN_VERSION + "; it may play differently");
+    if (replay->cutLine > 0)
+      engine::logWarning("main", "the replay is cut off in line " + std::to_string(replay->cutLine) +
+                                     "; it plays up to line " + std::to_string(replay->cutLine - 1));
+    const std::string rules = rulesId();
+    if (replay->header.rules != rules) {
+      const std::string what = "this replay was recorded by another build (rules " + replay->header.rules +
+                               ", commit " + replay->header.commit + "; this one is rules " + rules +
+                               ", commit " + buildCommit() + ")";
+      if (!options.replayAnyBuild)
+        return fail(what + ": --replay-any-build plays it anyway", kExitOtherBuild);
+      engine::logWarning("main", what + "; playing it anyway");
+    }
   }
   ScratchDataDir scratch;
   if (replay || (options.autoplay && !options.dataDir)) {
@@ -154,6 +176,14 @@ int main(int argc, char** argv) {
       script.push_back(end);
     }
   }
+  // The frame the replay's input ends on; a replay stopped sooner (--frames,
+  // a closed window) is not held to the recording's end.
+  std::uint64_t replayEnds = 0;
+  if (replay) {
+    replayEnds = UINT64_MAX;
+    for (const engine::InputEvent& e : script)
+      if (e.kind == engine::InputEvent::Kind::Quit) replayEnds = std::min(replayEnds, e.frame);
+  }
 
   bool headless = options.headless || !displayPresent();
   if (!headless && options.input) return fail("option --input needs --headless", 2);
@@ -178,7 +208,9 @@ int main(int argc, char** argv) {
   if (options.record) {
     ReplayHeader header;
     header.seed = *seed;
-    header.gameVersion = MORVALEN_VERSION;
+    header.gameVersion = gameVersion();
+    header.rules = rulesId();
+    header.commit = buildCommit();
     header.store =
         engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
     std::string error;
@@ -240,9 +272,19 @@ int main(int argc, char** argv) {
   }
   const double realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // What the last frame did (a kill, a coin), as the save on quitting has
+  // it: the run's update comes after the monitor's in each frame.
+  if (monitor) monitor->refresh();
   if (options.record) {
-    if (monitor) recorder.setFloors(monitor->status().floorCount);
-    if (!recorder.close(backend->frame()))
+    ReplayEnd end;
+    if (monitor) {
+      const autoplay::RunStatus& run = monitor->status();
+      recorder.setFloors(run.floorCount);
+      end = {monitor->digest(), endOutcome(run, bot && bot->stuck()), run.floorReached, run.kills};
+    } else {
+      end = {"0000000000000000", "quit", 0, 0};
+    }
+    if (!recorder.close(backend->frame(), end))
       engine::logError("main", "--record: the replay could not be finished");
   }
 
@@ -273,7 +315,32 @@ int main(int argc, char** argv) {
     const autoplay::RunStatus& run = monitor->status();
     RunSummary summary;
     if (run.started) summary.seed = run.seed;
-    summary.outcome = bot && bot->stuck() ? "stuck" : autoplay::outcomeName(run.outcome);
+    summary.outcome = endOutcome(run, bot && bot->stuck());
+    if (replay) {
+      summary.replay.emplace();
+      summary.replay->rules = replay->header.rules;
+      if (!replay->end) {
+        engine::logInfo("main",
+                        "the replay has no end line (its recording did not finish): nothing to check");
+      } else if (*ran < replayEnds) {
+        engine::logInfo("main", "the replay was stopped before its end; its digest is not checked");
+      } else {
+        const bool same = monitor->digest() == replay->end->digest;
+        summary.replay->digestOk = same;
+        if (!same) {
+          fail(
+              "the replay ended on digest " + monitor->digest() + ", the recording on " + replay->end->digest,
+              0);
+          if (status == 0) status = kExitDigestMismatch;
+        } else if (options.replayAnyBuild) {
+          engine::logInfo("main", "the replay ended on the recording's own digest " + monitor->digest());
+        }
+        // The bot gave up on the recorded run; the replay, without the bot,
+        // stops where it did.
+        if (same && replay->end->outcome == "stuck" && summary.outcome == "running")
+          summary.outcome = "stuck";
+      }
+    }
     summary.scene = endScene;
     summary.floor = run.floorReached;
     summary.floorCount = run.floorCount;

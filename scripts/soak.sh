@@ -4,7 +4,7 @@
 # Plays RUNS autoplay runs (default 10) headless on consecutive seeds from
 # SEED (default 1), replays each one from its recording, and fails on a
 # sanitizer report, a "Frame error:" line, a stuck run, or a replay whose
-# digest differs from its run's. Prints one line a run and a summary: win
+# digest differs from its run's or from its own end line. Prints one line a run and a summary: win
 # rate, kills, floors reached, and how much faster than real time the game
 # ran. --frames caps each run (a capped run counts as "running", not stuck);
 # --sanitize plays the AddressSanitizer/UBSan build in build-sanitize/.
@@ -64,6 +64,7 @@ play() {
   [ -z "$run" ] && why="$why no summary;"
   [ "$(field outcome "$run")" = stuck ] && why="$why stuck;"
   [ "$(field digest "$run")" != "$(field digest "$replay")" ] && why="$why replay digest differs;"
+  [ "$(field replay_digest_ok "$replay")" != true ] && why="$why replay does not verify its end line;"
   if [ -z "$why" ]; then
     echo "ok $seed $run" >"$out/$seed.result"
     rm -rf "$dir"

@@ -80,6 +80,8 @@ MAY_INCLUDE = {
 GENERATED = {
     "morvalen/GuiSettings.h": "game/gui/GuiSettings.h.in",
     "morvalen/BuildSettings.h": "cmake/BuildSettings.h.in",
+    "morvalen/Version.h": "cmake/Version.h.in",
+    "morvalen/Commit.h": "cmake/Version.cmake",
 }
 
 

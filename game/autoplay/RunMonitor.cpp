@@ -88,6 +88,14 @@ void RunMonitor::attach(const std::shared_ptr<vexlo::GameContext>& context, Game
 }
 
 void RunMonitor::update() {
+  observe(true);
+}
+
+void RunMonitor::refresh() {
+  observe(false);
+}
+
+void RunMonitor::observe(bool newFrame) {
   std::shared_ptr<vexlo::GameContext> watched = watched_.lock();
   if (!watched && status_.started) {
     status_.ended = true;
@@ -107,7 +115,7 @@ void RunMonitor::update() {
   Level* level = game.getLevel();
   PlayerData* data = game.getPlayerData();
   if (!level || !data) return;  // left this frame; the status keeps its last values
-  ++status_.frames;
+  if (newFrame) ++status_.frames;
   status_.kills = level->killCount;
   if (data->gold > lastGold_) status_.goldEarned += data->gold - lastGold_;
   if (data->gold < lastGold_) status_.goldSpent += lastGold_ - data->gold;

@@ -53,9 +53,14 @@ class RunMonitor {
 
   // One frame: called from the engine's per-frame event.
   void update();
+  // Takes in what the last frame's update changed (a kill, a coin: it runs
+  // after the per-frame event) without counting a frame; for the end of the
+  // program, after the run loop.
+  void refresh();
 
  private:
   void attach(const std::shared_ptr<vexlo::GameContext>& context, GameSceneContext& game);
+  void observe(bool newFrame);
   std::uint64_t computeDigest(GameSceneContext& game) const;
 
   RunStatus status_;

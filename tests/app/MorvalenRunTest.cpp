@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,16 +63,39 @@ std::size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The summary without the fields only a replay's has.
+std::string withoutReplayCheck(std::string json) {
+  for (const char* key : {"rules", "replay_digest_ok"}) {
+    const auto at = json.find(", \"" + std::string(key) + "\": ");
+    if (at != std::string::npos) json.erase(at, json.find_first_of(",}", at + 2) - at);
+  }
+  return json;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
 struct Result {
   int exitCode = -1;
   std::string output;  // stdout and stderr
 };
 
-Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy") {
+// `timeoutSeconds` (0: none) ends a program that would run on without end.
+Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy",
+           int timeoutSeconds = 0) {
   // Each test on data of its own: the program locks its data folder.
   const std::string data =
       (std::filesystem::temp_directory_path() / ("morvalen-run-" + std::to_string(getpid()))).string();
-  const std::string command = "env " + env + " MORVALEN_DATA_DIR=" + data +
+  const std::string command = (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "") +
+                              "env " + env + " MORVALEN_DATA_DIR=" + data +
                               " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
@@ -237,15 +264,34 @@ TEST(MorvalenRunTest, ARecordedRunReplaysExactlyAndAnotherSeedPlaysAnotherRun) {
   for (const char* name : {"floor", "kills", "gold"}) EXPECT_NE(field(json, name), "<none>") << name;
   ASSERT_EQ(field(json, "digest").size(), 18u) << json;
 
+  // The first line names the build as --version does; the file ends with
+  // the recording's own digest and outcome after its quit.
   const std::string replay = readFile(dir / "run.replay");
-  EXPECT_EQ(replay.rfind("morvalen-replay 1 seed 7 floors ", 0), 0u) << replay;
-  EXPECT_NE(replay.find("\n700 quit\n"), std::string::npos) << replay;
+  const std::vector<std::string> lines = linesOf(replay);
+  ASSERT_GE(lines.size(), 4u) << replay;
+  std::smatch build;
+  const std::string version = run("--version").output;
+  ASSERT_TRUE(std::regex_match(version, build, std::regex("morvalen (\\S+) (rules \\S+ commit \\S+)\n")))
+      << version;
+  EXPECT_EQ(lines[0], "morvalen-replay 2 seed 7 floors  " + field(json, "floors") + " version " +
+                          build[1].str() + " " + build[2].str())
+      << replay;
+  EXPECT_EQ(lines[lines.size() - 2], "700 quit") << replay;
+  EXPECT_EQ(lines.back(), "# end digest " + field(json, "digest").substr(1, 16) + " outcome running floor " +
+                              field(json, "floor") + " kills " + field(json, "kills"))
+      << replay;
+  EXPECT_EQ(replay.back(), '\n');
   const std::string storeBefore = readFile(dir / "data" / "store.dat");
 
   const Result replayed = run("--headless --replay " + (dir / "run.replay").string() + " --json --digest" +
                               " --screenshot " + (dir / "replayed.png").string());
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(withoutRealTime(jsonLine(replayed.output)), withoutRealTime(json)) << replayed.output;
+  const std::string replayedJson = jsonLine(replayed.output);
+  EXPECT_EQ(withoutReplayCheck(withoutRealTime(replayedJson)), withoutRealTime(json)) << replayed.output;
+  EXPECT_EQ(field(replayedJson, "replay_digest_ok"), "true") << replayedJson;
+  EXPECT_EQ(field(replayedJson, "rules"),
+            "\"" + build[2].str().substr(6, build[2].str().find(" commit") - 6) + "\"")
+      << replayedJson;
   EXPECT_EQ(readFile(dir / "replayed.png"), readFile(dir / "recorded.png")) << "the same final frame";
   // A replay plays on its own copy of the stored data.
   EXPECT_EQ(readFile(dir / "data" / "store.dat"), storeBefore);
@@ -262,11 +308,18 @@ TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {
   const auto dir = scratch("formats");
   std::filesystem::create_directories(dir);
   const std::pair<const char*, const char*> cases[] = {
-      {"morvalen-replay 2 seed 1 floors  7 version 0.1\n# store none\n10 quit\n",
-       "a replay of format 2; this build plays format 1 only"},
+      {"morvalen-replay 1 seed 1 floors  7 version 0.1\n# store none\n10 quit\n",
+       "a replay of format 1; this build plays format 2 only"},
+      {"morvalen-replay 3 seed 1 floors  7 version 9.0 rules 9.0-0 commit unknown\n# store none\n10 quit\n",
+       "a replay of format 3; this build plays format 2 only"},
       {"10 down 0 1 1\n", "not a replay"},
-      {"morvalen-replay 1 seed 1 floors  7 version 0.1\n# store none\n10 hop\n",
+      {"morvalen-replay 2 seed 1 floors  7 version 0.1\n# store none\n10 quit\n",
+       "the first line has no rules identifier"},
+      {"morvalen-replay 2 seed 1 floors  7 version 0.1 rules R commit C\n# store none\n10 hop\n",
        "line 3: unknown event 'hop'"},
+      {"morvalen-replay 2 seed 1 floors  7 version 0.1 rules R commit C\n# store none\n10 quit\n"
+       "# end digest 12 outcome won floor 1 kills 2\n",
+       "line 4: not an end line"},
   };
   for (const auto& [text, message] : cases) {
     std::ofstream(dir / "run.replay") << text;
@@ -282,11 +335,299 @@ TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {
 TEST(MorvalenRunTest, AnOversizedReplayIsRefusedWithItsLimit) {
   const auto dir = scratch("oversized");
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "run.replay") << "morvalen-replay 1 seed 1 floors  7 version 0.1\n";
+  std::ofstream(dir / "run.replay") << "morvalen-replay 2 seed 1 floors  7 version 0.1 rules R commit C\n";
   std::filesystem::resize_file(dir / "run.replay", std::uintmax_t(1) << 30);
   const Result r = run("--headless --replay " + (dir / "run.replay").string());
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_NE(r.output.find("is larger than the limit of"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MorvalenRunTest, VersionPrintsOneLineWithTheRulesOfThePackInUse) {
+  namespace fs = std::filesystem;
+  const std::regex line(
+      "morvalen ([0-9]+\\.[0-9]+(\\.[0-9]+)?) rules (\\S+) commit ([0-9a-f]{7,40}|unknown)\n");
+  const Result r = run("--version");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(r.output, parts, line)) << r.output;
+  EXPECT_EQ(parts[3].str().rfind(parts[1].str() + "-", 0), 0u) << "the rules start with the version";
+  EXPECT_EQ(parts[1].str(), MORVALEN_PROJECT_VERSION) << "the version is the project's";
+  EXPECT_EQ(run("--version").output, r.output) << "the same build and pack, the same line";
+
+  // The rules follow the pack's data the simulation reads, and nothing else.
+  const fs::path pack = MORVALEN_BUILD_DIR "/assets";
+  if (!fs::exists(pack / "sprites" / "sprites.plist")) GTEST_SKIP() << "no asset pack in " << pack;
+  const std::string rules = parts[3].str();
+  const fs::path copy = scratch("rules-pack");
+  const std::pair<const char*, bool> cases[] = {
+      {"sprites/sprites.plist", true},
+      {"fonts/Lato-Black.ttf", true},
+      {"sfx/coin1.ogg", false},
+      {"cc/0.png", false},
+  };
+  for (const auto& [file, changes] : cases) {
+    SCOPED_TRACE(file);
+    fs::remove_all(copy);
+    fs::copy(pack, copy, fs::copy_options::recursive);
+    std::ofstream(copy / file, std::ios::binary | std::ios::app) << ' ';
+    const Result other = run("--version --assets " + copy.string());
+    ASSERT_TRUE(std::regex_match(other.output, parts, line)) << other.output;
+    EXPECT_EQ(parts[3].str() != rules, changes) << other.output;
+  }
+  fs::remove_all(copy);
+}
+
+// A short recorded session into the run, and the checks its replay makes.
+class ReplayCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = scratch(std::string("check-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    const Result r = run(
+        "--headless --frames 600 --seed 11 --json --digest --data-dir " + (dir / "data").string() +
+        " --input " MORVALEN_FIXTURES "/app/into-the-run.input --record " + (dir / "run.replay").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    recordedJson = jsonLine(r.output);
+    recording = readFile(dir / "run.replay");
+    lines = linesOf(recording);
+    ASSERT_GE(lines.size(), 4u) << recording;
+    ASSERT_EQ(lines.back().rfind("# end digest ", 0), 0u) << recording;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  Result replay(const std::string& bytes, const std::string& flags = "") {
+    writeFile(dir / "edited.replay", bytes);
+    return run("--headless --json --digest --replay " + (dir / "edited.replay").string() + " " + flags,
+               "SDL_VIDEODRIVER=dummy", 120);
+  }
+  // The recording with line `index` (from 0) replaced, or left out when `line` is none.
+  std::string edited(std::size_t index, const std::optional<std::string>& line) const {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i != index)
+        out += lines[i] + "\n";
+      else if (line)
+        out += *line + "\n";
+    }
+    return out;
+  }
+  std::string replaced(std::size_t index, const std::string& what, const std::string& with) const {
+    std::string line = lines[index];
+    const auto at = line.find(what);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) line.replace(at, what.size(), with);
+    return edited(index, line);
+  }
+  std::string recordedDigest() const { return field(recordedJson, "digest").substr(1, 16); }
+
+  std::filesystem::path dir;
+  std::string recordedJson, recording;
+  std::vector<std::string> lines;
+};
+
+TEST_F(ReplayCheck, AReplayEndingOnAnotherDigestThanItsRecordingExitsWithFour) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int exitCode;
+    const char* digestOk;
+    std::string recordedEnd;  // the digest the end line says
+    std::string flags = "";
+  };
+  const Case cases[] = {
+      {"as recorded", recording, 0, "true", recordedDigest()},
+      {"another digest at the end", replaced(lines.size() - 1, recordedDigest(), "0123456789abcdef"), 4,
+       "false", "0123456789abcdef"},
+      {"another seed in the header", replaced(0, "seed 11 ", "seed 12 "), 4, "false", recordedDigest()},
+      {"no end line", edited(lines.size() - 1, std::nullopt), 0, "null", ""},
+      {"stopped before its end", recording, 0, "null", "", "--frames 300"},
+      {"stopped at its end", recording, 0, "true", recordedDigest(), "--frames 600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = replay(c.bytes, c.flags);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    const std::string json = jsonLine(r.output);
+    EXPECT_EQ(field(json, "replay_digest_ok"), c.digestOk) << json;
+    EXPECT_EQ(count(r.output, "morvalen: the replay ended on digest "), c.exitCode == 4 ? 1u : 0u)
+        << r.output;
+    if (c.exitCode == 4) {
+      EXPECT_NE(r.output.find(", the recording on " + c.recordedEnd), std::string::npos) << r.output;
+    }
+  }
+}
+
+TEST_F(ReplayCheck, AReplayOfOtherRulesIsRefusedWithOneLineUnlessAskedToPlayItAnyway) {
+  std::smatch rules;
+  ASSERT_TRUE(std::regex_search(lines[0], rules, std::regex(" rules (\\S+) commit ")));
+  const std::string other = replaced(0, " rules " + rules[1].str() + " ", " rules 0.0.1-00000000deadbeef ");
+  const Result refused = replay(other);
+  EXPECT_EQ(refused.exitCode, 3) << refused.output;
+  EXPECT_EQ(refused.output.find('\n'), refused.output.size() - 1) << "one line: " << refused.output;
+  EXPECT_NE(refused.output.find("another build (rules 0.0.1-00000000deadbeef"), std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find("--replay-any-build"), std::string::npos) << refused.output;
+  EXPECT_EQ(jsonLine(refused.output), "") << "nothing was played";
+
+  // Played anyway, it says whether it ended where the recording did.
+  const Result played = replay(other, "--replay-any-build");
+  EXPECT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(field(jsonLine(played.output), "replay_digest_ok"), "true") << played.output;
+  EXPECT_EQ(field(jsonLine(played.output), "rules"), "\"0.0.1-00000000deadbeef\"") << played.output;
+  EXPECT_NE(played.output.find("ended on the recording's own digest"), std::string::npos) << played.output;
+  std::string otherAndWrong = other;
+  otherAndWrong.replace(otherAndWrong.find("# end digest ") + 13, 16, "0123456789abcdef");
+  const Result wrong = replay(otherAndWrong, "--replay-any-build");
+  EXPECT_EQ(wrong.exitCode, 4) << wrong.output;
+  EXPECT_EQ(field(jsonLine(wrong.output), "replay_digest_ok"), "false") << wrong.output;
+}
+
+// A damaged file must not play for ever: no recording reaches past a day of play.
+TEST_F(ReplayCheck, AnEventTooLateForAnyRecordingIsRefusedNotPlayedWithoutEnd) {
+  const std::size_t quit = lines.size() - 2;
+  ASSERT_EQ(lines[quit].substr(lines[quit].find(' ')), " quit");
+  const std::pair<const char*, std::string> cases[] = {
+      {"the quit", edited(quit, "1000000000000000 quit")},
+      {"an event before it", edited(quit - 1, "1000000000000000 down 0 10 10")},
+      {"the last of a recording cut off before its quit",
+       recording.substr(0, recording.rfind(lines[quit])) + "1000000000000000 up 0 10 10\n"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const Result r = replay(bytes);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(": frame 1000000000000000 is later than any recording reaches (5184000 frames"),
+              std::string::npos)
+        << r.output;
+  }
+}
+
+TEST_F(ReplayCheck, AReplayWithCrLfLineEndsPlaysAsItsRecording) {
+  std::string crlf;
+  for (const std::string& line : lines) crlf += line + "\r\n";
+  const Result plain = replay(recording);
+  const Result r = replay(crlf);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(field(jsonLine(r.output), "replay_digest_ok"), "true") << r.output;
+  EXPECT_EQ(withoutRealTime(jsonLine(r.output)), withoutRealTime(jsonLine(plain.output)));
+}
+
+// A program killed while writing leaves half a line: it is left out, not
+// read as whatever it happens to say, and the replay says so.
+TEST_F(ReplayCheck, AReplayCutMidLinePlaysUpToItsLastWholeLineAndSaysSo) {
+  std::size_t stroke = 0;  // the stroke's last move: "<frame> move 0 <x> <y>"
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(" move 0 ") != std::string::npos) stroke = i;
+  ASSERT_GT(stroke, 2u) << recording;
+  auto upTo = [&](std::size_t line, std::size_t chars) {
+    std::string bytes;
+    for (std::size_t i = 0; i < line; ++i) bytes += lines[i] + "\n";
+    return bytes + lines[line].substr(0, chars);
+  };
+  const std::string move = lines[stroke];
+  const std::pair<std::size_t, std::string> cases[] = {
+      {stroke + 1, upTo(stroke, move.find(' ', move.find(" move 0 ") + 8) + 1)},  // "<frame> move 0 <x> "
+      {stroke + 1, upTo(stroke, move.find(" move 0 ") + 7)},                      // "<frame> move 0"
+      {lines.size(), upTo(lines.size() - 1, 20)},                                 // in the end line
+  };
+  for (const auto& [number, bytes] : cases) {
+    SCOPED_TRACE(bytes.substr(bytes.rfind('\n') + 1));
+    const Result r = replay(bytes);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("the replay is cut off in line " + std::to_string(number) +
+                            "; it plays up to line " + std::to_string(number - 1)),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(field(jsonLine(r.output), "replay_digest_ok"), "null") << r.output;
+  }
+}
+
+// The bot gives up on a run that makes no progress; its recording ends
+// "stuck", and the replay (without the bot) reports the same when it ends
+// where the recording did.
+TEST_F(ReplayCheck, AReplayOfAStuckRunReportsStuck) {
+  const std::string stuck = replaced(lines.size() - 1, " outcome running ", " outcome stuck ");
+  const Result r = replay(stuck);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"stuck\"") << r.output;
+  std::string elsewhere = stuck;
+  elsewhere.replace(elsewhere.find("# end digest ") + 13, 16, "0123456789abcdef");
+  const Result other = replay(elsewhere);
+  EXPECT_EQ(other.exitCode, 4) << other.output;
+  EXPECT_EQ(field(jsonLine(other.output), "outcome"), "\"running\"") << "not the recorded run";
+}
+
+// A session that never starts a run ends "quit", in its end line, its
+// summary and its replay's summary alike.
+TEST(MorvalenRunTest, ASessionWithoutARunEndsQuit) {
+  const auto dir = scratch("menu-only");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Result r = run("--headless --frames 100 --json --data-dir " + (dir / "data").string() + " --record " +
+                       (dir / "menu.replay").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"quit\"") << r.output;
+  const std::vector<std::string> lines = linesOf(readFile(dir / "menu.replay"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "# end digest 0000000000000000 outcome quit floor 0 kills 0");
+  const Result replayed = run("--headless --json --replay " + (dir / "menu.replay").string());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "outcome"), "\"quit\"") << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "replay_digest_ok"), "true") << replayed.output;
+  std::filesystem::remove_all(dir);
+}
+
+// Quitting mid-run (a signal, the window's close button, a replay's quit)
+// saves the run after its last frame; the summary printed after it has
+// that frame's kills and gold too. A replay of the bot's run cut short at
+// the frame where the first kill is saved shows it.
+TEST(MorvalenRunTest, TheSummaryAfterQuittingMidRunHasWhatWasSaved) {
+  const auto dir = scratch("quit-summary");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Result bot =
+      run("--headless --autoplay --seed 3 --frames 2400 --json --record " + (dir / "bot.replay").string());
+  ASSERT_EQ(bot.exitCode, 0) << bot.output;
+  ASSERT_GE(std::stoi(field(jsonLine(bot.output), "kills")), 1) << "the bot kills in its first 2400 frames";
+  const std::vector<std::string> lines = linesOf(readFile(dir / "bot.replay"));
+  struct Quit {
+    std::string json;
+    int savedGold = -1, savedKills = -1;
+  };
+  auto quitAt = [&](std::uint64_t frame) {
+    std::string bytes = lines[0] + "\n" + lines[1] + "\n";
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      std::istringstream words(lines[i]);
+      std::uint64_t at = 0;
+      std::string verb;
+      if (words >> at >> verb && at < frame && verb != "quit") bytes += lines[i] + "\n";
+    }
+    writeFile(dir / "quit.replay", bytes + std::to_string(frame) + " quit\n");
+    const Result r = run("--headless --json --replay " + (dir / "quit.replay").string());
+    Quit q;
+    q.json = jsonLine(r.output);
+    std::smatch saved;
+    if (std::regex_search(r.output, saved,
+                          std::regex("quitting mid-run: saved ([0-9]+) gold, ([0-9]+) kills"))) {
+      q.savedGold = std::stoi(saved[1]);
+      q.savedKills = std::stoi(saved[2]);
+    }
+    return q;
+  };
+  // The first frame to quit at that saves a kill.
+  std::uint64_t none = 0, some = 2400;
+  while (some - none > 1) {
+    const std::uint64_t mid = (none + some) / 2;
+    (quitAt(mid).savedKills >= 1 ? some : none) = mid;
+  }
+  for (const std::uint64_t frame : {none, some}) {
+    SCOPED_TRACE("quit at frame " + std::to_string(frame));
+    const Quit q = quitAt(frame);
+    ASSERT_GE(q.savedKills, 0) << q.json;
+    EXPECT_EQ(field(q.json, "kills"), std::to_string(q.savedKills)) << q.json;
+    EXPECT_EQ(field(q.json, "gold"), std::to_string(q.savedGold)) << q.json;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -57,6 +57,8 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
       {{"--autoplay", "--input", MORVALEN_FIXTURES "/platform/tap-and-back.input"},
        "option --autoplay plays by itself"},
       {{"--trace=1"}, "option --trace takes no value"},
+      {{"--replay-any-build"}, "option --replay-any-build goes with --replay"},
+      {{"--version=2"}, "option --version takes no value"},
   };
   for (const auto& [args, message] : cases) {
     const auto p = parse(args);
@@ -76,13 +78,20 @@ TEST(OptionsTest, ReadsTheRunOptions) {
   EXPECT_TRUE(o.autoplay && o.digest && o.json && o.trace);
   EXPECT_FALSE(o.verbose);
   EXPECT_EQ(parse({"--seed=2147483647"}).options->seed, 2147483647u);
+  const auto replay =
+      parse({"--replay", MORVALEN_FIXTURES "/platform/tap-and-back.input", "--replay-any-build"});
+  ASSERT_TRUE(replay.options) << replay.error;
+  EXPECT_TRUE(replay.options->replayAnyBuild);
+  EXPECT_FALSE(o.replayAnyBuild);
+  ASSERT_TRUE(parse({"--version"}).options);
+  EXPECT_TRUE(parse({"--version"}).options->version);
 }
 
 TEST(OptionsTest, UsageListsEveryOption) {
   const std::string usage = usageText();
-  for (const char* name :
-       {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets", "--input", "--scene",
-        "--verbose", "--trace", "--seed", "--record", "--replay", "--autoplay", "--digest", "--json"})
+  for (const char* name : {"--help", "--headless", "--frames", "--screenshot", "--data-dir", "--assets",
+                           "--input", "--scene", "--verbose", "--trace", "--seed", "--record", "--replay",
+                           "--autoplay", "--digest", "--json", "--version", "--replay-any-build"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

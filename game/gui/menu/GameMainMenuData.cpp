@@ -14,6 +14,7 @@
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/menu/GameMainMenu.h"
 #include "morvalen/GuiSettings.h"
+#include "morvalen/Version.h"
 
 namespace vexlo::plugin_Morvalen {
 
@@ -238,6 +239,12 @@ void GameMainMenuData::putCreditsWindow() {
   column->addChild(note);
   column->doLayout();
   panel->addChild(column, 1);
+
+  // Which build this is, as --version and the replays name it.
+  auto version = gui::centredText(std::string("Morvalen ") + morvalen::settings::kVersion, 8);
+  version->setAnchorPoint({0.5f, 0.5f});
+  version->setPosition({w / 2, 42});
+  panel->addChild(version, 1);
 
   auto back = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "Back", 12, 2);
   back->setNineSliceEnabled(true);

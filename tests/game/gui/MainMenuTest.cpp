@@ -25,6 +25,7 @@
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
+#include "morvalen/Version.h"
 #include "tests/engine/ui/UiHarness.h"
 
 using namespace vexlo::plugin_Morvalen;
@@ -270,6 +271,8 @@ TEST_F(MainMenu, TheCreditsNameTheProjectAndEveryLineStaysClearOfTheEdges) {
     EXPECT_NE(all.find("Programmer-in-Chief"), std::string::npos) << all;
     EXPECT_NE(all.find("Sprites and Animations"), std::string::npos) << all;
     EXPECT_NE(all.find("Morvalen"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("Morvalen ") + morvalen::settings::kVersion), std::string::npos)
+        << "the build's version: " << all;
     std::string lower = all;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(lower.find("vexlo"), std::string::npos) << all;
