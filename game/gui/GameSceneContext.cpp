@@ -1,5 +1,7 @@
 #include "game/gui/GameSceneContext.h"
 
+#include "game/controls/DirectControls.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -65,6 +67,7 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 
 GameSceneContext::~GameSceneContext() {
   // The camera and the message manager point into the level and this context.
+  controls.reset();
   camera.reset();
   topHud.reset();
   bottomHud.reset();
@@ -141,6 +144,7 @@ void GameSceneContext::init() {
     }
   });
   gameUpdateToken = gameState->onUpdate.registerObserver([this](float dt) {
+    if (controls) controls->update(dt);
     if (level) level->update(dt);
     if (player) player->update(dt);
     if (level) {
@@ -154,6 +158,7 @@ void GameSceneContext::init() {
     if (topHud) topHud->update(dt);
   });
   gameExitToken = gameState->onExit.registerObserver([this] {
+    if (controls) controls->release();
     if (!bottomHud) return;
     bottomHud->savedHideLevel = bottomHud->hideLevel;
     bottomHud->hideLevel = 1;
@@ -188,6 +193,7 @@ void GameSceneContext::init() {
   bottomHud->connectPlayerData(playerData.get());
   currentFloor = 0;
   onFloorChange(0);
+  controls = std::make_unique<vexlo::plugin_Morvalen::DirectControls>(player, bottomHud.get());
 
   messageManager = std::make_unique<GuiMessageManager>();
   messageManager->stateMachine = &stateMachine;

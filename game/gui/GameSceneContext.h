@@ -23,6 +23,7 @@ class GameState;
 
 namespace vexlo::plugin_Morvalen {
 class BottomHud;
+class DirectControls;
 class GameGameOverSequence;
 class GameGuiGoldDisplay;
 class GuiMessageManager;
@@ -116,6 +117,8 @@ class GameSceneContext : public LevelContext {
   int highestFloor = 0;
   std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
   std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
+  // Keys and a gamepad, as touches.
+  std::unique_ptr<vexlo::plugin_Morvalen::DirectControls> controls;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;

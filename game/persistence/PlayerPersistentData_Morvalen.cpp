@@ -2,12 +2,15 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
+
 void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["version"] = "1";
   indexes["gold"] = "2";
   indexes["deathDisks"] = "3";
   indexes["inventory"] = "4";
   indexes["killRecord"] = "5";
+  indexes["dailyPlayed"] = "21";
 }
 
 int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {
@@ -28,6 +31,18 @@ bool PlayerPersistentData_Morvalen::commitAllPersistentData() {
   putData("deathDisks", "dd" + std::to_string(deathDisks));
   putData("gold", "g" + std::to_string(gold));
   return flush();
+}
+
+std::string PlayerPersistentData_Morvalen::getDailyPlayed() {
+  std::string date = getData("dailyPlayed");
+  // Only a date as written below is one; anything else is no day.
+  const bool valid = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                     std::all_of(date.begin(), date.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  return valid ? date : std::string();
+}
+
+void PlayerPersistentData_Morvalen::setDailyPlayed(const std::string& date) {
+  putData("dailyPlayed", date);
 }
 
 int PlayerPersistentData_Morvalen::getKillRecord() {

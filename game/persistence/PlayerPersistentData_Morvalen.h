@@ -26,6 +26,11 @@ class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
   // Stores deathDisks and gold, then flushes. False when the flush failed.
   bool commitAllPersistentData();
 
+  // The last day (UTC, "YYYY-MM-DD") whose daily run was played for its
+  // board; empty when none was. A day's run is scored once.
+  std::string getDailyPlayed();
+  void setDailyPlayed(const std::string& date);
+
   int getKillRecord();
   // Stores `count` when it beats the stored record; does not flush.
   bool setNewZombieKillRecord(int count);
