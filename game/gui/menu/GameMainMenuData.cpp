@@ -260,7 +260,7 @@ void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSe
     note->setOutline(1);
     note->setAnchorPoint({0.5f, 0.5f});
     note->setName("dailyNote");
-    note->setPosition(column, h / 4 + 95 + 18);
+    note->setPosition(column, h / 4 + 95 - 19);
     panel->addChild(note, 2);
   }
 }
