@@ -1,13 +1,12 @@
 #include "game/gui/GameSceneContext.h"
 
-#include "game/controls/DirectControls.h"
-
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/KeyCode.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -17,13 +16,16 @@
 #include "game/building/TileCell.h"
 #include "game/building/prototypes/ZombiePrototype.h"
 #include "game/building/rooms/Room.h"
+#include "game/controls/DirectControls.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/TopHud.h"
@@ -32,6 +34,8 @@
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
+#include "game/map/FloorMapRecord.h"
+#include "game/map/FloorMapWindow.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
@@ -68,6 +72,8 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 GameSceneContext::~GameSceneContext() {
   // The camera and the message manager point into the level and this context.
   controls.reset();
+  mapKeyToken.reset();
+  mapRecord.reset();
   camera.reset();
   topHud.reset();
   bottomHud.reset();
@@ -147,6 +153,7 @@ void GameSceneContext::init() {
     if (controls) controls->update(dt);
     if (level) level->update(dt);
     if (player) player->update(dt);
+    if (mapRecord && level && player) mapRecord->observe(*level, player->getPosition());
     if (level) {
       // A copy: a zombie that dies leaves the list.
       const std::vector<Zombie*> zombies = level->zombies;
@@ -194,6 +201,33 @@ void GameSceneContext::init() {
   currentFloor = 0;
   onFloorChange(0);
   controls = std::make_unique<vexlo::plugin_Morvalen::DirectControls>(player, bottomHud.get());
+  mapRecord = std::make_unique<vexlo::plugin_Morvalen::FloorMapRecord>();
+  mapRecord->observe(*level, player->getPosition());
+  {
+    // The map's button, at the right under the top bar.
+    auto button = vexlo::ButtonVexlo::create("GUI/guiBox.png", "GUI/guiBoxHighlight.png", "Map", 8, 1);
+    button->setNineSliceEnabled(true);
+    button->setAnchorPoint({1.0f, 1.0f});
+    button->setContentSize({30.0f, 16.0f});
+    const vexlo::Size stage = scene->getStageSize();
+    button->setPosition(stage.width - 3.0f, stage.height - 52.0f);
+    button->setName("mapButton");
+    button->setTouchEnabled(true);
+    button->setClickCallback([this](engine::Widget&) { openMap(); });
+    auto holder = vexlo::GameObject::create();
+    holder->setName("MapButton");
+    holder->getNode()->addChild(button, 0);
+    scene->addChild(holder, kHudOrder);
+    mapButton = holder;
+  }
+  mapKeyToken = game->onKeyPressed.registerObserver([this](int code) {
+    if (code != engine::kKeyTab) return;
+    if (isMapOpen()) {
+      mapWindow.lock()->onClose();
+    } else {
+      openMap();
+    }
+  });
 
   messageManager = std::make_unique<GuiMessageManager>();
   messageManager->stateMachine = &stateMachine;
@@ -229,6 +263,34 @@ void GameSceneContext::init() {
   engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
                               ", start cell (" + std::to_string(start->col) + ", " +
                               std::to_string(start->row) + ")");
+}
+
+bool GameSceneContext::isMapOpen() const {
+  // A closed window may live on among the manager's retired ones a while.
+  const auto window = mapWindow.lock();
+  return window && messageManager && messageManager->front() == window.get();
+}
+
+void GameSceneContext::openMap() {
+  if (!messageManager || !mapRecord || !level || !player) return;
+  if (stateMachine.getCurrentState() != gameState || !messageManager->isEmpty()) return;
+  const BuildingFloor* floor = mapRecord->currentFloor();
+  const vexlo::plugin_Morvalen::FloorMapRecord::Floor* memory = floor ? mapRecord->floor(floor) : nullptr;
+  if (!memory) return;
+  auto window = vexlo::plugin_Morvalen::FloorMapWindow::create();
+  window->floor = floor;
+  window->memory = *memory;
+  window->position = player->getPosition();
+  window->floorTitle = vexlo::plugin_Morvalen::TopHud::floorName(currentFloor);
+  auto* data = new vexlo::plugin_Morvalen::GuiMessageManager::MessageData;
+  data->window = window;
+  data->customGui = true;
+  data->firstToken = window->onClose.registerObserver([this] {
+    if (messageManager) messageManager->popMessage();
+  });
+  mapWindow = window;
+  vexlo::plugin_Morvalen::gui::playClick();
+  messageManager->pushMessage(data);
 }
 
 void GameSceneContext::configMessages() {
