@@ -29,6 +29,7 @@
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/TopHud.h"
+#include "game/gui/hud/TopHudPowerBar.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/level/Camera.h"
@@ -39,6 +40,7 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/teaching/Lessons.h"
 #include "morvalen/GuiSettings.h"
 
 using vexlo::GameEngine;
@@ -74,6 +76,7 @@ GameSceneContext::~GameSceneContext() {
   controls.reset();
   mapKeyToken.reset();
   mapRecord.reset();
+  lessons.reset();
   camera.reset();
   topHud.reset();
   bottomHud.reset();
@@ -154,6 +157,7 @@ void GameSceneContext::init() {
     if (level) level->update(dt);
     if (player) player->update(dt);
     if (mapRecord && level && player) mapRecord->observe(*level, player->getPosition());
+    if (lessons && level && player) lessons->update(dt, *level, *player, playerData.get());
     if (level) {
       // A copy: a zombie that dies leaves the list.
       const std::vector<Zombie*> zombies = level->zombies;
@@ -219,6 +223,16 @@ void GameSceneContext::init() {
     holder->getNode()->addChild(button, 0);
     scene->addChild(holder, kHudOrder);
     mapButton = holder;
+  }
+  {
+    auto layer = vexlo::GameObject::create();
+    layer->setName("Lessons");
+    scene->addChild(layer, kHudOrder);
+    lessons = std::make_unique<vexlo::plugin_Morvalen::Lessons>(storedData(), layer, [this] {
+      vexlo::plugin_Morvalen::TopHudPowerBar* bar = topHud ? topHud->powerBar.get() : nullptr;
+      if (!bar || !bar->background) return Vec2f(60.0f, 320.0f);
+      return bar->background->convertToWorldCoordinates(Vec2f());
+    });
   }
   mapKeyToken = game->onKeyPressed.registerObserver([this](int code) {
     if (code != engine::kKeyTab) return;

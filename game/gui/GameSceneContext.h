@@ -25,6 +25,7 @@ namespace vexlo::plugin_Morvalen {
 class BottomHud;
 class DirectControls;
 class FloorMapRecord;
+class Lessons;
 class FloorMapWindow;
 class GameGameOverSequence;
 class GameGuiGoldDisplay;
@@ -57,6 +58,7 @@ class GameSceneContext : public LevelContext {
   void openMap();
   bool isMapOpen() const;
   const vexlo::plugin_Morvalen::FloorMapRecord* getMapRecord() const { return mapRecord.get(); }
+  vexlo::plugin_Morvalen::Lessons* getLessons() const { return lessons.get(); }
   std::shared_ptr<vexlo::plugin_Morvalen::FloorMapWindow> getMapWindow() const { return mapWindow.lock(); }
   // Quitting mid-run keeps what leaving the run keeps: gold, items and the
   // kill record, with the record sent to the leaderboard once.
@@ -132,6 +134,8 @@ class GameSceneContext : public LevelContext {
   std::weak_ptr<vexlo::plugin_Morvalen::FloorMapWindow> mapWindow;
   std::shared_ptr<void> mapButton;
   std::shared_ptr<void> mapKeyToken;
+  // The one-time notes, and the layer they show on.
+  std::unique_ptr<vexlo::plugin_Morvalen::Lessons> lessons;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;

@@ -11,6 +11,7 @@ void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["inventory"] = "4";
   indexes["killRecord"] = "5";
   indexes["dailyPlayed"] = "21";
+  indexes["lessonsSeen"] = "22";
 }
 
 int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {
@@ -43,6 +44,22 @@ std::string PlayerPersistentData_Morvalen::getDailyPlayed() {
 
 void PlayerPersistentData_Morvalen::setDailyPlayed(const std::string& date) {
   putData("dailyPlayed", date);
+}
+
+// Stored as the names between commas: ",bite,power,".
+bool PlayerPersistentData_Morvalen::isLessonSeen(const std::string& name) {
+  return getData("lessonsSeen").find("," + name + ",") != std::string::npos;
+}
+
+void PlayerPersistentData_Morvalen::setLessonSeen(const std::string& name) {
+  if (name.empty() || name.find(',') != std::string::npos || isLessonSeen(name)) return;
+  std::string seen = getData("lessonsSeen");
+  if (seen.empty() || seen.back() != ',') seen = ",";
+  putData("lessonsSeen", seen + name + ",");
+}
+
+void PlayerPersistentData_Morvalen::forgetLessons() {
+  putData("lessonsSeen", "");
 }
 
 int PlayerPersistentData_Morvalen::getKillRecord() {
