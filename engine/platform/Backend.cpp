@@ -87,6 +87,12 @@ void Backend::deliver(const InputEvent& e, Application& app, bool& quit) {
     case Kind::KeyUp:
       input.keyReleased(e.code);
       break;
+    case Kind::Text:
+      input.textEntered(e.text);
+      break;
+    case Kind::Stick:
+      input.stickMoved(e.location);
+      break;
     case Kind::Background:
       input.cancelAllTouches();
       app.onEnterBackground();

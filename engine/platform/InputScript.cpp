@@ -47,6 +47,33 @@ bool keyCode(const std::string& word, int& code) {
   return true;
 }
 
+std::string toHex(std::string_view bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool fromHex(const std::string& word, std::string& out) {
+  auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (word.empty() || word.size() % 2 || word.size() > 2 * InputScript::kMaxTextBytes) return false;
+  out.clear();
+  for (std::size_t i = 0; i < word.size(); i += 2) {
+    const int hi = value(word[i]), lo = value(word[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
 bool touchKind(const std::string& word, InputEvent::Kind& kind) {
   if (word == "down")
     kind = InputEvent::Kind::TouchDown;
@@ -80,6 +107,21 @@ bool parseLine(const std::vector<std::string>& w, InputEvent& event, std::string
       return why = "a key needs: <frame> key down|up <code>", false;
     event.kind = w[2] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     if (!keyCode(w[3], event.code)) return why = "'" + w[3] + "' is not a key code", false;
+    return true;
+  }
+  if (verb == "text") {
+    if (w.size() != 3) return why = "typed text needs: <frame> text <hex>", false;
+    event.kind = InputEvent::Kind::Text;
+    if (!fromHex(w[2], event.text)) return why = "'" + w[2] + "' is not text in hex", false;
+    return true;
+  }
+  if (verb == "stick") {
+    float x = 0, y = 0;
+    if (w.size() != 4) return why = "a stick needs: <frame> stick <x> <y>", false;
+    if (!number(w[2], x) || !number(w[3], y) || !(std::fabs(x) <= 1.0f) || !(std::fabs(y) <= 1.0f))
+      return why = "a stick's axes are numbers from -1 to 1", false;
+    event.kind = InputEvent::Kind::Stick;
+    event.location = {x, y};
     return true;
   }
   const bool single = w.size() == 2;
@@ -160,6 +202,10 @@ std::string InputScript::format(const InputEvent& e) {
       return line + "key down " + std::to_string(e.code);
     case Kind::KeyUp:
       return line + "key up " + std::to_string(e.code);
+    case Kind::Text:
+      return line + "text " + toHex(e.text);
+    case Kind::Stick:
+      return line + "stick " + real(e.location.x) + " " + real(e.location.y);
     case Kind::Background:
       return line + "background";
     case Kind::Foreground:

@@ -131,11 +131,13 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   RenderPainter::Options options;
   options.drawAtDesignSize = true;
   RenderPainter::install(renderer_, options);
+  gamepads_.open();
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 void SdlBackend::close() {
+  gamepads_.close();
   setFatalWindow(nullptr);
   RenderPainter::uninstall(renderer_);  // its textures go with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -210,6 +212,10 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
     event.code = code;
     deliver(event, app, quit);
   };
+  if (gamepads_.handle(e, [&](const InputEvent& event) {
+        if (own) deliver(event, app, quit);
+      }))
+    return;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: {
@@ -275,6 +281,14 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
         updateWindowSize();
       } else if (int code = keyCodeFromSdl(e.key.keysym.sym)) {
         key(InputEvent::Kind::KeyDown, code);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      if (own && e.text.text[0] != '\0') {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Text;
+        event.text = e.text.text;
+        deliver(event, app, quit);
       }
       break;
     case SDL_KEYUP:

@@ -1,13 +1,15 @@
 #pragma once
 // A resizable desktop window. The design area is letterboxed into it (whole
 // scales when they fit), F11 toggles full screen, the left mouse button is
-// touch 0 and real fingers get ids from 1, focus loss is the background.
+// touch 0 and real fingers get ids from 1, focus loss is the background;
+// typed text and gamepads arrive as input events too.
 #include <SDL.h>
 
 #include <cstdint>
 #include <unordered_map>
 
 #include "engine/platform/Backend.h"
+#include "engine/platform/SdlGamepads.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
@@ -53,6 +55,7 @@ class SdlBackend : public Backend {
   std::uint64_t frameStart_ = 0;
   std::unordered_map<SDL_FingerID, int> fingers_;
   int nextFinger_ = 1;
+  SdlGamepads gamepads_;
 };
 
 }  // namespace engine

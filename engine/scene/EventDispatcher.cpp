@@ -198,4 +198,14 @@ void EventDispatcher::keyReleased(int code) {
     if (live(e) && e.listener->onReleased) e.listener->onReleased(code);
 }
 
+void EventDispatcher::textEntered(std::string_view utf8) {
+  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+    if (live(e) && e.listener->onText) e.listener->onText(utf8);
+}
+
+void EventDispatcher::stickMoved(Vec2 axes) {
+  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+    if (live(e) && e.listener->onStick) e.listener->onStick(axes);
+}
+
 }  // namespace engine

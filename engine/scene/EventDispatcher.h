@@ -6,6 +6,7 @@
 // values first.
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,8 @@ class EventDispatcher {
   void touchCancelled(int id, Vec2 location);
   void keyPressed(int code);
   void keyReleased(int code);
+  void textEntered(std::string_view utf8);
+  void stickMoved(Vec2 axes);
   // Cancels every touch in progress (focus lost, scene left).
   void cancelAllTouches();
 

@@ -17,6 +17,14 @@ enum KeyCode : int {
   kKey0 = 30,   // kKey0 + n for digit n
   kKeyA = 40,   // kKeyA + n for the n-th letter
   kKeyF1 = 70,  // kKeyF1 + n - 1 for Fn
+  // A gamepad's buttons (its B is the back key, its d-pad the arrow keys).
+  kKeyPadA = 100,
+  kKeyPadX = 101,
+  kKeyPadY = 102,
+  kKeyPadStart = 103,
+  kKeyPadLeftShoulder = 104,
+  kKeyPadRightShoulder = 105,
+  kKeyPadBack = 106,  // the pad's Back / Select button
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/scene/KeyCode.h"
+#include "engine/scene/KeyListener.h"
 #include "engine/scene/TouchListener.h"
 
 namespace engine {
@@ -21,30 +23,6 @@ std::size_t countCodePoints(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s) n += !isContinuation(c);
   return n;
-}
-
-// The keyboard's text while a field is attached. A watch sees events as SDL
-// queues them, so no back end has to forward anything.
-int watchKeyboard(void*, SDL_Event* event) {
-  TextField* field = TextField::focused();
-  if (!field) return 1;
-  if (event->type == SDL_TEXTINPUT) {
-    field->insertText(event->text.text);
-  } else if (event->type == SDL_KEYDOWN) {
-    switch (event->key.keysym.sym) {
-      case SDLK_BACKSPACE:
-        field->deleteBackward();
-        break;
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-      case SDLK_ESCAPE:
-        field->detach();
-        break;
-      default:
-        break;
-    }
-  }
-  return 1;
 }
 
 }  // namespace
@@ -146,8 +124,16 @@ bool TextField::attach() {
   if (focused_) focused_->detach();
   focused_ = this;
   blink_ = 0;
-  SDL_AddEventWatch(&watchKeyboard, nullptr);
+  // The keyboard's text arrives as input events (so that a recording keeps
+  // it); this listener hears it before anyone else.
   SDL_StartTextInput();
+  keys_ = std::make_shared<KeyListener>();
+  keys_->onText = [this](std::string_view utf8) { insertText(utf8); };
+  keys_->onPressed = [this](int code) {
+    if (code == kKeyBackspace) deleteBackward();
+    if (code == kKeyEnter || code == kKeyBack) detach();
+  };
+  EventDispatcher::shared().addKeyListener(keys_, -1000);
   outside_ = std::make_shared<TouchListener>();
   outside_->onBegan = [this](const Touch& t) {
     if (!hitTest(t.location)) detach();
@@ -161,8 +147,9 @@ bool TextField::attach() {
 void TextField::detach() {
   if (focused_ != this) return;
   focused_ = nullptr;
-  SDL_DelEventWatch(&watchKeyboard, nullptr);
   SDL_StopTextInput();
+  if (keys_) EventDispatcher::shared().removeListener(keys_.get());
+  keys_.reset();
   if (outside_) EventDispatcher::shared().removeListener(outside_.get());
   outside_.reset();
   fire(Event::Detached);

@@ -1,6 +1,6 @@
 #pragma once
 // A one-line text input. A tap attaches it: the keyboard's text goes into it
-// (SDL text input events, or insertText from code) until Return or Escape,
+// (text input events, or insertText from code) until Return or Escape,
 // a tap elsewhere, or detach(). One field is attached at a time. Shows a
 // placeholder while empty, scrolls to keep the end of a long text in view,
 // and can hide what is typed.
@@ -72,6 +72,7 @@ class TextField : public Widget {
 
   std::shared_ptr<Label> label_;
   std::shared_ptr<class TouchListener> outside_;  // detaches on a touch elsewhere
+  std::shared_ptr<class KeyListener> keys_;       // typed text, Backspace, Return and Escape
   std::string text_;
   std::string placeholder_;
   Color3B textColor_{255, 255, 255};

@@ -22,6 +22,8 @@ std::uint32_t RunSeeds::peekNext() {
 std::uint32_t RunSeeds::takeNext() {
   const std::uint32_t seed = peekNext();
   pending_.reset();
+  currentDaily_ = std::move(nextDaily_);
+  nextDaily_.clear();
   return seed;
 }
 

@@ -6,6 +6,7 @@
 // before the first run repeats too.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vexlo {
 
@@ -26,7 +27,17 @@ class RunSeeds {
   // seed stays the next run's.
   void redrawNext() {
     if (!fixed_) pending_.reset();
+    nextDaily_.clear();
   }
+  // The player chose the next run's seed (typed it, or the day's run): it
+  // stays the next run's until that run takes it. `dailyDate` names the day
+  // when it is that day's seed, played for the day's board.
+  void choose(std::uint32_t seed, std::string dailyDate = {}) {
+    pending_ = seed & kMaxSeed;
+    nextDaily_ = std::move(dailyDate);
+  }
+  // The day of the run being played when it is a scored daily run, else empty.
+  const std::string& currentDaily() const { return currentDaily_; }
 
   // The seed of the run being played (or last played); nullopt before any.
   std::optional<std::uint32_t> current() const { return current_; }
@@ -42,6 +53,8 @@ class RunSeeds {
   std::optional<std::uint32_t> fixed_;
   std::optional<std::uint32_t> pending_;
   std::optional<std::uint32_t> current_;
+  std::string nextDaily_;
+  std::string currentDaily_;
   std::uint32_t runsDrawn_ = 0;
 };
 

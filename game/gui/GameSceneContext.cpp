@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/KeyCode.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -15,24 +16,31 @@
 #include "game/building/TileCell.h"
 #include "game/building/prototypes/ZombiePrototype.h"
 #include "game/building/rooms/Room.h"
+#include "game/controls/DirectControls.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/TopHud.h"
+#include "game/gui/hud/TopHudPowerBar.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
+#include "game/map/FloorMapRecord.h"
+#include "game/map/FloorMapWindow.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/teaching/Lessons.h"
 #include "morvalen/GuiSettings.h"
 
 using vexlo::GameEngine;
@@ -65,6 +73,10 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 
 GameSceneContext::~GameSceneContext() {
   // The camera and the message manager point into the level and this context.
+  controls.reset();
+  mapKeyToken.reset();
+  mapRecord.reset();
+  lessons.reset();
   camera.reset();
   topHud.reset();
   bottomHud.reset();
@@ -141,8 +153,11 @@ void GameSceneContext::init() {
     }
   });
   gameUpdateToken = gameState->onUpdate.registerObserver([this](float dt) {
+    if (controls) controls->update(dt);
     if (level) level->update(dt);
     if (player) player->update(dt);
+    if (mapRecord && level && player) mapRecord->observe(*level, player->getPosition());
+    if (lessons && level && player) lessons->update(dt, *level, *player, playerData.get());
     if (level) {
       // A copy: a zombie that dies leaves the list.
       const std::vector<Zombie*> zombies = level->zombies;
@@ -154,6 +169,7 @@ void GameSceneContext::init() {
     if (topHud) topHud->update(dt);
   });
   gameExitToken = gameState->onExit.registerObserver([this] {
+    if (controls) controls->release();
     if (!bottomHud) return;
     bottomHud->savedHideLevel = bottomHud->hideLevel;
     bottomHud->hideLevel = 1;
@@ -188,6 +204,44 @@ void GameSceneContext::init() {
   bottomHud->connectPlayerData(playerData.get());
   currentFloor = 0;
   onFloorChange(0);
+  controls = std::make_unique<vexlo::plugin_Morvalen::DirectControls>(player, bottomHud.get());
+  mapRecord = std::make_unique<vexlo::plugin_Morvalen::FloorMapRecord>();
+  mapRecord->observe(*level, player->getPosition());
+  {
+    // The map's button, at the right under the top bar.
+    auto button = vexlo::ButtonVexlo::create("GUI/guiBox.png", "GUI/guiBoxHighlight.png", "Map", 8, 1);
+    button->setNineSliceEnabled(true);
+    button->setAnchorPoint({1.0f, 1.0f});
+    button->setContentSize({30.0f, 16.0f});
+    const vexlo::Size stage = scene->getStageSize();
+    button->setPosition(stage.width - 3.0f, stage.height - 52.0f);
+    button->setName("mapButton");
+    button->setTouchEnabled(true);
+    button->setClickCallback([this](engine::Widget&) { openMap(); });
+    auto holder = vexlo::GameObject::create();
+    holder->setName("MapButton");
+    holder->getNode()->addChild(button, 0);
+    scene->addChild(holder, kHudOrder);
+    mapButton = holder;
+  }
+  {
+    auto layer = vexlo::GameObject::create();
+    layer->setName("Lessons");
+    scene->addChild(layer, kHudOrder);
+    lessons = std::make_unique<vexlo::plugin_Morvalen::Lessons>(storedData(), layer, [this] {
+      vexlo::plugin_Morvalen::TopHudPowerBar* bar = topHud ? topHud->powerBar.get() : nullptr;
+      if (!bar || !bar->background) return Vec2f(60.0f, 320.0f);
+      return bar->background->convertToWorldCoordinates(Vec2f());
+    });
+  }
+  mapKeyToken = game->onKeyPressed.registerObserver([this](int code) {
+    if (code != engine::kKeyTab) return;
+    if (isMapOpen()) {
+      mapWindow.lock()->onClose();
+    } else {
+      openMap();
+    }
+  });
 
   messageManager = std::make_unique<GuiMessageManager>();
   messageManager->stateMachine = &stateMachine;
@@ -223,6 +277,34 @@ void GameSceneContext::init() {
   engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
                               ", start cell (" + std::to_string(start->col) + ", " +
                               std::to_string(start->row) + ")");
+}
+
+bool GameSceneContext::isMapOpen() const {
+  // A closed window may live on among the manager's retired ones a while.
+  const auto window = mapWindow.lock();
+  return window && messageManager && messageManager->front() == window.get();
+}
+
+void GameSceneContext::openMap() {
+  if (!messageManager || !mapRecord || !level || !player) return;
+  if (stateMachine.getCurrentState() != gameState || !messageManager->isEmpty()) return;
+  const BuildingFloor* floor = mapRecord->currentFloor();
+  const vexlo::plugin_Morvalen::FloorMapRecord::Floor* memory = floor ? mapRecord->floor(floor) : nullptr;
+  if (!memory) return;
+  auto window = vexlo::plugin_Morvalen::FloorMapWindow::create();
+  window->floor = floor;
+  window->memory = *memory;
+  window->position = player->getPosition();
+  window->floorTitle = vexlo::plugin_Morvalen::TopHud::floorName(currentFloor);
+  auto* data = new vexlo::plugin_Morvalen::GuiMessageManager::MessageData;
+  data->window = window;
+  data->customGui = true;
+  data->firstToken = window->onClose.registerObserver([this] {
+    if (messageManager) messageManager->popMessage();
+  });
+  mapWindow = window;
+  vexlo::plugin_Morvalen::gui::playClick();
+  messageManager->pushMessage(data);
 }
 
 void GameSceneContext::configMessages() {

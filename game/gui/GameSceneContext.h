@@ -23,6 +23,10 @@ class GameState;
 
 namespace vexlo::plugin_Morvalen {
 class BottomHud;
+class DirectControls;
+class FloorMapRecord;
+class Lessons;
+class FloorMapWindow;
 class GameGameOverSequence;
 class GameGuiGoldDisplay;
 class GuiMessageManager;
@@ -49,6 +53,13 @@ class GameSceneContext : public LevelContext {
   // The leave dialogs and the game-over sequence ask for the main menu; the
   // run is left at the start of the next update.
   void requestLeave();
+  // Opens the floor map over the run (the world waits); nothing while
+  // another window is open.
+  void openMap();
+  bool isMapOpen() const;
+  const vexlo::plugin_Morvalen::FloorMapRecord* getMapRecord() const { return mapRecord.get(); }
+  vexlo::plugin_Morvalen::Lessons* getLessons() const { return lessons.get(); }
+  std::shared_ptr<vexlo::plugin_Morvalen::FloorMapWindow> getMapWindow() const { return mapWindow.lock(); }
   // Quitting mid-run keeps what leaving the run keeps: gold, items and the
   // kill record, with the record sent to the leaderboard once.
   bool saveOnQuit() override;
@@ -116,6 +127,15 @@ class GameSceneContext : public LevelContext {
   int highestFloor = 0;
   std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
   std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
+  // Keys and a gamepad, as touches.
+  std::unique_ptr<vexlo::plugin_Morvalen::DirectControls> controls;
+  // What she has seen of each floor, and the map drawn from it.
+  std::unique_ptr<vexlo::plugin_Morvalen::FloorMapRecord> mapRecord;
+  std::weak_ptr<vexlo::plugin_Morvalen::FloorMapWindow> mapWindow;
+  std::shared_ptr<void> mapButton;
+  std::shared_ptr<void> mapKeyToken;
+  // The one-time notes, and the layer they show on.
+  std::unique_ptr<vexlo::plugin_Morvalen::Lessons> lessons;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
   std::shared_ptr<void> inventoryFullToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;

@@ -91,6 +91,7 @@ void GameTutorial::init() {
   d.caption->setPosition({d.bw / 2.0f, 3.0f});
   d.box->addChild(d.caption);
 
+  d.captionLesson = -1;
   d.direction = -1;
   d.phase = 0;
   d.counter = 0.0f;
@@ -114,6 +115,16 @@ void GameTutorial::finish() {
   if (d.hand->getSprite()) d.hand->getSprite()->stopActions();
   removeChild(d.hand);
   d.hand.reset();
+}
+
+const char* GameTutorialData::captionFor(int lesson) {
+  return lesson == 0 ? "Tap to run" : "Draw from her to slash";
+}
+
+void GameTutorialData::showCaption() {
+  if (!caption || captionLesson == lesson) return;
+  captionLesson = lesson;
+  caption->setText(captionFor(lesson));
 }
 
 float GameTutorialData::targetX() const {
@@ -259,6 +270,7 @@ void GameTutorialData::update(GameTutorial* tutorial, float dt) {
       if (counter >= 1.0f) {
         phase = lesson == 0 ? 2 : 4;
         lessonStarted = false;
+        showCaption();
       }
       break;
     case 2:

@@ -44,6 +44,11 @@ class GameTutorialData {
   std::shared_ptr<void> updateToken;
   // Set once a lesson's hand has been started, so each lesson runs once.
   bool lessonStarted = false;
+  // The lesson whose words the caption shows (-1: none yet).
+  int captionLesson = -1;
+  // The caption's words for a lesson: set once as the lesson begins.
+  void showCaption();
+  static const char* captionFor(int lesson);
 
  private:
   void startMoveLesson(GameTutorial* tutorial);

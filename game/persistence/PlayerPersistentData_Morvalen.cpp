@@ -2,12 +2,16 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
+
 void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["version"] = "1";
   indexes["gold"] = "2";
   indexes["deathDisks"] = "3";
   indexes["inventory"] = "4";
   indexes["killRecord"] = "5";
+  indexes["dailyPlayed"] = "21";
+  indexes["lessonsSeen"] = "22";
 }
 
 int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {
@@ -28,6 +32,34 @@ bool PlayerPersistentData_Morvalen::commitAllPersistentData() {
   putData("deathDisks", "dd" + std::to_string(deathDisks));
   putData("gold", "g" + std::to_string(gold));
   return flush();
+}
+
+std::string PlayerPersistentData_Morvalen::getDailyPlayed() {
+  std::string date = getData("dailyPlayed");
+  // Only a date as written below is one; anything else is no day.
+  const bool valid = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                     std::all_of(date.begin(), date.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  return valid ? date : std::string();
+}
+
+void PlayerPersistentData_Morvalen::setDailyPlayed(const std::string& date) {
+  putData("dailyPlayed", date);
+}
+
+// Stored as the names between commas: ",bite,power,".
+bool PlayerPersistentData_Morvalen::isLessonSeen(const std::string& name) {
+  return getData("lessonsSeen").find("," + name + ",") != std::string::npos;
+}
+
+void PlayerPersistentData_Morvalen::setLessonSeen(const std::string& name) {
+  if (name.empty() || name.find(',') != std::string::npos || isLessonSeen(name)) return;
+  std::string seen = getData("lessonsSeen");
+  if (seen.empty() || seen.back() != ',') seen = ",";
+  putData("lessonsSeen", seen + name + ",");
+}
+
+void PlayerPersistentData_Morvalen::forgetLessons() {
+  putData("lessonsSeen", "");
 }
 
 int PlayerPersistentData_Morvalen::getKillRecord() {

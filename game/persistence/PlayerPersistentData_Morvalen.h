@@ -26,6 +26,17 @@ class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
   // Stores deathDisks and gold, then flushes. False when the flush failed.
   bool commitAllPersistentData();
 
+  // The last day (UTC, "YYYY-MM-DD") whose daily run was played for its
+  // board; empty when none was. A day's run is scored once.
+  std::string getDailyPlayed();
+  void setDailyPlayed(const std::string& date);
+
+  // The one-time lessons the player was shown, by name; a name never
+  // shown is false. "Show the tutorial again" forgets them all.
+  bool isLessonSeen(const std::string& name);
+  void setLessonSeen(const std::string& name);
+  void forgetLessons();
+
   int getKillRecord();
   // Stores `count` when it beats the stored record; does not flush.
   bool setNewZombieKillRecord(int count);

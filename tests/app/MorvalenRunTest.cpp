@@ -304,6 +304,46 @@ TEST(MorvalenRunTest, ARecordedRunReplaysExactlyAndAnotherSeedPlaysAnotherRun) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(MorvalenRunTest, ASeedTypedInTheMissionWindowPlaysTheRunOfThatSeed) {
+  const auto dir = scratch("typed");
+  auto play = [&](const std::string& args) {
+    std::filesystem::remove_all(dir);
+    const Result r = run("--headless --frames 900 --json --digest --data-dir " + dir.string() + " " + args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r;
+  };
+  const Result typed = play("--input " MORVALEN_FIXTURES "/app/typed-seed.input");
+  EXPECT_NE(typed.output.find("seed 12345 chosen"), std::string::npos) << typed.output;
+  const Result fixed = play("--seed 12345 --input " MORVALEN_FIXTURES "/app/play-then-start.input");
+  EXPECT_EQ(field(jsonLine(typed.output), "seed"), "12345");
+  EXPECT_EQ(field(jsonLine(typed.output), "digest"), field(jsonLine(fixed.output), "digest"))
+      << "the same building, zombies and all";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MorvalenRunTest, ARunPlayedWithKeysAndAGamepadIsRecordedAndReplaysExactly) {
+  const auto dir = scratch("keys");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string common = "--headless --frames 700 --seed 7 --json --digest --data-dir ";
+  const Result recorded = run(common + (dir / "data").string() + " --input " MORVALEN_FIXTURES
+                              "/app/keys-and-pad.input --record " + (dir / "keys.replay").string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const std::string replay = readFile(dir / "keys.replay");
+  EXPECT_NE(replay.find(" stick 0.5 -0.75\n"), std::string::npos) << replay;
+  EXPECT_NE(replay.find(" key down 100\n"), std::string::npos) << replay;
+  const Result replayed = run("--headless --replay " + (dir / "keys.replay").string() + " --json --digest");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "digest"), field(jsonLine(recorded.output), "digest"));
+
+  // The keys moved her: without them the run ends elsewhere.
+  std::filesystem::remove_all(dir / "data");
+  const Result still = run(common + (dir / "data").string() + " --input " MORVALEN_FIXTURES
+                           "/app/play-then-start.input");
+  EXPECT_NE(field(jsonLine(still.output), "digest"), field(jsonLine(recorded.output), "digest"));
+  std::filesystem::remove_all(dir);
+}
+
 TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {
   const auto dir = scratch("formats");
   std::filesystem::create_directories(dir);

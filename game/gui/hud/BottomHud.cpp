@@ -1,5 +1,7 @@
 #include "game/gui/hud/BottomHud.h"
 
+#include <iterator>
+
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
 #include "game/actors/player/PlayerItem.h"
@@ -106,6 +108,14 @@ void BottomHud::updateButtons() {
     slot->item = wanted;
     slot->button->setIcon(wanted ? wanted->iconName : std::string());
   }
+}
+
+void BottomHud::useSlot(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= buttons.size()) return;
+  auto it = buttons.begin();
+  std::advance(it, slot);
+  // The button's own press: the same sound and use as a tap.
+  if ((*it)->button && (*it)->item) (*it)->button->onPressed();
 }
 
 void BottomHud::update(float) {

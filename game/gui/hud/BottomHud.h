@@ -38,6 +38,9 @@ class BottomHud {
   void init(GameSceneContext* context, int order);
   void connectPlayerData(PlayerData* data);
   // Brings the buttons in line with the bag and the hide level.
+  // Presses the item button of a slot (0 = the first), as a tap on it would;
+  // nothing when that slot shows no button.
+  void useSlot(int slot);
   void updateButtons();
   // Frees the buttons taken off the screen.
   void update(float dt);

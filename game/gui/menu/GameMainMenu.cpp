@@ -338,6 +338,8 @@ void GameMainMenu::init() {
   d->flickerTimer = 0.0f;
   d->updateToken = onUpdate.registerObserver([d](float dt) {
     d->retiredWindow.reset();
+    d->retiredField.reset();
+    if (d->seedEntryDone) d->finishSeedEntry();
     d->flickerTimer += dt;
     if (d->flickerTimer > 0.5f) {
       d->flickerTimer = 0.0f;

@@ -1,18 +1,24 @@
 #include "game/gui/menu/GameMainMenuData.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <random>
 
 #include "engine/scene/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TextField.h"
 #include "game/core/GameEngine.h"
 #include "game/core/RandomEngine.h"
+#include "game/core/DailySeed.h"
 #include "game/core/RunSeeds.h"
 #include "game/extensions/LabelVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/menu/GameMainMenu.h"
+#include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "morvalen/GuiSettings.h"
 #include "morvalen/Version.h"
 
@@ -58,6 +64,12 @@ auto& randomOf(List& list) {
 }  // namespace
 
 bool GameMainMenuData::closeWindow() {
+  if (seedField) seedField->detach();
+  seedEntryDone = false;
+  seedField.reset();
+  seedFieldBox.reset();
+  seedError.reset();
+  seedButtonNode.reset();
   if (!openWindow) return false;
   openWindow->removeFromParent();
   retiredWindow = std::move(openWindow);
@@ -67,7 +79,36 @@ bool GameMainMenuData::closeWindow() {
   return true;
 }
 
+int GameMainMenuData::floorsForSeed(std::uint32_t seed) {
+  RandomEngine missionRandom(RunSeeds::engineState(seed));
+  missionRandom.discard(1);  // the first number of a small seed is always small
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const int floors = static_cast<int>(unit(missionRandom) * 4.0f + 6.0f);
+  return std::clamp(floors, 6, 9);  // a draw of exactly 1 would make 10
+}
+
+std::optional<std::uint32_t> GameMainMenuData::parseSeed(const std::string& text, std::string* error) {
+  auto fail = [error](const char* why) -> std::optional<std::uint32_t> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (text.empty()) return fail("Type a seed: digits only");
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return fail("A seed has digits only");
+  // Leading zeros are harmless; the value is what counts.
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > RunSeeds::kMaxSeed) return fail("A seed is at most 2147483647");
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
 void GameMainMenuData::putMissionWindow() {
+  putMissionWindowFor(std::nullopt);
+}
+
+void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSeed, std::string dailyDate) {
   closeWindow();
   const engine::Size stage = gui::stageSize();
   const float w = stage.width;
@@ -78,15 +119,17 @@ void GameMainMenuData::putMissionWindow() {
 
   // The seed "START" will play, drawn now so the window can show it. The
   // number of floors comes from it too, so that the seed alone names the
-  // building, whenever the window is opened.
+  // building, whenever the window is opened. A seed the player chose (typed,
+  // or the day's) stays until START or another choice.
   RunSeeds& seeds = GameEngine::instance()->getRunSeeds();
-  seeds.redrawNext();
+  if (chosenSeed) {
+    seeds.choose(*chosenSeed);
+  } else {
+    seeds.redrawNext();
+  }
   missionSeed = seeds.peekNext();
-  RandomEngine missionRandom(RunSeeds::engineState(missionSeed));
-  missionRandom.discard(1);  // the first number of a small seed is always small
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  missionFloors = static_cast<int>(unit(missionRandom) * 4.0f + 6.0f);
-  missionFloors = std::clamp(missionFloors, 6, 9);  // a draw of exactly 1 would make 10
+  missionDaily = std::move(dailyDate);
+  missionFloors = floorsForSeed(missionSeed);
 
   auto b = BuildingDrawNode::create();
   b->left = 0.0f;
@@ -139,6 +182,17 @@ void GameMainMenuData::putMissionWindow() {
   start->setTouchEnabled(true);
   start->setClickCallback([this](engine::Widget&) {
     gui::playClick();
+    if (!missionDaily.empty()) {
+      // The day's run is scored once: the first START of the day takes it.
+      auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+      if (stored && stored->getDailyPlayed() != missionDaily) {
+        GameEngine::instance()->getRunSeeds().choose(missionSeed, missionDaily);
+        stored->setDailyPlayed(missionDaily);
+        stored->flush();
+        engine::logInfo("menu", "the daily run of " + missionDaily + " starts (seed " +
+                                    std::to_string(missionSeed) + ")");
+      }
+    }
     if (startCallback) startCallback(missionFloors);
   });
   panel->addChild(start, 2);
@@ -156,22 +210,138 @@ void GameMainMenuData::putMissionWindow() {
   });
   panel->addChild(back, 2);
 
-  auto title = LabelVexlo::createWithSystemFont("INFESTED\nBUILDING", "Arial Black", 13, engine::Size{},
-                                                engine::TextHAlign::Center);
+  const bool daily = !missionDaily.empty();
+  auto title = LabelVexlo::createWithSystemFont(daily ? "DAILY\nRUN" : "INFESTED\nBUILDING", "Arial Black", 13,
+                                                engine::Size{}, engine::TextHAlign::Center);
   title->setOutline(2);
   title->setAnchorPoint({0.0f, 0.0f});
   const engine::Vec2 place{column - title->contentSize().width / 2, h / 4 + 25 + 7 + 3};
   arriveAfterDelay(*title, {place.x, place.y + 10}, place);
   panel->addChild(title, 2);
 
-  // Small, under the buttons: the run can be played again from it (--seed).
-  auto seedLabel = LabelVexlo::createWithSystemFont("seed " + std::to_string(missionSeed), "Arial Black", 7,
-                                                    engine::Size{}, engine::TextHAlign::Center);
-  seedLabel->setOutline(1);
-  seedLabel->setAnchorPoint({0.5f, 0.5f});
-  seedLabel->setName("missionSeed");
-  seedLabel->setPosition(column, h / 4 - 25 - 15 - 3 - 28);
-  panel->addChild(seedLabel, 2);
+  // The day's run: the same building for everyone today (UTC).
+  auto dailyButton = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "Daily run", 10, 2);
+  dailyButton->setNineSliceEnabled(true);
+  dailyButton->setAnchorPoint({0.5f, 0.5f});
+  dailyButton->setContentSize({80.0f, 24.0f});
+  dailyButton->setName("dailyRun");
+  arriveAfterDelay(*dailyButton, {column, h / 4 + 95 + 10}, {column, h / 4 + 95});
+  dailyButton->setTouchEnabled(true);
+  dailyButton->setClickCallback([this](engine::Widget&) {
+    gui::playClick();
+    const std::time_t now = std::time(nullptr);
+    putMissionWindowFor(dailySeedAt(now), utcDateText(now));
+  });
+  panel->addChild(dailyButton, 2);
+
+  // Small, under the buttons: the seed, which names the building (--seed
+  // plays it again). A tap lets the player type another.
+  auto seedButton = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture,
+                                        "Seed " + std::to_string(missionSeed), 7, 1);
+  seedButton->setNineSliceEnabled(true);
+  seedButton->setAnchorPoint({0.5f, 0.5f});
+  seedButton->setContentSize({90.0f, 16.0f});
+  seedButton->setName("missionSeed");
+  const engine::Vec2 seedPlace{column, h / 4 - 25 - 15 - 3 - 28};
+  seedButton->setPosition(seedPlace);
+  seedButton->setTouchEnabled(true);
+  seedButton->setClickCallback([this](engine::Widget&) {
+    gui::playClick();
+    editSeed();
+  });
+  panel->addChild(seedButton, 2);
+  seedButtonNode = seedButton;
+
+  if (daily) {
+    auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+    const bool played = stored && stored->getDailyPlayed() == missionDaily;
+    auto note = LabelVexlo::createWithSystemFont(
+        played ? missionDaily + ": played; again for practice" : missionDaily + ": one scored try", "Arial Black",
+        7, engine::Size{}, engine::TextHAlign::Center);
+    note->setOutline(1);
+    note->setAnchorPoint({0.5f, 0.5f});
+    note->setName("dailyNote");
+    note->setPosition(column, h / 4 + 95 - 19);
+    panel->addChild(note, 2);
+  }
+}
+
+void GameMainMenuData::editSeed() {
+  if (!openWindow || !seedButtonNode) return;
+  if (seedField) return;
+  const engine::Vec2 place = seedButtonNode->position();
+  seedButtonNode->setVisible(false);
+  seedButtonNode->setTouchEnabled(false);
+  auto field = engine::TextField::create("type a seed", "Arial Black", 8);
+  field->setAnchorPoint({0.5f, 0.5f});
+  field->setContentSize({90.0f, 16.0f});
+  field->setPosition(place);
+  field->setMaxLength(12);
+  field->setName("seedField");
+  // Digits only: anything else is taken out at once, with a word why.
+  field->setEventCallback([this](engine::TextField& f, engine::TextField::Event event) {
+    if (event == engine::TextField::Event::Inserted) {
+      std::string digits;
+      for (const char c : f.text())
+        if (c >= '0' && c <= '9') digits += c;
+      if (digits != f.text()) {
+        f.setText(digits);
+        showSeedError("A seed has digits only");
+      }
+    } else if (event == engine::TextField::Event::Detached) {
+      // Finished (Return, Escape or a tap elsewhere): after this event, so
+      // that the field is not removed from inside its own handler.
+      pendingSeedText = f.text();
+      seedEntryDone = true;
+    }
+  });
+  auto box = engine::Layout::create(engine::Layout::Type::Absolute);
+  box->setBackgroundColor({0, 0, 0}, 255);
+  box->setContentSize({94.0f, 18.0f});
+  box->setAnchorPoint({0.5f, 0.5f});
+  box->setPosition(place);
+  openWindow->addChild(box, 3);
+  openWindow->addChild(field, 4);
+  seedField = field;
+  seedFieldBox = box;
+  field->attach();
+}
+
+void GameMainMenuData::showSeedError(const std::string& text) {
+  if (!openWindow || !seedButtonNode) return;
+  if (seedError) seedError->removeFromParent();
+  auto label = LabelVexlo::createWithSystemFont(text, "Arial Black", 7, engine::Size{}, engine::TextHAlign::Center);
+  label->setOutline(1);
+  label->setColor({255, 110, 90});
+  label->setAnchorPoint({0.5f, 0.5f});
+  label->setName("seedError");
+  const engine::Vec2 place = seedButtonNode->position();
+  label->setPosition(place.x, place.y - 11);
+  openWindow->addChild(label, 5);
+  seedError = label;
+}
+
+void GameMainMenuData::finishSeedEntry() {
+  seedEntryDone = false;
+  const std::string text = pendingSeedText;
+  if (seedField) seedField->removeFromParent();
+  if (seedFieldBox) seedFieldBox->removeFromParent();
+  retiredField = std::move(seedField);
+  seedField.reset();
+  seedFieldBox.reset();
+  if (seedButtonNode) {
+    seedButtonNode->setVisible(true);
+    seedButtonNode->setTouchEnabled(true);
+  }
+  if (text.empty()) return;  // nothing typed: the seed stays
+  std::string why;
+  const std::optional<std::uint32_t> seed = parseSeed(text, &why);
+  if (!seed) {
+    showSeedError(why);
+    return;
+  }
+  engine::logInfo("menu", "seed " + std::to_string(*seed) + " chosen");
+  putMissionWindowFor(*seed);
 }
 
 void GameMainMenuData::showWins() {

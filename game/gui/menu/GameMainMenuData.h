@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/TextField.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/gui/menu/BuildingDrawNode.h"
 #include "game/objects/GameDrawRectangle.h"
@@ -23,6 +26,18 @@ class GameMainMenuData : public GameObjectData {
   // The full-stage mission panel: a new random building lights up floor by
   // floor and names the target's floor; "START" and "Back".
   void putMissionWindow();
+  // The same for a seed the player chose (typed, or the day's: then
+  // `dailyDate` names the day); nullopt draws a new one.
+  void putMissionWindowFor(std::optional<std::uint32_t> chosenSeed, std::string dailyDate = {});
+  // The building's floors for a seed, as the mission window draws them.
+  static int floorsForSeed(std::uint32_t seed);
+  // A typed seed: digits only, at most the largest seed; nullopt and the
+  // message to show for anything else.
+  static std::optional<std::uint32_t> parseSeed(const std::string& text, std::string* error);
+  // The seed line becomes a text field; Return (or a tap elsewhere) takes it.
+  void editSeed();
+  void finishSeedEntry();
+  void showSeedError(const std::string& text);
   // The full-stage credits panel with its "Back".
   void putCreditsWindow();
   // Removes the open window, if any; false when none was open.
@@ -43,6 +58,14 @@ class GameMainMenuData : public GameObjectData {
   float flickerTimer = 0.0f;
   int missionFloors = 0;
   std::uint32_t missionSeed = 0;  // the seed of the run "START" plays
+  std::string missionDaily;       // its day when it is the daily run
+  std::shared_ptr<ButtonVexlo> seedButtonNode;
+  std::shared_ptr<engine::TextField> seedField;
+  std::shared_ptr<engine::Node> seedFieldBox;
+  std::shared_ptr<engine::Node> seedError;
+  std::shared_ptr<engine::TextField> retiredField;
+  std::string pendingSeedText;
+  bool seedEntryDone = false;
   int rowsLit = 0;
   std::shared_ptr<BuildingDrawNode> missionBuilding;
   std::shared_ptr<ButtonVexlo> startButton;

@@ -119,10 +119,10 @@ TEST_F(HeadlessBackendTest, ScriptedInputArrivesBeforeItsFrame) {
 }
 
 TEST_F(HeadlessBackendTest, EventsQueuedFromTheTestApiAndFocusChanges) {
-  backend.queue({2, InputEvent::Kind::TouchDown, 5, {1, 2}, 0});
-  backend.queue({1, InputEvent::Kind::KeyUp, 0, {}, kKeyBack});  // out of order: sorted by frame
-  backend.queue({4, InputEvent::Kind::Background, 0, {}, 0});
-  backend.queue({8, InputEvent::Kind::Foreground, 0, {}, 0});
+  backend.queue({2, InputEvent::Kind::TouchDown, 5, {1, 2}, 0, {}});
+  backend.queue({1, InputEvent::Kind::KeyUp, 0, {}, kKeyBack, {}});  // out of order: sorted by frame
+  backend.queue({4, InputEvent::Kind::Background, 0, {}, 0, {}});
+  backend.queue({8, InputEvent::Kind::Foreground, 0, {}, 0, {}});
   ASSERT_EQ(app.run(backend, 10), 10u);
   // A touch held when the app goes to the background is cancelled.
   EXPECT_EQ(log, (std::vector<std::string>{"key up 6", "began 5 at frame 2", "background", "foreground"}));
@@ -131,7 +131,7 @@ TEST_F(HeadlessBackendTest, EventsQueuedFromTheTestApiAndFocusChanges) {
 }
 
 TEST_F(HeadlessBackendTest, AScriptedQuitEndsTheRunEarly) {
-  backend.queue({3, InputEvent::Kind::Quit, 0, {}, 0});
+  backend.queue({3, InputEvent::Kind::Quit, 0, {}, 0, {}});
   EXPECT_EQ(app.run(backend, 100), 3u);
 }
 

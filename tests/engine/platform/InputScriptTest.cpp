@@ -62,6 +62,13 @@ TEST(InputScriptTest, ABadLineIsRejectedWithItsNumber) {
       {"1 jump\n", "line 1: unknown event 'jump'"},
       {"1 quit now\n", "line 1: unknown event 'quit'"},
       {"1\n", "line 1: no event"},
+      {"1 text\n", "line 1: typed text needs"},
+      {"1 text 3\n", "line 1: '3' is not text in hex"},
+      {"1 text 3g\n", "line 1: '3g' is not text in hex"},
+      {"1 text 31 32\n", "line 1: typed text needs"},
+      {"1 stick 0.5\n", "line 1: a stick needs"},
+      {"1 stick 1.5 0\n", "line 1: a stick's axes"},
+      {"1 stick 0 nan\n", "line 1: a stick's axes"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -94,6 +101,40 @@ TEST(InputScriptTest, TouchLocationsReadBackFromTheirTextExactly) {
   std::string error;
   EXPECT_FALSE(InputScript::parse("0 down 0 +1 2\n", &error));
   EXPECT_FALSE(InputScript::parse("0 down 0 1e999 2\n", &error));
+}
+
+TEST(InputScriptTest, TypedTextAndStickMovesReadBackExactly) {
+  // Text rides in hex, so spaces, '#' and any UTF-8 survive the line format.
+  const std::string texts[] = {"12345", "a b#c", "\xc3\xa9t\xc3\xa9", std::string("x\0y", 3)};
+  for (const std::string& text : texts) {
+    InputEvent e;
+    e.kind = Kind::Text;
+    e.frame = 9;
+    e.text = text;
+    const std::string line = InputScript::format(e);
+    std::string error;
+    const auto back = InputScript::parse(line + "\n", &error);
+    ASSERT_TRUE(back) << line << ": " << error;
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ((*back)[0].kind, Kind::Text);
+    EXPECT_EQ((*back)[0].text, text) << line;
+  }
+  std::string error;
+  const auto upper = InputScript::parse("3 text 4A4b\n", &error);
+  ASSERT_TRUE(upper) << error;
+  EXPECT_EQ((*upper)[0].text, "JK");
+  // Over-long text is refused, not taken in part.
+  EXPECT_FALSE(InputScript::parse("3 text " + std::string(2 * InputScript::kMaxTextBytes + 2, 'a') + "\n", &error));
+
+  for (const Vec2 axes : {Vec2{0, 0}, Vec2{1, -1}, Vec2{-0.3125f, 0.9375f}}) {
+    InputEvent e;
+    e.kind = Kind::Stick;
+    e.location = axes;
+    const auto back = InputScript::parse(InputScript::format(e) + "\n", &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ((*back)[0].kind, Kind::Stick);
+    EXPECT_EQ((*back)[0].location, axes);
+  }
 }
 
 TEST(InputScriptTest, LoadsAFileAndNamesItInErrors) {

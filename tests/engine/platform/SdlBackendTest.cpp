@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlKeys.h"
@@ -171,6 +175,25 @@ TEST_F(SdlBackendTest, EscapeArrivesAsCodeSixAndFocusLossIsTheBackground) {
   push(focus);
   EXPECT_EQ(app.foregrounds, 1);
   EXPECT_TRUE(Director::instance().isAnimating());
+}
+
+TEST_F(SdlBackendTest, TypedTextIsAnInputEventAndSoRecorded) {
+  std::vector<InputEvent> tapped;
+  backend.setInputTap([&](const InputEvent& e) { tapped.push_back(e); });
+  std::string typed;
+  auto k = std::make_shared<KeyListener>();
+  k->onText = [&](std::string_view utf8) { typed += utf8; };
+  EventDispatcher::shared().addKeyListener(k, 0);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "42");
+  SDL_PushEvent(&text);
+  ASSERT_TRUE(backend.pollEvents(app));
+  EventDispatcher::shared().removeListener(k.get());
+  EXPECT_EQ(typed, "42");
+  ASSERT_EQ(tapped.size(), 1u);
+  EXPECT_EQ(tapped[0].kind, InputEvent::Kind::Text);
+  EXPECT_EQ(tapped[0].text, "42");
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {

@@ -1,5 +1,8 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/KeyCode.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -110,27 +113,23 @@ TEST(TextField, ATapElsewhereOrAnotherFieldDetachesIt) {
   EXPECT_EQ(TextField::focused(), nullptr) << "a field that leaves the stage lets go";
 }
 
-TEST(TextField, TakesTheKeyboardsTextEvents) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+TEST(TextField, TakesTheKeyboardsTextEventsWhileAttached) {
   Rig rig;
-  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  std::strcpy(text.text.text, "Yuki");
-  push(text);  // not attached: not taken
+  engine::EventDispatcher& input = engine::EventDispatcher::shared();
+  input.textEntered("Yuki");  // not attached: not taken
   EXPECT_EQ(rig.field->text(), "");
   rig.ui.tap(120, 200);
-  push(text);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_BACKSPACE;
-  push(key);
+  ASSERT_TRUE(rig.field->isAttached());
+  input.textEntered("Yuki");
+  input.keyPressed(engine::kKeyBackspace);
   EXPECT_EQ(rig.field->text(), "Yuk");
-  key.key.keysym.sym = SDLK_RETURN;
-  push(key);
+  input.keyPressed(engine::kKeyEnter);
   EXPECT_FALSE(rig.field->isAttached());
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  input.textEntered("more");
+  EXPECT_EQ(rig.field->text(), "Yuk");
+  rig.ui.tap(120, 200);
+  input.keyPressed(engine::kKeyBack);  // Escape detaches too
+  EXPECT_FALSE(rig.field->isAttached());
 }
 
 TEST(TextField, PasswordsShowStarsAndLongTextsKeepTheirEndInView) {

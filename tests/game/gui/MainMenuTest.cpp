@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <ctime>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -16,7 +19,12 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/KeyCode.h"
+#include "engine/ui/TextField.h"
+#include "game/core/DailySeed.h"
 #include "game/core/GameEngine.h"
+#include "game/core/RunSeeds.h"
 #include "game/core/GameScene.h"
 #include "game/core/services/GameSoundManager.h"
 #include "game/gui/menu/BuildingDrawNode.h"
@@ -225,6 +233,119 @@ TEST_F(MainMenu, StartHandsOnTheFloorsAndTheBackKeyClosesTheWindowThenLeaves) {
   EXPECT_TRUE(engine::Director::instance().quitRequested());
 }
 
+TEST(MissionSeed, ATypedSeedIsDigitsOnlyUpToTheLargestSeed) {
+  const std::tuple<const char*, long long, const char*> cases[] = {
+      {"12345", 12345, ""},
+      {"0", 0, ""},
+      {"0007", 7, ""},
+      {"2147483647", 2147483647, ""},
+      {"2147483648", -1, "A seed is at most 2147483647"},
+      {"99999999999999999999", -1, "A seed is at most 2147483647"},
+      {"", -1, "Type a seed: digits only"},
+      {"12a", -1, "A seed has digits only"},
+      {"-5", -1, "A seed has digits only"},
+      {" 5", -1, "A seed has digits only"},
+  };
+  for (const auto& [text, value, message] : cases) {
+    std::string error;
+    const std::optional<std::uint32_t> seed = GameMainMenuData::parseSeed(text, &error);
+    if (value >= 0) {
+      ASSERT_TRUE(seed) << text << ": " << error;
+      EXPECT_EQ(*seed, static_cast<std::uint32_t>(value)) << text;
+    } else {
+      EXPECT_FALSE(seed) << text;
+      EXPECT_EQ(error, message) << text;
+    }
+  }
+}
+
+TEST(DailySeed, IsAPureFunctionOfTheUtcDate) {
+  // Worked out by hand from FNV-1a: the shared board computes the same.
+  EXPECT_EQ(dailySeedFor(2027, 1, 4), 342793396u);
+  EXPECT_EQ(dailySeedFor(2026, 12, 31), 1409141599u);
+  EXPECT_EQ(dailySeedFor(2027, 1, 4), dailySeedFor(2027, 1, 4));
+  EXPECT_NE(dailySeedFor(2027, 1, 4), dailySeedFor(2027, 1, 5));
+  EXPECT_LE(dailySeedFor(2030, 6, 15), vexlo::RunSeeds::kMaxSeed);
+  // The day turns at midnight UTC, wherever the player is.
+  const std::time_t jan4 = 1799020800;  // 2027-01-04 00:00:00 UTC
+  EXPECT_EQ(utcDateText(jan4), "2027-01-04");
+  EXPECT_EQ(utcDateText(jan4 - 1), "2027-01-03");
+  EXPECT_EQ(utcDateText(jan4 + 86399), "2027-01-04");
+  EXPECT_EQ(dailySeedAt(jan4 + 86399), dailySeedFor(2027, 1, 4));
+  EXPECT_EQ(utcDateText(0), "1970-01-01");
+}
+
+TEST_F(MainMenu, ATypedSeedRedrawsTheBuildingAndStartPlaysIt) {
+  auto menu = makeMenu(0, 0);
+  int floors = 0;
+  auto token = menu->startEvent.registerObserver([&](int n) { floors = n; });
+  GameMainMenuData& d = *menu->menuData();
+  d.putMissionWindow();
+  run(*menu, 60);
+  ASSERT_NE(d.seedButtonNode, nullptr);
+  const engine::Vec2 at = d.seedButtonNode->toWorldSpace(d.seedButtonNode->anchorInPoints());
+  ui.tap(at.x, at.y);
+  ASSERT_NE(d.seedField, nullptr);
+  ASSERT_TRUE(d.seedField->isAttached());
+
+  // Anything but digits is taken out at once, with a word why.
+  engine::EventDispatcher::shared().textEntered("12x3");
+  EXPECT_EQ(d.seedField->text(), "123");
+  ASSERT_NE(d.seedError, nullptr);
+  EXPECT_EQ(static_cast<engine::Label&>(*d.seedError).text(), "A seed has digits only");
+  engine::EventDispatcher::shared().keyPressed(engine::kKeyBackspace);
+  EXPECT_EQ(d.seedField->text(), "12");
+  engine::EventDispatcher::shared().textEntered("3456789");
+  engine::EventDispatcher::shared().keyPressed(engine::kKeyEnter);
+  run(*menu, 1);
+
+  EXPECT_EQ(d.missionSeed, 123456789u);
+  EXPECT_EQ(d.missionFloors, GameMainMenuData::floorsForSeed(123456789u));
+  EXPECT_EQ(GameEngine::instance()->getRunSeeds().peekNext(), 123456789u);
+  ASSERT_NE(d.seedButtonNode, nullptr);
+  EXPECT_EQ(d.seedButtonNode->titleLabel()->text(), "Seed 123456789");
+  engine::Label* label = litMission(*menu);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Target in " + std::to_string(d.missionFloors - 1) + "th floor");
+
+  // Too large: said so, and the chosen seed stays.
+  const engine::Vec2 again = d.seedButtonNode->toWorldSpace(d.seedButtonNode->anchorInPoints());
+  ui.tap(again.x, again.y);
+  ASSERT_NE(d.seedField, nullptr);
+  engine::EventDispatcher::shared().textEntered("3000000000");
+  engine::EventDispatcher::shared().keyPressed(engine::kKeyEnter);
+  run(*menu, 1);
+  EXPECT_EQ(d.missionSeed, 123456789u);
+  ASSERT_NE(d.seedError, nullptr);
+  EXPECT_EQ(static_cast<engine::Label&>(*d.seedError).text(), "A seed is at most 2147483647");
+
+  run(*menu, 60);
+  const engine::Vec2 start = d.startButton->toWorldSpace(d.startButton->anchorInPoints());
+  ui.tap(start.x, start.y);
+  EXPECT_EQ(floors, GameMainMenuData::floorsForSeed(123456789u));
+  EXPECT_EQ(GameEngine::instance()->getRunSeeds().takeNext(), 123456789u);
+}
+
+TEST_F(MainMenu, TheDailyRunShowsTodaysSeed) {
+  auto menu = makeMenu(0, 0);
+  GameMainMenuData& d = *menu->menuData();
+  d.putMissionWindow();
+  run(*menu, 60);
+  auto* daily = dynamic_cast<engine::Widget*>(d.openWindow->childByName("dailyRun"));
+  ASSERT_NE(daily, nullptr);
+  const engine::Vec2 at = daily->toWorldSpace(daily->anchorInPoints());
+  ui.tap(at.x, at.y);
+  const std::time_t now = std::time(nullptr);
+  EXPECT_EQ(d.missionSeed, dailySeedAt(now));
+  EXPECT_EQ(d.missionDaily, utcDateText(now));
+  EXPECT_EQ(d.missionFloors, GameMainMenuData::floorsForSeed(dailySeedAt(now)));
+  ASSERT_NE(d.openWindow->childByName("dailyNote"), nullptr);
+  d.closeWindow();
+  // A new opening draws a new building again.
+  d.putMissionWindow();
+  EXPECT_TRUE(d.missionDaily.empty());
+}
+
 TEST_F(MainMenu, TheCreditsWindowOpensOverTheMenuAndItsBackClosesIt) {
   auto menu = makeMenu(0, 0);
   run(*menu, 70);
@@ -340,6 +461,35 @@ TEST_F(MenuContext, StartStoresTheFloorsClearsTheExitFlagAndBuildsOneRun) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(data()->missionFloors, 8);
   EXPECT_FALSE(data()->runExitFlag);
+}
+
+TEST_F(MenuContext, TheDailyRunIsScoredOnceADay) {
+  for (const char* name : {"GUI/guiBox.png", "GUI/guiBoxHighlight.png"}) ui_test::borderedFrame(name, 16, 16, 2);
+  ui_test::UiHarness ui;
+  auto menu = GameMainMenu::create();
+  menu->boxPicture = "GUI/guiBox.png";
+  menu->highlightPicture = "GUI/guiBoxHighlight.png";
+  menu->init();
+  ui.scene->addChild(menu->getNode()->shared_from_this());
+  GameMainMenuData& d = *menu->menuData();
+  vexlo::RunSeeds& seeds = GameEngine::instance()->getRunSeeds();
+  const std::string today = utcDateText(std::time(nullptr));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    d.putMissionWindowFor(dailySeedAt(std::time(nullptr)), today);
+    for (int i = 0; i < 60; ++i) {
+      ui.frames(1);
+      menu->update(1.0f / 60);
+    }
+    const engine::Vec2 start = d.startButton->toWorldSpace(d.startButton->anchorInPoints());
+    ui.tap(start.x, start.y);
+    EXPECT_EQ(seeds.takeNext(), dailySeedAt(std::time(nullptr)));
+    // The first START of the day is the scored one; later ones are practice.
+    EXPECT_EQ(seeds.currentDaily(), attempt == 0 ? today : std::string()) << attempt;
+    EXPECT_EQ(data()->getDailyPlayed(), today);
+  }
+  // A damaged day reads as none.
+  data()->putData("dailyPlayed", "2027-1-4x");
+  EXPECT_EQ(data()->getDailyPlayed(), "");
 }
 
 TEST_F(MenuContext, InitStampsTheSaveVersionAndReadsTheStoredCounts) {
