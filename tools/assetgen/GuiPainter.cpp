@@ -150,7 +150,7 @@ struct BigGlyph {
   unsigned char rows[7];
 };
 constexpr BigGlyph kBigGlyphs[] = {
-    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
+    {'M', {27, 21, 21, 17, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
     {'R', {30, 17, 17, 30, 20, 18, 17}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
     {'A', {14, 17, 17, 31, 17, 17, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
     {'E', {31, 16, 16, 30, 16, 16, 31}}, {'N', {17, 25, 21, 19, 17, 17, 17}},
@@ -169,8 +169,12 @@ void drawBig(Image& img, int x, int y, const std::string& text, Rgba colour, int
   }
 }
 
-// Big letters with a bevel and a drop to the lower right.
-Image bigText(const std::string& text, int scale, Rgba face, Rgba side, int depth) {
+// Big letters with a bevel and a drop to the lower right. The drop is half a
+// letter pixel deep: a deeper one fills whole cells beside the strokes, and the
+// eye reads it as part of the letter (the drop of an M's middle then runs on
+// down to the right like the diagonal of an N).
+Image bigText(const std::string& text, int scale, Rgba face, Rgba side) {
+  const int depth = std::max(1, scale / 2);
   const int w = static_cast<int>(text.size()) * 6 * scale - scale + depth + 2, h = 7 * scale + depth + 2;
   Image img(w, h);
   for (int d = depth; d >= 1; --d) drawBig(img, 1 + d, 1 + d, text, side.shade(-0.1f * d), scale);
@@ -186,7 +190,7 @@ Image bigText(const std::string& text, int scale, Rgba face, Rgba side, int dept
 }
 
 Image logoTitle() {
-  Image letters = bigText("MORVALEN", 4, Rgba(236, 240, 250), Rgba(120, 130, 170), 4);
+  Image letters = bigText("MORVALEN", 4, Rgba(236, 240, 250), Rgba(120, 130, 170));
   Image img(200, 56);
   img.draw(letters, (200 - letters.width()) / 2, 8);
   // A katana laid above the title.
@@ -226,7 +230,7 @@ Image logoSplash() {
 
 // The mark at the top of the credits: the project's own name.
 Image vexloMark() {
-  Image letters = bigText("MORVALEN", 2, kGold, kGoldDark, 2);
+  Image letters = bigText("MORVALEN", 2, kGold, kGoldDark);
   const int width = letters.width() + 8;
   Image img(width, 26);
   img.draw(letters, (width - letters.width()) / 2, 2);

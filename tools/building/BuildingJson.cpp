@@ -5,6 +5,7 @@
 #include "game/building/Building.h"
 #include "game/building/prototypes/ZombiePrototype.h"
 #include "game/building/rooms/Room_stair.h"
+#include "tools/building/PlacedTargets.h"
 #include "tools/building/RoomKindName.h"
 
 using json = nlohmann::ordered_json;
@@ -41,6 +42,7 @@ json describeFloor(const Building& building, const BuildingFloor& floor) {
     grid.push_back(line);
   }
 
+  const std::vector<PlacedTarget> placed = placedTargets(floor);
   json rooms = json::array();
   for (std::size_t i = 0; i < floor.rooms.size(); ++i) {
     const Room& room = *floor.rooms[i];
@@ -64,8 +66,16 @@ json describeFloor(const Building& building, const BuildingFloor& floor) {
     }
     r["onRoute"] =
         std::find(building.routeRooms.begin(), building.routeRooms.end(), &room) != building.routeRooms.end();
-    r["note"] = room.hasNote ? json(room.noteText) : json(nullptr);
-    r["tv"] = room.hasTV ? json(room.tvText) : json(nullptr);
+    // What hangs on the walls and stands in the room for the player to tap,
+    // as furnished (a room only marked for a note or a TV may have none).
+    json targets = json::array();
+    for (const PlacedTarget& t : placed) {
+      if (t.room != static_cast<int>(i)) continue;
+      json target{{"kind", t.kind}, {"cell", {t.col, t.row}}, {"at", {t.x, t.y}}};
+      if (t.kind == "note" || t.kind == "tv") target["text"] = t.text;
+      targets.push_back(target);
+    }
+    r["targets"] = targets;
     json zombies = json::array();
     for (const TileCell* cell : room.cells) {
       for (const auto& p : cell->objects) {

@@ -8,6 +8,7 @@
 #include "game/building/Building.h"
 #include "game/building/prototypes/ZombiePrototype.h"
 #include "game/building/rooms/Room_stair.h"
+#include "tools/building/PlacedTargets.h"
 #include "tools/building/RoomKindName.h"
 
 namespace {
@@ -132,6 +133,7 @@ std::string renderFloor(const Building& building, const BuildingFloor& floor) {
     line.erase(line.find_last_not_of(' ') + 1);
     out += line + "\n";
   }
+  const std::vector<PlacedTarget> placed = placedTargets(floor);
   for (std::size_t i = 0; i < floor.rooms.size(); ++i) {
     const Room& room = *floor.rooms[i];
     int zombies[3] = {0, 0, 0};
@@ -156,8 +158,12 @@ std::string renderFloor(const Building& building, const BuildingFloor& floor) {
     }
     if (onRoute(&room)) out += "  route";
     out += "\n";
-    if (room.hasNote) out += "       note " + quoted(room.noteText) + "\n";
-    if (room.hasTV) out += "       tv " + quoted(room.tvText) + "\n";
+    for (const PlacedTarget& t : placed) {
+      if (t.room != static_cast<int>(i)) continue;
+      out += format("       %s at (%d,%d) %d,%d", t.kind.c_str(), t.col, t.row, t.x, t.y);
+      if (t.kind == "note" || t.kind == "tv") out += " " + quoted(t.text);
+      out += "\n";
+    }
   }
   return out;
 }

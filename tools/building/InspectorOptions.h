@@ -8,7 +8,8 @@
 struct InspectorOptions {
   int seed = 0;
   int floors = 0;
-  // Seeds the engine singleton's generator; absent = seeded from the clock.
+  // Seeds the engine singleton's generator and lrand48; absent = seeded as a
+  // run of `seed` seeds them.
   std::optional<long long> engineSeed;
   bool json = false;
   bool help = false;

@@ -1,8 +1,7 @@
 // morvalen-building: generates a building as a run would and prints it, as
-// text maps or as JSON. With --engine-seed the engine's generator is seeded
-// too (it picks colour presets, hazard-room zombie counts and the route's
-// stairs), so the output is reproducible.
-#include <cstdint>
+// text maps or as JSON. The random sources start as a run of the seed starts
+// them, or from --engine-seed (InspectedBuilding.h), so the output is
+// reproducible.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "game/core/GameEngine.h"
 #include "tools/building/BuildingJson.h"
 #include "tools/building/BuildingTextMap.h"
+#include "tools/building/InspectedBuilding.h"
 #include "tools/building/InspectorOptions.h"
 
 int main(int argc, char** argv) {
@@ -26,17 +26,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", InspectorOptions::usage());
     return 0;
   }
-  vexlo::GameEngine* engine = vexlo::GameEngine::instance();  // seeds itself from the clock
-  if (options->engineSeed) engine->getRndEng().seed(static_cast<std::uint32_t>(*options->engineSeed));
-
-  Building building;
-  building.generate(options->seed, options->floors);
+  const std::unique_ptr<Building> building =
+      generateInspectedBuilding(options->seed, options->floors, options->engineSeed);
   if (options->json) {
-    std::cout << BuildingJson::write(BuildingJson::describe(building, options->seed, options->engineSeed));
+    std::cout << BuildingJson::write(BuildingJson::describe(*building, options->seed, options->engineSeed));
   } else {
     std::cout << "seed " << options->seed;
     if (options->engineSeed) std::cout << "  engine seed " << *options->engineSeed;
-    std::cout << "\n" << BuildingTextMap::render(building);
+    std::cout << "\n" << BuildingTextMap::render(*building);
   }
   std::cout.flush();
   vexlo::GameEngine::destroyInstance();

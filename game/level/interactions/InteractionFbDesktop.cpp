@@ -16,7 +16,8 @@ void InteractionFbDesktop::onClick() {
       "This is not the computer I'm looking for...\nMaybe I still could use it for something.",
       "Object/Desktop.png", 1.5f, [] {
         vexlo::GameSocialManager* social = vexlo::GameEngine::instance()->getSocialManager();
-        if (social && social->canShowFacebookAppInvite()) {
+        // Without a link of our own there is nothing to invite to.
+        if (!appLink.empty() && social && social->canShowFacebookAppInvite()) {
           social->facebookAppInvite(appLink, previewImageUrl);
         } else if (auto* m = findMessageManager()) {
           m->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.", "Object/Desktop.png",

@@ -374,3 +374,119 @@ TEST(AssetPack, MusicLoopsWithoutASeam) {
     EXPECT_LT(seam, step * 8 + 0.01) << name << " clicks where it loops";
   }
 }
+
+namespace {
+
+// How each letter of the pack's lettering should look, cell by cell: the logo's
+// big 5 x 7 face and the small 3 x 5 one.
+const std::map<char, std::vector<std::string>> kBigLetters = {
+    // The M's arms join its stems at the top, its middle hangs between them: an
+    // M whose arms only thicken the stems reads as an N.
+    {'M', {"##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+};
+const std::map<char, std::vector<std::string>> kSmallLetters = {
+    {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}}, {'I', {"###", ".#.", ".#.", ".#.", "###"}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'S', {".##", "#..", ".#.", "..#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'O', {".#.", "#.#", "#.#", "#.#", ".#."}},
+    {'L', {"#..", "#..", "#..", "#..", "###"}},
+};
+
+struct Lettering {
+  const char* frame;
+  std::string word;
+  const std::map<char, std::vector<std::string>>* letters;
+  int scale;    // picture pixels per letter cell
+  int advance;  // letter cells from one letter to the next
+  // What may show in a cell a letter leaves empty: what lies behind the
+  // letters and their outline, never their face or their drop.
+  bool (*behind)(const std::array<std::uint8_t, 4>&);
+};
+
+bool face(const std::array<std::uint8_t, 4>& c) { return c[3] > 200 && luma(c) >= 0.7f; }
+bool clearOrInk(const std::array<std::uint8_t, 4>& c) { return c[3] < 40 || luma(c) < 0.2f; }
+bool redBandOrInk(const std::array<std::uint8_t, 4>& c) { return clearOrInk(c) || c[0] > 2 * c[1]; }
+
+}  // namespace
+
+// Each cell of each letter is sampled at its centre: a cell the letter fills
+// shows the face, an empty one shows what lies behind. A wrong glyph fails, and
+// so does a drop shadow deep enough to fill a neighbouring cell (the eye takes
+// it for part of the letter: an M then reads as an N).
+TEST(AssetPack, EveryLetteringSpellsItsWordCellByCell) {
+  std::string error;
+  const auto sheet = loadSheet(&error);
+  ASSERT_TRUE(sheet.has_value()) << error;
+  const Lettering letterings[] = {
+      {"GUI/logo_z.png", "MORVALEN", &kBigLetters, 4, 6, clearOrInk},
+      {"GUI/vexlomark.png", "MORVALEN", &kBigLetters, 2, 6, clearOrInk},
+      {"GUI/logo_r.png", "NIGHT SCHOOL", &kSmallLetters, 2, 4, redBandOrInk},
+  };
+  for (const Lettering& l : letterings) {
+    SCOPED_TRACE(l.frame);
+    ASSERT_TRUE(plist().frames.count(l.frame));
+    const FrameRect r = plist().frames.at(l.frame);
+    auto at = [&](int x, int y) -> std::array<std::uint8_t, 4> {
+      if (x < 0 || y < 0 || x >= r.w || y >= r.h) return {0, 0, 0, 0};
+      const std::size_t i = (std::size_t(r.y + y) * sheet->width + r.x + x) * 4;
+      return {sheet->rgba[i], sheet->rgba[i + 1], sheet->rgba[i + 2], sheet->rgba[i + 3]};
+    };
+    // The cells of the word: (letter index, column, row, filled).
+    struct Cell {
+      std::size_t letter;
+      int col, row;
+      bool filled;
+    };
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < l.word.size(); ++i) {
+      if (l.word[i] == ' ') continue;
+      const auto& rows = l.letters->at(l.word[i]);
+      for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        for (int col = 0; col < static_cast<int>(rows[row].size()); ++col)
+          cells.push_back({i, col, row, rows[row][col] == '#'});
+    }
+    auto centre = [&](int ox, int oy, const Cell& c) {
+      return at(ox + (static_cast<int>(c.letter) * l.advance + c.col) * l.scale + l.scale / 2,
+                oy + c.row * l.scale + l.scale / 2);
+    };
+    // Where the word stands: the placement whose face pixels, over the whole
+    // of every cell, agree best with the letters.
+    const int cols = static_cast<int>(l.letters->begin()->second[0].size());
+    const int rows = static_cast<int>(l.letters->begin()->second.size());
+    const int wordWidth = ((static_cast<int>(l.word.size()) - 1) * l.advance + cols) * l.scale;
+    int bestX = 0, bestY = 0;
+    std::size_t best = 0;
+    for (int oy = 0; oy + rows * l.scale <= r.h; ++oy)
+      for (int ox = 0; ox + wordWidth <= r.w; ++ox) {
+        std::size_t agree = 0;
+        for (const Cell& c : cells)
+          for (int dy = 0; dy < l.scale; ++dy)
+            for (int dx = 0; dx < l.scale; ++dx)
+              agree += face(at(ox + (static_cast<int>(c.letter) * l.advance + c.col) * l.scale + dx,
+                               oy + c.row * l.scale + dy)) == c.filled;
+        if (agree > best) best = agree, bestX = ox, bestY = oy;
+      }
+    for (std::size_t i = 0; i < l.word.size(); ++i) {
+      if (l.word[i] == ' ') continue;
+      std::string seen, wrong;
+      for (const Cell& c : cells) {
+        if (c.letter != i) continue;
+        const auto pixel = centre(bestX, bestY, c);
+        const bool ok = c.filled ? face(pixel) : l.behind(pixel);
+        seen += face(pixel) ? '#' : l.behind(pixel) ? '.' : '+';
+        if (c.col + 1 == cols) seen += '\n';
+        if (!ok) wrong += " (" + std::to_string(c.col) + "," + std::to_string(c.row) + ")";
+      }
+      EXPECT_TRUE(wrong.empty()) << "letter " << i << " '" << l.word[i] << "' differs at" << wrong
+                                 << " ('+': its drop fills the cell):\n"
+                                 << seen;
+    }
+  }
+}

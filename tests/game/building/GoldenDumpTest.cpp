@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "game/building/Building.h"
-#include "game/core/GameEngine.h"
 #include "tools/building/BuildingJson.h"
 #include "tools/building/BuildingTextMap.h"
+#include "tools/building/InspectedBuilding.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ class GoldenDump : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenDump, RegeneratesTheKeptDump) {
   const Golden& g = GetParam();
-  vexlo::GameEngine::instance()->getRndEng().seed(g.engineSeed);
-  Building building;
-  building.generate(g.seed, g.floors);
+  const std::unique_ptr<Building> made = generateInspectedBuilding(g.seed, g.floors, g.engineSeed);
+  const Building& building = *made;
 
   const std::string json = BuildingJson::write(BuildingJson::describe(building, g.seed, g.engineSeed));
   const std::string keptJson = readFixture(std::string(g.name) + ".json");

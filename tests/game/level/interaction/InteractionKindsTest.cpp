@@ -154,23 +154,42 @@ TEST_F(InteractionFixture, TheTargetComputerTellsTheStoryAndCountsTheDiskOnlyOnc
   EXPECT_EQ(drainTitles(), std::vector<std::string>{"<dialog> Leave building?"});
 }
 
-TEST_F(InteractionFixture, ASchoolComputerInvitesFriendsOrFindsNoInternet) {
+TEST_F(InteractionFixture, ASchoolComputerInvitesFriendsOnlyWithALinkAndAServiceThatCanShowIt) {
   auto desk = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopTable);
   auto* computer = attach<InteractionFbDesktop>(*desk);
   makeBlocking(desk.get(), 1, 1);
-  computer->balloon->onClicked();
-  EXPECT_EQ(frontTitle(), "School Computer");
-  closeFront();
-  EXPECT_EQ(frontText(), "Snap! There is no Internet here.");
-  closeFront();
-
-  activity->answers["isAppInviteDialogCanShow"] = true;
-  computer->balloon->onClicked();
-  closeFront();
-  EXPECT_TRUE(manager.isEmpty());
-  ASSERT_FALSE(activity->calls.empty());
-  EXPECT_EQ(activity->calls.back(), "showAppInviteDialog " + InteractionFbDesktop::appLink + " " +
-                                        InteractionFbDesktop::previewImageUrl);
+  const std::string savedLink = InteractionFbDesktop::appLink, savedPicture = InteractionFbDesktop::previewImageUrl;
+  struct Case {
+    std::string link, picture;
+    bool serviceCanShow, invites;
+  };
+  // An empty link (the default build's) means the game has no page to invite
+  // to: the invitation is not offered even where the service could show one.
+  for (const Case& c : {Case{"", "", true, false}, Case{"", "", false, false},
+                        Case{"https://invite.test/game", "https://invite.test/p.png", false, false},
+                        Case{"https://invite.test/game", "https://invite.test/p.png", true, true},
+                        Case{"https://invite.test/game", "", true, true}}) {
+    SCOPED_TRACE(c.link + (c.serviceCanShow ? " can show" : " cannot show"));
+    InteractionFbDesktop::appLink = c.link;
+    InteractionFbDesktop::previewImageUrl = c.picture;
+    activity->answers["isAppInviteDialogCanShow"] = c.serviceCanShow;
+    activity->calls.clear();
+    computer->balloon->onClicked();
+    EXPECT_EQ(frontTitle(), "School Computer");
+    EXPECT_EQ(frontText(), "This is not the computer I'm looking for...\nMaybe I still could use it for something.");
+    closeFront();
+    const bool invited = !activity->calls.empty() && activity->calls.back().rfind("showAppInviteDialog", 0) == 0;
+    EXPECT_EQ(invited, c.invites);
+    if (c.invites) {
+      EXPECT_TRUE(manager.isEmpty());
+      EXPECT_EQ(activity->calls.back(), "showAppInviteDialog " + c.link + " " + c.picture);
+    } else {
+      EXPECT_EQ(frontText(), "Snap! There is no Internet here.");
+      closeFront();
+    }
+  }
+  InteractionFbDesktop::appLink = savedLink;
+  InteractionFbDesktop::previewImageUrl = savedPicture;
 }
 
 TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineOpenTheirWindowsAndNeverGetUsedUp) {
