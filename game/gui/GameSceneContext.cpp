@@ -267,6 +267,9 @@ void GameSceneContext::onPlayerDeath() {
 
 void GameSceneContext::showLevelClear() {
   if (gameOverSequence) return;
+  runOver = true;
+  runWon = true;
+  onRunOver();
   // The world stops at once; no window is left to return to the game.
   stateMachine.changeState(pausedState);
   if (messageManager) messageManager->popMessage();
@@ -274,8 +277,11 @@ void GameSceneContext::showLevelClear() {
 }
 
 void GameSceneContext::showResults(bool won) {
-  runOver = true;
-  runWon = won;
+  if (!runOver) {
+    runOver = true;
+    runWon = won;
+    onRunOver();
+  }
   if (bottomHud) {
     bottomHud->hideLevel = 1;
     bottomHud->updateButtons();

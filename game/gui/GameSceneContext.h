@@ -86,6 +86,9 @@ class GameSceneContext : public LevelContext {
   int leaveTarget = 0;
   // Fired with the floor the player now stands on; 0 when the run starts.
   Event<void(int)> onFloorChange;
+  // Fired when the results take over (she died or left the building),
+  // before the results are built.
+  Event<void()> onRunOver;
 
  protected:
   // The developer scenes stand in for a run played this far.
