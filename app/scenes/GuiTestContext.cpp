@@ -52,5 +52,14 @@ void GuiTestContext::init() {
       if (getLevel()) getLevel()->killCount = 25;
       data->damage(data->life);
       break;
+    case Screen::Win:
+      // As if she had climbed to the target computer and taken its disk.
+      if (getLevel()) getLevel()->killCount = 25;
+      data->reward(137, 0);
+      setRunProgress(5, 754.0f);
+      if (auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(game->getPlayerData()))
+        ++stored->deathDisks;
+      messages->pushConfirmExitGuiLevelClear();
+      break;
   }
 }

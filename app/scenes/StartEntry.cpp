@@ -44,6 +44,8 @@ const std::vector<StartScene>& startScenes() {
        isA<GuiTestContext>},
       {"gameover", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::GameOver); },
        isA<GuiTestContext>},
+      {"win", [] { return std::make_shared<GuiTestContext>(GuiTestContext::Screen::Win); },
+       isA<GuiTestContext>},
   };
   return scenes;
 }

@@ -27,11 +27,14 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/drawing/InteractionBalloon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameItemButton.h"
+#include "game/gui/windows/GameConfirmDialog.h"
+#include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameGuiLocker.h"
 #include "game/gui/windows/GameGuiSoda.h"
 #include "game/level/Camera.h"
@@ -61,8 +64,11 @@ constexpr Vec2f kStartButton{176.0f, 88.0f};
 constexpr Vec2f kWindowCentre{120.0f, 175.0f};
 // Frames between the menu's steps: the buttons arrive with a short animation.
 constexpr std::uint64_t kMenuWait = 75;
-// Frames to let the end of a run show before the program ends.
+// Frames to let the main menu show after the run before the program ends.
 constexpr std::uint64_t kEndFrames = 150;
+// Frames after the outcome in which the results must have been left (the
+// game over takes about 6 s before its buttons show, the count-up a few more).
+constexpr std::uint64_t kEndLimit = 60 * 60;
 // A zombie this close (pixels, to its feet) is slashed.
 constexpr float kSlashReach = 160.0f;
 // While the sword recharges, zombies closer than this are backed away from.
@@ -233,6 +239,13 @@ void AutoPlayer::update() {
   if (finished_) return;
   const RunStatus& run = monitor_.status();
   if (run.outcome != RunOutcome::Running || run.ended) {
+    if (!outcomeAt_) outcomeAt_ = frame_;
+    GameSceneContext* game = run.ended ? nullptr : RunMonitor::runningGame();
+    if (game && frame_ - outcomeAt_ < kEndLimit) {
+      if (frame_ >= busyUntil_) playEnd(*game);
+      return;
+    }
+    if (game && !endAt_) engine::logWarning("autoplay", "the run's results did not end; stopping");
     if (!endAt_) endAt_ = frame_ + kEndFrames;
     if (frame_ >= endAt_) finished_ = true;
     return;
@@ -789,6 +802,34 @@ void AutoPlayer::playWindow(GameSceneContext& game) {
     if (engine::logTrace()) engine::logTraceLine("autoplay", "closing the locker with \"Finish\"");
     tapWidget(locker->getFinishButton());
   }
+}
+
+void AutoPlayer::playEnd(GameSceneContext& game) {
+  if (plugin_Morvalen::GameGameOverSequence* results = game.getGameOverSequence()) {
+    // The results: "MAIN MENU" once it shows, tapped again if it did not take.
+    vexlo::ButtonVexlo* menu = results->getMainMenuButton();
+    if (menu && menu->isVisible() && frame_ - frameOfLastWindowTap_ > kWindowTapGap) {
+      if (engine::logTrace()) engine::logTraceLine("autoplay", "the results: \"MAIN MENU\"");
+      tapWidget(menu);
+      frameOfLastWindowTap_ = frame_;
+    }
+    return;
+  }
+  if (game.getStateMachine().getCurrentState() != game.getMessageState()) return;
+  plugin_Morvalen::GuiMessageManager* messages = game.getMessageManager();
+  auto* confirm = dynamic_cast<plugin_Morvalen::GameConfirmDialog*>(messages ? messages->front() : nullptr);
+  if (!confirm) {
+    playWindow(game);
+    return;
+  }
+  if (confirm != window_) {
+    window_ = confirm;
+    windowAt_ = frame_;
+  }
+  if (frame_ - windowAt_ < kWindowOpening || frame_ - frameOfLastWindowTap_ < kWindowTapGap) return;
+  if (engine::logTrace()) engine::logTraceLine("autoplay", "\"" + confirm->title + "\": \"Ok\"");
+  tapWidget(confirm->getConfirmButton());
+  frameOfLastWindowTap_ = frame_;
 }
 
 void AutoPlayer::shop(plugin_Morvalen::GameGuiSoda& soda) {

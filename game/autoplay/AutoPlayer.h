@@ -11,8 +11,12 @@
 // backs away from them while the sword recharges, buys food and drinks at the
 // vending machines it passes while it has the gold, opens the red locker
 // once, eats and drinks from the bag when hurt, closes the windows that
-// open, and taps the target computer on the top floor. It is finished once the run has an
-// outcome (or it made no progress for too long: stuck).
+// open, and taps the target computer on the top floor. Once the run has an
+// outcome it plays to its end as a player does: it closes the target's
+// messages, answers "Leave building?" with "Ok", waits for the results (of
+// a won or a lost run) and taps "MAIN MENU"; it is finished shortly after
+// the menu is back (or when the end does not come, or it made no progress
+// for too long: stuck).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -100,6 +104,8 @@ class AutoPlayer {
   // A window is up: plays the vending machine and the locker through their
   // buttons, closes every other window with a tap.
   void playWindow(GameSceneContext& game);
+  // After the outcome: the windows, "Ok" in "Leave building?", "MAIN MENU".
+  void playEnd(GameSceneContext& game);
   void shop(vexlo::plugin_Morvalen::GameGuiSoda& soda);
   // A tap on the middle of a widget, wherever the window put it.
   void tapWidget(const engine::Widget* widget);
@@ -170,6 +176,7 @@ class AutoPlayer {
   std::uint64_t busyUntil_ = 0;  // frames of a stroke or tap still being played
   std::uint64_t lastTap_ = 0;
   std::uint64_t endAt_ = 0;
+  std::uint64_t outcomeAt_ = 0;  // the frame the run got its outcome
   int menuStep_ = 0;
   std::uint64_t menuAt_ = 0;
   // Progress: the last frame anything moved the run on.

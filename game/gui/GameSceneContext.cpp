@@ -250,6 +250,7 @@ void GameSceneContext::init() {
     if (PlayerPersistentData_Morvalen* stored = storedData()) stored->runExitFlag = on;
   };
   messageManager->requestLeaveToMenu = [this] { requestLeave(); };
+  messageManager->showLevelClear = [this] { showLevelClear(); };
   messageManager->init(this, kMessageOrder);
 
   // As if she had walked in: what the first room starts on entry starts now.
@@ -343,6 +344,26 @@ void GameSceneContext::checkFloorChange() {
 
 void GameSceneContext::onPlayerDeath() {
   if (gameOverSequence) return;
+  showResults(false);
+}
+
+void GameSceneContext::showLevelClear() {
+  if (gameOverSequence) return;
+  runOver = true;
+  runWon = true;
+  onRunOver();
+  // The world stops at once; no window is left to return to the game.
+  stateMachine.changeState(pausedState);
+  if (messageManager) messageManager->popMessage();
+  showResults(true);
+}
+
+void GameSceneContext::showResults(bool won) {
+  if (!runOver) {
+    runOver = true;
+    runWon = won;
+    onRunOver();
+  }
   if (bottomHud) {
     bottomHud->hideLevel = 1;
     bottomHud->updateButtons();
@@ -351,7 +372,8 @@ void GameSceneContext::onPlayerDeath() {
   const int kills = level ? level->killCount : 0;
   PlayerPersistentData_Morvalen* stored = storedData();
   const int previousRecord = stored ? stored->getKillRecord() : 0;
-  engine::logInfo("game", "she is dead: " + std::to_string(kills) + " kills, the record was " +
+  engine::logInfo("game", std::string(won ? "she left the building: " : "she is dead: ") +
+                              std::to_string(kills) + " kills, the record was " +
                               std::to_string(previousRecord));
 
   using vexlo::plugin_Morvalen::GameGameOverSequence;
@@ -369,6 +391,12 @@ void GameSceneContext::onPlayerDeath() {
   gameOverSequence->highlightPicture = "GUI/guiBoxHighlight.png";
   gameOverSequence->killCount = kills;
   gameOverSequence->previousRecord = previousRecord;
+  gameOverSequence->won = won;
+  gameOverSequence->floorReached = highestFloor;
+  gameOverSequence->goldEarned = playerData ? playerData->goldEarned : 0;
+  gameOverSequence->seconds = static_cast<int>(runSeconds);
+  gameOverSequence->deathDisks = stored ? stored->deathDisks : 0;
+  gameOverSequence->seed = std::to_string(seed);
   // The record is raised only after the sequence has read the old one.
   if (stored) stored->setNewZombieKillRecord(kills);
   // The results screen's leaderboard lists this run already.
@@ -388,13 +416,21 @@ void GameSceneContext::onPlayerDeath() {
 void GameSceneContext::recordRun() {
   if (runRecorded || !level) return;
   runRecorded = true;
+  vexlo::GameSocialManager::RunReport run;
+  run.kills = level->killCount;
+  run.floor = highestFloor;
+  run.seed = std::to_string(seed);
+  run.won = runWon;
+  run.seconds = static_cast<int>(runSeconds);
+  run.gold = playerData ? playerData->goldEarned : 0;
   if (vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager())
-    social->addRunGMSLeaderBoard(morvalen::settings::kLeaderboardId, level->killCount, highestFloor,
-                                 std::to_string(seed));
+    social->addRunGMSLeaderBoard(morvalen::settings::kLeaderboardId, run);
 }
 
 void GameSceneContext::update(float dt) {
   if (leaveRequested) leave();
+  // The run's clock: game time, windows included, "pausedState" not.
+  if (!runOver && level && stateMachine.getCurrentState() != pausedState) runSeconds += dt;
   stateMachine.update(dt);
   showFloorPreset();
   if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();

@@ -60,6 +60,10 @@ class GameSceneContext : public LevelContext {
   const vexlo::plugin_Morvalen::FloorMapRecord* getMapRecord() const { return mapRecord.get(); }
   vexlo::plugin_Morvalen::Lessons* getLessons() const { return lessons.get(); }
   std::shared_ptr<vexlo::plugin_Morvalen::FloorMapWindow> getMapWindow() const { return mapWindow.lock(); }
+  // "Ok" in "Leave building?": the world stops, the dialog closes and the
+  // won run's results play (the game-over sequence's, as a win); the run is
+  // left from their "MAIN MENU".
+  void showLevelClear();
   // Quitting mid-run keeps what leaving the run keeps: gold, items and the
   // kill record, with the record sent to the leaderboard once.
   bool saveOnQuit() override;
@@ -73,6 +77,11 @@ class GameSceneContext : public LevelContext {
   vexlo::plugin_Morvalen::GameGameOverSequence* getGameOverSequence() const { return gameOverSequence.get(); }
   // The highest floor she reached in this run.
   int getHighestFloor() const { return highestFloor; }
+  // Game time of the run so far, without "pausedState"; it stops when she
+  // dies or leaves the building.
+  float getRunSeconds() const { return runSeconds; }
+  // She left the building with the target found.
+  bool isRunWon() const { return runWon; }
   vexlo::plugin_Morvalen::TopHud* getTopHud() const { return topHud.get(); }
   vexlo::plugin_Morvalen::BottomHud* getBottomHud() const { return bottomHud.get(); }
   vexlo::GameStateMachine& getStateMachine() { return stateMachine; }
@@ -88,12 +97,24 @@ class GameSceneContext : public LevelContext {
   int leaveTarget = 0;
   // Fired with the floor the player now stands on; 0 when the run starts.
   Event<void(int)> onFloorChange;
+  // Fired when the results take over (she died or left the building),
+  // before the results are built.
+  Event<void()> onRunOver;
+
+ protected:
+  // The developer scenes stand in for a run played this far.
+  void setRunProgress(int floorReached, float seconds) {
+    highestFloor = floorReached;
+    runSeconds = seconds;
+  }
 
  private:
   void leave();
   // What leaving the run saves, flushed; false when it could not be written.
   bool saveRun();
   void onPlayerDeath();
+  // The results of a lost or a won run: the sequence, the record and the board.
+  void showResults(bool won);
   void checkFloorChange();
   void showFloorPreset();
   static PlayerPersistentData_Morvalen* storedData();
@@ -125,6 +146,9 @@ class GameSceneContext : public LevelContext {
   std::shared_ptr<void> mainMenuToken;
   bool runRecorded = false;
   int highestFloor = 0;
+  float runSeconds = 0.0f;
+  bool runOver = false;
+  bool runWon = false;
   std::unique_ptr<vexlo::plugin_Morvalen::TopHud> topHud;
   std::unique_ptr<vexlo::plugin_Morvalen::BottomHud> bottomHud;
   // Keys and a gamepad, as touches.

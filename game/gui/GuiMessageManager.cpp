@@ -157,12 +157,16 @@ void GuiMessageManager::pushConfirm(const std::string& title, const std::string&
 }
 
 void GuiMessageManager::pushConfirmExitGuiLevelClear() {
-  // "Ok" does not pop: the run is torn down while the dialog is still in front.
+  // "Ok" does not pop: the results (or the run's end) take over while the
+  // dialog is still in front.
   pushConfirm(
       "Leave building?", "I already found\nwhat I was looking for.",
       [this] {
         if (setRunExitFlag) setRunExitFlag(true);
-        if (requestLeaveToMenu) requestLeaveToMenu();
+        if (showLevelClear)
+          showLevelClear();
+        else if (requestLeaveToMenu)
+          requestLeaveToMenu();
       },
       [this] {
         if (GameSoundManager* sound = GameEngine::instance()->getSoundManager())

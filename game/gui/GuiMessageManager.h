@@ -73,11 +73,14 @@ class GuiMessageManager {
   // What the manager needs of the game scene context, handed over by it:
   // its state machine (a push changes it to "messageState"), the run's
   // player data (the inventory is saved when the last window closes), and
-  // the two ways a leave dialog acts on the run.
+  // the ways a leave dialog acts on the run. "Ok" in "Leave building?"
+  // calls showLevelClear (the won run's results) while the dialog is still
+  // the front window; without it, it leaves for the main menu.
   GameStateMachine* stateMachine = nullptr;
   PlayerData* playerData = nullptr;
   std::function<void(bool)> setRunExitFlag;
   std::function<void()> requestLeaveToMenu;
+  std::function<void()> showLevelClear;
 
  private:
   void pushConfirm(const std::string& title, const std::string& text, std::function<void()> onOk,

@@ -702,6 +702,23 @@ TEST(MorvalenRunTest, TheBotPlaysIntoTheRunWithoutTouchingThePlayersStoredData) 
   std::filesystem::remove_all(dir);
 }
 
+// After the outcome the bot plays the run to its end: the game over's
+// results, then "MAIN MENU"; the program ends on the menu, the run listed.
+TEST(MorvalenRunTest, TheBotTapsMainMenuOnTheResultsAndEndsOnTheMenu) {
+  const auto dir = scratch("bot-results");
+  std::filesystem::remove_all(dir);
+  const Result r = run("--headless --scene gameover --autoplay --json --trace --data-dir " + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string json = jsonLine(r.output);
+  EXPECT_EQ(field(json, "outcome"), "\"died\"") << json;
+  EXPECT_EQ(field(json, "scene"), "\"menu\"") << json;
+  EXPECT_EQ(count(r.output, "the results: \"MAIN MENU\""), 1u) << r.output;
+  EXPECT_EQ(count(r.output, "leaving the run: 25 kills"), 1u) << r.output;
+  EXPECT_NE(readFile(dir / "leaderboard.txt").find("\t25\t0\t20261224\tlost\t"), std::string::npos)
+      << readFile(dir / "leaderboard.txt");
+  std::filesystem::remove_all(dir);
+}
+
 // The bot takes the drink a locker holds near its way and drinks it through
 // the item button of the bottom HUD once she is hurt: the summary counts it.
 // (Seed 46 passes two such lockers by frame 2100 and she is bitten soon

@@ -47,13 +47,20 @@ std::shared_ptr<DesktopActivity> DesktopActivity::define(DesktopJavaBridge& brid
                                                         std::get<std::int32_t>(args[1]));
                               return false;
                             });
-  bridge.defineStaticMethod(cls, "sendRunToGmsLeaderboard", "(Ljava/lang/String;IILjava/lang/String;)V",
+  // (id, kills, floor reached, seed, won 0 or 1, seconds, gold earned); a
+  // negative time or gold is unknown.
+  bridge.defineStaticMethod(cls, "sendRunToGmsLeaderboard", "(Ljava/lang/String;IILjava/lang/String;III)V",
                             [self](const std::vector<JavaArgument>& args) {
                               DesktopLeaderboard::Run run;
                               run.date = DesktopLeaderboard::currentDate();
                               run.kills = std::get<std::int32_t>(args[1]);
                               run.floor = std::get<std::int32_t>(args[2]);
                               run.seed = std::get<std::string>(args[3]);
+                              run.won = std::get<std::int32_t>(args[4]) != 0;
+                              if (const std::int32_t seconds = std::get<std::int32_t>(args[5]); seconds >= 0)
+                                run.seconds = seconds;
+                              if (const std::int32_t gold = std::get<std::int32_t>(args[6]); gold >= 0)
+                                run.gold = gold;
                               self->leaderboard_.recordRun(std::get<std::string>(args[0]), std::move(run));
                               return false;
                             });

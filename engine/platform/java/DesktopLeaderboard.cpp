@@ -33,7 +33,18 @@ bool usableField(std::string_view text) {
          text.find('\0') == std::string_view::npos;
 }
 
-// "run\t<id>\t<date>\t<kills>\t<floor>\t<seed>"; the caller has seen "run\t".
+// An optional count: empty reads as unknown.
+bool parseOptional(std::string_view text, std::optional<int>& value) {
+  if (text.empty()) {
+    value.reset();
+    return true;
+  }
+  value = parseScore(text);
+  return value.has_value();
+}
+
+// A run line of six or of nine (or more) fields, as the header describes;
+// the caller has seen "run\t".
 bool parseRunLine(std::string_view line, std::string& id, DesktopLeaderboard::Run& run) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -44,19 +55,24 @@ bool parseRunLine(std::string_view line, std::string& id, DesktopLeaderboard::Ru
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  if (fields.size() != 6 || !usableId(fields[1])) return false;
+  if ((fields.size() != 6 && fields.size() < 9) || !usableId(fields[1])) return false;
   const std::optional<int> kills = parseScore(fields[3]);
   const std::optional<int> floor = parseScore(fields[4]);
   if (!kills || !floor) return false;
   id = std::string(fields[1]);
-  run = {std::string(fields[2]), *kills, *floor, std::string(fields[5])};
-  return true;
+  run = {std::string(fields[2]), *kills, *floor, std::string(fields[5]), false, std::nullopt, std::nullopt};
+  if (fields.size() == 6) return true;  // written before won, time and gold were kept
+  if (fields[6] != "won" && fields[6] != "lost") return false;
+  run.won = fields[6] == "won";
+  return parseOptional(fields[7], run.seconds) && parseOptional(fields[8], run.gold);
+}
+
+std::string optionalText(const std::optional<int>& value) {
+  return value ? std::to_string(*value) : std::string();
 }
 
 void insertRun(std::vector<DesktopLeaderboard::Run>& runs, DesktopLeaderboard::Run run) {
-  const auto at =
-      std::upper_bound(runs.begin(), runs.end(), run.kills,
-                       [](int kills, const DesktopLeaderboard::Run& r) { return kills > r.kills; });
+  const auto at = std::upper_bound(runs.begin(), runs.end(), run, &DesktopLeaderboard::ranksAbove);
   runs.insert(at, std::move(run));
   if (runs.size() > DesktopLeaderboard::kMaxRuns) runs.resize(DesktopLeaderboard::kMaxRuns);
 }
@@ -135,6 +151,13 @@ bool DesktopLeaderboard::recordRun(const std::string& leaderboardId, Run run) {
   return save();
 }
 
+bool DesktopLeaderboard::ranksAbove(const Run& a, const Run& b) {
+  if (a.kills != b.kills) return a.kills > b.kills;
+  if (a.floor != b.floor) return a.floor > b.floor;
+  // "YYYY-MM-DD HH:MM" sorts by time as text.
+  return a.date < b.date;
+}
+
 const std::vector<DesktopLeaderboard::Run>& DesktopLeaderboard::runs(const std::string& leaderboardId) const {
   static const std::vector<Run> none;
   const auto it = runs_.find(leaderboardId);
@@ -183,7 +206,8 @@ bool DesktopLeaderboard::save() {
   for (const auto& [id, list] : runs_)
     for (const Run& run : list)
       text += "run\t" + id + "\t" + run.date + "\t" + std::to_string(run.kills) + "\t" +
-              std::to_string(run.floor) + "\t" + run.seed + "\n";
+              std::to_string(run.floor) + "\t" + run.seed + "\t" + (run.won ? "won" : "lost") + "\t" +
+              optionalText(run.seconds) + "\t" + optionalText(run.gold) + "\n";
   if (!atomicWriteFile(file_, text, &error)) {
     logError("leaderboard", "cannot write " + file_.string() + ": " + error);
     return false;

@@ -3,9 +3,14 @@
 // leaderboard, kept in one small text file ("<leaderboard id>\t<score>" a
 // line) and replaced atomically on every change. The same file keeps the
 // best runs of each board, one line each:
-//   "run\t<leaderboard id>\t<date>\t<kills>\t<floor>\t<seed>"
-// (the seed may be empty). Files from before the runs were kept have only
-// the score lines and read as boards without runs.
+//   "run\t<leaderboard id>\t<date>\t<kills>\t<floor>\t<seed>\t<won>\t<seconds>\t<gold>"
+// where the seed may be empty, <won> is "won" or "lost", <seconds> the run's
+// length in whole seconds and <gold> the gold it earned (either empty when
+// unknown). Lines of six fields (up to the seed) come from before the last
+// three were kept and read as lost runs of unknown time and gold; fields
+// after the ninth are left to later versions and ignored. Files from before
+// the runs were kept have only the score lines and read as boards without
+// runs.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -38,11 +43,17 @@ class DesktopLeaderboard {
     int kills = 0;
     int floor = 0;     // the highest floor reached
     std::string seed;  // empty when the run had none
+    bool won = false;  // she found the target and left the building
+    std::optional<int> seconds;  // the run's length; unknown for older runs
+    std::optional<int> gold;     // the gold it earned; unknown for older runs
   };
-  // The best runs kept per board, most kills first.
+  // The best runs kept per board: most kills first, then the higher floor
+  // reached, then the earlier date (of two equal runs the one listed first
+  // stays ahead).
   static constexpr std::size_t kMaxRuns = 10;
-  // Lists the run among the best of its board (ties keep the older run
-  // first) and writes the file. False when the id or a text field is
+  // True when `a` ranks above `b` by the order above.
+  static bool ranksAbove(const Run& a, const Run& b);
+  // Lists the run among the best of its board and writes the file. False when the id or a text field is
   // unusable (a tab or line break) or the file could not be written.
   bool recordRun(const std::string& leaderboardId, Run run);
   // Empty for a board without runs.

@@ -21,6 +21,7 @@ void PlayerData::init() {
   maxLife = 100.0f;
   const PlayerPersistentData_Morvalen* stored = storedData();
   gold = stored ? stored->gold : 0;
+  goldEarned = 0;
 
   sword = std::make_unique<PlayerSword>();
 
@@ -91,6 +92,7 @@ void PlayerData::connectZombieDeath(Level* level) {
 
 void PlayerData::reward(int goldValue, int expValue) {
   gold += goldValue;
+  goldEarned += goldValue;
   if (PlayerPersistentData_Morvalen* stored = storedData()) stored->gold = gold;
   onGoldChanged();
   if (sword) {

@@ -54,6 +54,8 @@ class PlayerData {
   Event<void()> onLifeChanged;
   Event<void()> onDeath;
   int gold = 0;
+  // The gold the rewards of this run paid, whatever was spent since.
+  int goldEarned = 0;
   std::shared_ptr<void> zombieDeathToken;
   float life = 100.0f;
   float maxLife = 100.0f;

@@ -51,8 +51,10 @@ class ArchitectFirstRoom : public Architect {
   std::shared_ptr<void> attackLessonToken;
   std::shared_ptr<void> messageEnterToken;
   std::shared_ptr<void> messageExitToken;
-  // Her death ends the lessons: the game-over sequence has the screen.
+  // Her death ends the lessons: the game-over sequence has the screen; so
+  // does the end of a won run.
   std::shared_ptr<void> deathToken;
+  std::shared_ptr<void> runOverToken;
   std::shared_ptr<vexlo::plugin_Morvalen::GameTutorial> tutorial;
   // Last, so it goes first: takes the tutorial down with the architect.
   std::shared_ptr<void> teardownToken;

@@ -78,12 +78,12 @@ void GameSocialManager::addScoreGMSLeaderBoard(std::string leaderboardId, int sc
                           {std::move(leaderboardId), score});
 }
 
-void GameSocialManager::addRunGMSLeaderBoard(std::string leaderboardId, int kills, int floor,
-                                             std::string seed) {
+void GameSocialManager::addRunGMSLeaderBoard(std::string leaderboardId, const RunReport& run) {
   engine::logDebug(kTag, "sendRunToGmsLeaderboard");
   bridge().callStaticVoid(AppActivityClassName, "sendRunToGmsLeaderboard",
-                          "(Ljava/lang/String;IILjava/lang/String;)V",
-                          {std::move(leaderboardId), kills, floor, std::move(seed)});
+                          "(Ljava/lang/String;IILjava/lang/String;III)V",
+                          {std::move(leaderboardId), run.kills, run.floor, run.seed, run.won ? 1 : 0,
+                           run.seconds, run.gold});
 }
 
 void GameSocialManager::update(float) {

@@ -38,10 +38,17 @@ class GameSocialManager {
   void connectToGMS();
   void showGMSLeaderBoard(std::string leaderboardId);
   void addScoreGMSLeaderBoard(std::string leaderboardId, int score);
-  // One finished run for the local board of best runs: its kills, the
-  // highest floor reached and its seed (empty when it has none). Only the
-  // desktop activity has this method; elsewhere the call does nothing.
-  void addRunGMSLeaderBoard(std::string leaderboardId, int kills, int floor, std::string seed);
+  // One finished run for the local board of best runs. Only the desktop
+  // activity has this method; elsewhere the call does nothing.
+  struct RunReport {
+    int kills = 0;
+    int floor = 0;     // the highest floor reached
+    std::string seed;  // empty when it has none
+    bool won = false;  // she found the target and left the building
+    int seconds = -1;  // the run's length; negative when unknown
+    int gold = -1;     // the gold it earned; negative when unknown
+  };
+  void addRunGMSLeaderBoard(std::string leaderboardId, const RunReport& run);
 
   // Fires the login events raised since the last update: success first.
   void update(float dt);

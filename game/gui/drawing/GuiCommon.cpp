@@ -1,5 +1,7 @@
 #include "game/gui/drawing/GuiCommon.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/scene/Director.h"
@@ -66,6 +68,18 @@ bool countTowards(int& shown, int target, float& accumulator) {
 void playClick() {
   if (GameSoundManager* sound = GameEngine::instance()->getSoundManager())
     sound->playSfx("sfx/coin1", false, 1.0f, 0.0f, 0.5f);
+}
+
+std::string clockText(int seconds) {
+  seconds = std::max(0, seconds);
+  const int hours = seconds / 3600;
+  const int minutes = seconds / 60 % 60;
+  char text[32];
+  if (hours > 0)
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", hours, minutes, seconds % 60);
+  else
+    std::snprintf(text, sizeof text, "%d:%02d", minutes, seconds % 60);
+  return text;
 }
 
 }  // namespace vexlo::plugin_Morvalen::gui

@@ -38,4 +38,7 @@ bool countTowards(int& shown, int target, float& accumulator);
 // "sfx/coin1" once at pitch 1, pan 0, gain 0.5: the sound of every GUI button.
 void playClick();
 
+// A run's length as a clock shows it: "0:07", "12:34", "1:02:03".
+std::string clockText(int seconds);
+
 }  // namespace vexlo::plugin_Morvalen::gui

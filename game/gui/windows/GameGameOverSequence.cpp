@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/ui/Layout.h"
 #include "game/core/GameEngine.h"
@@ -10,6 +12,7 @@
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
+#include "game/gui/hud/TopHud.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
 #include "game/objects/GameObjectData.h"
 #include "game/objects/GameSprite.h"
@@ -29,8 +32,9 @@ std::shared_ptr<GameGameOverSequence> GameGameOverSequence::create() {
 GameGameOverSequence::~GameGameOverSequence() = default;
 
 void GameGameOverSequence::init() {
-  phase = 0;
-  timer = 2.0f;
+  // A won run has no moment to watch the world go on: it fades at once.
+  phase = won ? 1 : 0;
+  timer = won ? 1.0f : 2.0f;
   mainMenuRequested = false;
 }
 
@@ -100,6 +104,7 @@ void GameGameOverSequence::update(float dt) {
         shownCount = 0;
         showCount(0);
         if (countText) countText->setVisible(true);
+        if (floorsText) floorsText->setVisible(true);
         phase = 4;
       }
       break;
@@ -111,6 +116,8 @@ void GameGameOverSequence::update(float dt) {
       if (shownCount >= killCount) {
         showCount(killCount);
         if (recordText) recordText->setVisible(true);
+        for (const auto& text : statTexts) text->setVisible(true);
+        if (seedText) seedText->setVisible(true);
         if (mainMenuButton) mainMenuButton->setVisible(true);
         if (leaderboardButton) leaderboardButton->setVisible(true);
         phase = 5;
@@ -122,31 +129,44 @@ void GameGameOverSequence::update(float dt) {
 }
 
 void GameGameOverSequence::buildResults() {
-  if (GameSoundManager* sound = GameEngine::instance()->getSoundManager())
+  // A won run has had the menu music since the target computer.
+  GameSoundManager* sound = GameEngine::instance()->getSoundManager();
+  if (sound && !(won && sound->getCurrentBGM() == "bgm/menu"))
     sound->fadeIn_BGM("bgm/menu", 0.0f, 0.0f, true, 0.5f);
 
+  // Tall enough for the full results: the title sits 10 px below its top.
   const engine::Size stage = gui::stageSize();
   if (panel) panel->removeFromParent();
   panel = engine::Layout::create(engine::Layout::Type::Vertical);
   panel->setAnchorPoint({0.5f, 0.5f});
   panel->setPosition(gui::stageCentre());
-  panel->setContentSize({stage.width, stage.height * 0.6f});
+  panel->setContentSize({stage.width, stage.height * 0.8f});
   panel->setTouchEnabled(false);
 
-  titleText = TextVexlo::create("GAME OVER", "sans-serif bold", 40, 2, {}, engine::TextHAlign::Center);
+  titleText = TextVexlo::create(won ? "MISSION COMPLETE" : "GAME OVER", "sans-serif bold", 40, 2, {},
+                                engine::TextHAlign::Center);
   titleText->setAnchorPoint({0.5f, 0.5f});
   // Fonts differ in width from machine to machine: the title never runs off the screen.
   const float titleWidth = titleText->contentSize().width;
   if (titleWidth > stage.width * 0.95f) titleText->setScale(stage.width * 0.95f / titleWidth);
-  gui::placeInColumn(*titleText, 20);
+  gui::placeInColumn(*titleText, 10);
   panel->addChild(titleText);
 
+  char buffer[64];
+  floorsText.reset();
+  if (won) {
+    std::snprintf(buffer, sizeof buffer, "%d  floors climbed", floorReached);
+    floorsText = gui::centredText(buffer, 14);
+    gui::placeInColumn(*floorsText, 20);
+    floorsText->setVisible(false);
+    panel->addChild(floorsText);
+  }
+
   countText = gui::centredText("", 14);
-  gui::placeInColumn(*countText, 25);
+  gui::placeInColumn(*countText, won ? 2 : 25);
   countText->setVisible(false);
   panel->addChild(countText);
 
-  char buffer[48];
   if (previousRecord < killCount) {
     recordText = gui::centredText("NEW RECORD!", 10);
     recordText->setTextColor({255, 138, 21});
@@ -159,6 +179,21 @@ void GameGameOverSequence::buildResults() {
   recordText->setVisible(false);
   panel->addChild(recordText);
 
+  statTexts.clear();
+  std::vector<std::string> stats;
+  if (!won) stats.push_back("floor reached: " + TopHud::floorName(floorReached));
+  stats.push_back("gold earned: " + std::to_string(goldEarned));
+  stats.push_back("time: " + gui::clockText(seconds));
+  if (won) stats.push_back("death disks: " + std::to_string(deathDisks));
+  for (const std::string& line : stats) {
+    auto text = gui::centredText(line, 10);
+    text->setTextColor({220, 220, 220});
+    gui::placeInColumn(*text, statTexts.empty() ? 10.0f : 2.0f);
+    text->setVisible(false);
+    panel->addChild(text);
+    statTexts.push_back(text);
+  }
+
   std::weak_ptr<GameObject> weak = self;
   auto button = [&](const std::string& label, float top) {
     auto made = ButtonVexlo::create(boxPicture, highlightPicture, label, 12, 2);
@@ -170,7 +205,7 @@ void GameGameOverSequence::buildResults() {
     panel->addChild(made);
     return made;
   };
-  leaderboardButton = button("LEADERBOARD", 50);
+  leaderboardButton = button("LEADERBOARD", 14);
   leaderboardButton->setClickCallback([weak](engine::Widget&) {
     if (auto sequence = std::static_pointer_cast<GameGameOverSequence>(weak.lock()))
       sequence->showLeaderboard();
@@ -182,6 +217,15 @@ void GameGameOverSequence::buildResults() {
     gui::playClick();
     sequence->onMainMenu();
   });
+  // Small, for a player who wants to share the run.
+  seedText.reset();
+  if (!seed.empty()) {
+    seedText = gui::centredText("seed " + seed, 8, 1);
+    seedText->setTextColor({150, 150, 150});
+    gui::placeInColumn(*seedText, 6);
+    seedText->setVisible(false);
+    panel->addChild(seedText);
+  }
   panel->doLayout();
   getNode()->addChild(panel, 0);
 

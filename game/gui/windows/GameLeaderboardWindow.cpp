@@ -63,7 +63,7 @@ bool GameLeaderboardWindow::presentDesktopBoard(const engine::DesktopLeaderboard
                                                 const std::string& leaderboardId) {
   std::vector<Entry> entries;
   for (const engine::DesktopLeaderboard::Run& run : board.runs(leaderboardId)) {
-    Entry entry{run.date, run.kills, run.floor, std::nullopt};
+    Entry entry{run.date, run.kills, run.floor, std::nullopt, run.won, run.seconds};
     if (!run.seed.empty()) entry.seed = run.seed;
     entries.push_back(std::move(entry));
   }
@@ -76,9 +76,47 @@ std::string GameLeaderboardWindow::rankLine(int rank, const Entry& entry) {
 }
 
 std::string GameLeaderboardWindow::detailLine(const Entry& entry) {
-  std::string line = entry.date;
-  if (entry.seed) line += "  seed " + *entry.seed;
-  return line;
+  std::string line = entry.won ? "won" : "lost";
+  if (entry.seconds) line += "  " + gui::clockText(*entry.seconds);
+  return line + "  " + entry.date;
+}
+
+std::string GameLeaderboardWindow::seedLine(const Entry& entry) {
+  return entry.seed ? "seed " + *entry.seed : std::string();
+}
+
+void GameLeaderboardWindow::showEntries(const std::vector<Entry>& entries) {
+  if (!list) return;
+  list->innerContainer().removeAllChildren();
+  lines.clear();
+  const float width = list->contentSize().width;
+  float contentHeight = 6.0f;
+  auto addLine = [&](const std::string& text, float size, engine::Color3B colour, float top) {
+    auto line = gui::centredText(text, size);
+    line->setTextColor(colour);
+    gui::placeInColumn(*line, top);
+    list->addContent(line);
+    contentHeight += line->contentSize().height + top;
+    lines.push_back(line);
+  };
+  if (entries.empty()) {
+    addLine("No runs yet.", 12, {255, 255, 255}, 10);
+  } else {
+    int rank = 1;
+    for (const Entry& entry : entries) {
+      addLine(rankLine(rank, entry), 12,
+              rank == 1 ? engine::Color3B{255, 138, 21} : engine::Color3B{255, 255, 255},
+              rank == 1 ? 6.0f : 8.0f);
+      // A won run stands out in gold.
+      addLine(detailLine(entry), 8, entry.won ? engine::Color3B{255, 186, 0} : engine::Color3B{170, 170, 170},
+              1);
+      if (entry.seed) addLine(seedLine(entry), 8, {170, 170, 170}, 0);
+      ++rank;
+    }
+  }
+  list->setInnerContainerSize({width, contentHeight});
+  list->doLayout();
+  list->jumpToTop();
 }
 
 void GameLeaderboardWindow::init() {
@@ -117,30 +155,7 @@ void GameLeaderboardWindow::init() {
   list->setBackgroundColor({0, 0, 0});
   list->setLayoutType(engine::Layout::Type::Vertical);
   gui::placeInColumn(*list, 8);
-  lines.clear();
-  float contentHeight = 6.0f;
-  auto addLine = [&](const std::string& text, float size, engine::Color3B colour, float top) {
-    auto line = gui::centredText(text, size);
-    line->setTextColor(colour);
-    gui::placeInColumn(*line, top);
-    list->addContent(line);
-    contentHeight += line->contentSize().height + top;
-    lines.push_back(line);
-  };
-  if (runs.empty()) {
-    addLine("No runs yet.", 12, {255, 255, 255}, 10);
-  } else {
-    int rank = 1;
-    for (const Entry& entry : runs) {
-      addLine(rankLine(rank, entry), 12,
-              rank == 1 ? engine::Color3B{255, 138, 21} : engine::Color3B{255, 255, 255},
-              rank == 1 ? 6.0f : 8.0f);
-      addLine(detailLine(entry), 8, {170, 170, 170}, 1);
-      ++rank;
-    }
-  }
-  list->setInnerContainerSize({w * 0.78f, contentHeight});
-  list->jumpToTop();
+  showEntries(runs);
   panel->addChild(list);
 
   closeButton = ButtonVexlo::create(boxPicture, highlightPicture, "Close", 12, 2);

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's leaderboard as a window of the game: over whatever scene is
 // running (the main menu or the results of a run), it lists the local best
-// runs with their date, kills, the floor reached and the seed, and closes on
+// runs with their kills, the floor reached, won or lost, the time, the date
+// and the seed, and closes on
 // "Close" or the back key. It takes every touch while it is open, so nothing
 // behind it reacts; screens that also listen to the back key ask isOpen().
 #include <memory>
@@ -36,6 +37,9 @@ class GameLeaderboardWindow : public GameObject {
     int floor = 0;
     // Runs recorded before seeds were kept have none.
     std::optional<std::string> seed;
+    bool won = false;
+    // The run's length; unknown for runs recorded before it was kept.
+    std::optional<int> seconds;
   };
 
   // Above every other layer of a scene.
@@ -60,9 +64,15 @@ class GameLeaderboardWindow : public GameObject {
   void update(float dt) override;
   void close();
 
-  // "1.  42 kills  3rd floor" and "2026-12-24 04:30  seed 1234".
+  // "1.  42 kills  3rd floor" and "won  12:34  2026-12-24 04:30" (the time
+  // left out when unknown); "seed 1234" below, when the run has one.
   static std::string rankLine(int rank, const Entry& entry);
   static std::string detailLine(const Entry& entry);
+  static std::string seedLine(const Entry& entry);
+
+  // Lists `entries` in the window's list, in their order, replacing what it
+  // showed ("No runs yet." for none).
+  void showEntries(const std::vector<Entry>& entries);
 
   std::vector<Entry> runs;
   std::optional<int> best;

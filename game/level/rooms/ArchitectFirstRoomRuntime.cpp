@@ -46,6 +46,7 @@ void ArchitectFirstRoom::watchPlayer() {
     messageEnterToken.reset();
     messageExitToken.reset();
     deathToken.reset();
+    runOverToken.reset();
     hideTutorial();
   });
 }
@@ -95,12 +96,20 @@ void ArchitectFirstRoom::onEntered() {
       hideTutorial();
     });
   }
+  if (context) {
+    runOverToken = context->onRunOver.registerObserver([this] {
+      messageEnterToken.reset();
+      messageExitToken.reset();
+      hideTutorial();
+    });
+  }
 }
 
 void ArchitectFirstRoom::onLeft() {
   messageEnterToken.reset();
   messageExitToken.reset();
   deathToken.reset();
+  runOverToken.reset();
   hideTutorial();
   GameSceneContext* context = runningContext();
   setItemButtonsHidden(context, false);

@@ -1,10 +1,13 @@
 // The end of a run: the six phases and their timers, the results screen with
-// its count-up and record line, the back key, "LEADERBOARD" through the
-// social service to the desktop board, and the leaderboard window itself.
+// its count-up, record line and the full results of a lost or a won run, the
+// back key, "LEADERBOARD" through the social service to the desktop board,
+// and the leaderboard window itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "game/core/services/GameSoundManager.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
+#include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
 #include "game/objects/GameObject.h"
@@ -162,6 +166,115 @@ TEST_F(GameOver, TheRecordLineTellsANewRecordFromTheOldOne) {
   }
 }
 
+std::vector<std::string> textsOf(const std::vector<std::shared_ptr<vexlo::TextVexlo>>& texts) {
+  std::vector<std::string> out;
+  for (const auto& text : texts) out.push_back(text->text());
+  return out;
+}
+
+TEST_F(GameOver, ALostRunsResultsTellTheFloorTheGoldAndTheTimeUnderTheCountAndTheSeedSmall) {
+  auto sequence = make(3, 10);
+  sequence->floorReached = 2;
+  sequence->goldEarned = 57;
+  sequence->seconds = 3725;
+  sequence->seed = "4711";
+  runUntil(*sequence, 4);
+  EXPECT_EQ(sequence->getTitleText()->text(), "GAME OVER");
+  EXPECT_EQ(sequence->getFloorsText(), nullptr);
+  EXPECT_EQ(textsOf(sequence->getStatTexts()),
+            (std::vector<std::string>{"floor reached: 2nd floor", "gold earned: 57", "time: 1:02:05"}));
+  ASSERT_NE(sequence->getSeedText(), nullptr);
+  EXPECT_EQ(sequence->getSeedText()->text(), "seed 4711");
+  // They come with the record, once the count is done, below it in this order.
+  for (const auto& text : sequence->getStatTexts()) EXPECT_FALSE(text->isVisible());
+  EXPECT_FALSE(sequence->getSeedText()->isVisible());
+  runUntil(*sequence, 5);
+  float above = sequence->getRecordText()->toWorldSpace({0, 0}).y;
+  for (const auto& text : sequence->getStatTexts()) {
+    EXPECT_TRUE(text->isVisible());
+    const float y = text->toWorldSpace({0, 0}).y;
+    EXPECT_LT(y, above) << text->text();
+    above = y;
+  }
+  EXPECT_TRUE(sequence->getSeedText()->isVisible());
+  // The seed in small type, under the buttons.
+  EXPECT_LT(sequence->getSeedText()->contentSize().height, sequence->getStatTexts()[0]->contentSize().height);
+  EXPECT_LT(sequence->getSeedText()->toWorldSpace({0, 0}).y,
+            sequence->getMainMenuButton()->toWorldSpace({0, 0}).y);
+  // Everything stays on the screen.
+  EXPECT_GE(sequence->getSeedText()->toWorldSpace({0, 0}).y, 0.0f);
+
+  auto noSeed = make(0, 0);
+  runUntil(*noSeed, 5);
+  EXPECT_EQ(noSeed->getSeedText(), nullptr);
+  EXPECT_EQ(textsOf(noSeed->getStatTexts()),
+            (std::vector<std::string>{"floor reached: Lobby", "gold earned: 0", "time: 0:00"}));
+}
+
+TEST_F(GameOver, AWonRunFadesAtOnceAndShowsMissionCompleteWithTheFloorsClimbedAndTheDeathDisks) {
+  auto sequence = GameGameOverSequence::create();
+  sequence->killCount = 12;
+  sequence->previousRecord = 12;
+  sequence->player = player;
+  sequence->floorLayer = floorLayer;
+  sequence->objectsLayer = objectsLayer;
+  sequence->won = true;
+  sequence->floorReached = 7;
+  sequence->goldEarned = 496;
+  sequence->seconds = 754;
+  sequence->deathDisks = 3;
+  sequence->seed = "42";
+  sequence->init();
+  tokens.push_back(sequence->onPlayerFaded.registerObserver([this] { ++faded; }));
+  // No pause in which the world goes on: the world fades over 1 s, she over 1.5 s.
+  EXPECT_EQ(sequence->getPhase(), 1);
+  EXPECT_NEAR(runUntil(*sequence, 3), 2.5f, 0.05f);
+  EXPECT_EQ(faded, 1);
+  // The sprites of the floor and the objects layers (the two it was given).
+  EXPECT_FALSE(sprites[0]->isVisible());
+  EXPECT_FALSE(sprites[2]->isVisible());
+  EXPECT_FALSE(player->isVisible());
+  sequence->update(kDt);
+  EXPECT_EQ(sequence->getTitleText()->text(), "MISSION COMPLETE");
+  // The title fits the screen whatever the font's width.
+  EXPECT_LE(sequence->getTitleText()->contentSize().width * sequence->getTitleText()->scaleX(),
+            240.0f * 0.95f + 0.5f);
+  ASSERT_NE(sequence->getFloorsText(), nullptr);
+  EXPECT_EQ(sequence->getFloorsText()->text(), "7  floors climbed");
+  EXPECT_FALSE(sequence->getFloorsText()->isVisible());
+  runUntil(*sequence, 4);
+  // The floors show with the count, which counts up as a lost run's does.
+  EXPECT_TRUE(sequence->getFloorsText()->isVisible());
+  EXPECT_EQ(sequence->getCountText()->text(), "0  zombies slashed");
+  EXPECT_GT(sequence->getFloorsText()->toWorldSpace({0, 0}).y, sequence->getCountText()->toWorldSpace({0, 0}).y);
+  sequence->update(kDt);
+  EXPECT_EQ(sequence->getCountText()->text(), "1  zombies slashed");
+  runUntil(*sequence, 5);
+  EXPECT_EQ(sequence->getCountText()->text(), "12  zombies slashed");
+  EXPECT_EQ(sequence->getRecordText()->text(), "previous record: 12");
+  EXPECT_EQ(textsOf(sequence->getStatTexts()),
+            (std::vector<std::string>{"gold earned: 496", "time: 12:34", "death disks: 3"}));
+  for (const auto& text : sequence->getStatTexts()) EXPECT_TRUE(text->isVisible());
+  EXPECT_EQ(sequence->getSeedText()->text(), "seed 42");
+  EXPECT_TRUE(sequence->getMainMenuButton()->isVisible());
+  EXPECT_TRUE(sequence->getLeaderboardButton()->isVisible());
+  EXPECT_GE(sequence->getSeedText()->toWorldSpace({0, 0}).y, 0.0f);
+
+  // A new record on a win reads as on a loss.
+  auto record = make(13, 12);
+  record->won = true;
+  record->init();
+  runUntil(*record, 5);
+  EXPECT_EQ(record->getRecordText()->text(), "NEW RECORD!");
+}
+
+TEST(ClockText, ARunsTimeReadsAsAClock) {
+  const std::pair<int, const char*> cases[] = {{0, "0:00"},      {7, "0:07"},        {60, "1:00"},
+                                               {754, "12:34"},   {3599, "59:59"},    {3600, "1:00:00"},
+                                               {3723, "1:02:03"}, {36000, "10:00:00"}, {-5, "0:00"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(gui::clockText(seconds), text) << seconds;
+}
+
 TEST_F(GameOver, ALargeCountGrowsByASixtiethOfWhatRemainsAndEndsWithStepsOfOne) {
   auto sequence = make(1000, 0);
   runUntil(*sequence, 4);
@@ -205,8 +318,10 @@ TEST_F(GameOver, MainMenuAndLeaderboardAreButtonsThatATapReaches) {
       engine::DesktopActivity::define(*bridge, vexlo::AppActivityClassName, dir / "board.txt",
                                       [](const std::string&, const std::string&) { return false; });
   activity->setShowBoard(&GameLeaderboardWindow::presentDesktopBoard);
-  activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, {"2026-12-20 21:15", 7, 2, "4711"});
-  activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, {"2026-12-21 08:02", 12, 3, ""});
+  engine::DesktopLeaderboard::Run lost{"2026-12-20 21:15", 7, 2, "4711", false, std::nullopt, std::nullopt};
+  engine::DesktopLeaderboard::Run won{"2026-12-21 08:02", 12, 6, "", true, 754, 300};
+  activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, lost);
+  activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, won);
   engine::JavaBridge::install(std::move(bridge));
 
   // Runs the engine's frames for the taps; made after the game scene is current.
@@ -229,8 +344,11 @@ TEST_F(GameOver, MainMenuAndLeaderboardAreButtonsThatATapReaches) {
   EXPECT_EQ(window->best, 12);
   std::vector<std::string> lines;
   for (const auto& line : window->getLines()) lines.push_back(line->text());
-  EXPECT_EQ(lines, (std::vector<std::string>{"1.  12 kills  3rd floor", "2026-12-21 08:02",
-                                             "2.  7 kills  2nd floor", "2026-12-20 21:15  seed 4711"}));
+  // Each run: kills and floor; won or lost, the time (when known) and the date; the seed.
+  EXPECT_EQ(lines, (std::vector<std::string>{"1.  12 kills  6th floor", "won  12:34  2026-12-21 08:02",
+                                             "2.  7 kills  2nd floor", "lost  2026-12-20 21:15", "seed 4711"}));
+  // A won run stands out.
+  EXPECT_NE(window->getLines()[1]->textColor(), window->getLines()[3]->textColor());
 
   // The back key closes the window only, on its next update.
   GameEngine::instance()->onBackKey();
@@ -254,9 +372,18 @@ TEST(LeaderboardWindow, AnEmptyBoardSaysSoAndOpeningAgainReplacesTheWindow) {
   ASSERT_NE(first, nullptr);
   ASSERT_EQ(first->getLines().size(), 1u);
   EXPECT_EQ(first->getLines()[0]->text(), "No runs yet.");
-  auto second = GameLeaderboardWindow::open({{"2026-12-24 04:00", 1, 0, std::nullopt}}, 1);
+  auto second = GameLeaderboardWindow::open({{"2026-12-24 04:00", 1, 0, std::nullopt, false, 65}}, 1);
   EXPECT_EQ(GameLeaderboardWindow::current(), second);
   EXPECT_EQ(second->getLines()[0]->text(), "1.  1 kill  Lobby");
+  EXPECT_EQ(second->getLines()[1]->text(), "lost  1:05  2026-12-24 04:00");
+  // The list can be filled again with other runs (another board's).
+  second->showEntries({{"2026-12-25 10:00", 9, 8, std::string("77"), true, 30},
+                       {"2026-12-26 10:00", 2, 1, std::nullopt, false, std::nullopt}});
+  std::vector<std::string> lines;
+  for (const auto& line : second->getLines()) lines.push_back(line->text());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1.  9 kills  8th floor", "won  0:30  2026-12-25 10:00", "seed 77",
+                                             "2.  2 kills  1st floor", "lost  2026-12-26 10:00"}));
+  EXPECT_EQ(second->getList()->innerContainer().children().size(), 5u);
   second->close();
   EXPECT_FALSE(GameLeaderboardWindow::isOpen());
 }

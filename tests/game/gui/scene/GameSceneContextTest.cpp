@@ -1,5 +1,7 @@
 // The run's context in process: what init builds from the stored entries,
-// the three states and the back key, and leaving, which saves and empties it.
+// the three states and the back key, the results of a lost and of a won run
+// with the line each leaves on the local board, and leaving, which saves and
+// empties it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include "engine/base/Paths.h"
+#include "engine/platform/java/DesktopActivity.h"
+#include "engine/platform/java/DesktopJavaBridge.h"
+#include "engine/platform/java/DesktopLeaderboard.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
@@ -18,17 +23,20 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/core/services/AppActivity.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
+#include "game/gui/windows/GameConfirmDialog.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameGuiSoda.h"
 #include "game/level/Level.h"
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
+#include "morvalen/GuiSettings.h"
 
 using vexlo::GameEngine;
 
@@ -214,6 +222,152 @@ TEST_F(GameSceneContextTest, DeathPlaysTheGameOverSequenceAndItsMainMenuLeavesWi
   // Leaving saves the record of the level's count as it stands.
   EXPECT_EQ(stored->getKillRecord(), 9);
   GameEngine::instance()->onBackKey();  // nothing is left to open a window in
+}
+
+// The local board the run reports to, in the test's folder.
+class RunResults : public GameSceneContextTest {
+ protected:
+  void SetUp() override {
+    GameSceneContextTest::SetUp();
+    auto bridge = std::make_unique<engine::DesktopJavaBridge>();
+    activity = engine::DesktopActivity::define(*bridge, vexlo::AppActivityClassName, dir / "board.txt",
+                                               [](const std::string&, const std::string&) { return false; });
+    engine::JavaBridge::install(std::move(bridge));
+  }
+  void TearDown() override {
+    engine::JavaBridge::install(nullptr);
+    activity.reset();
+    GameSceneContextTest::TearDown();
+  }
+  const std::vector<engine::DesktopLeaderboard::Run>& board() {
+    return activity->leaderboard().runs(morvalen::settings::kLeaderboardId);
+  }
+  // `frames` of play, each through the scene as the engine runs it.
+  void play(int frames) {
+    for (int i = 0; i < frames; ++i) scene->update(1.0f / 60);
+  }
+  vexlo::plugin_Morvalen::GameGameOverSequence* resultsShown(int limit = 900) {
+    auto* sequence = context->getGameOverSequence();
+    for (int i = 0; sequence && sequence->getPhase() < 5 && i < limit; ++i) scene->update(1.0f / 60);
+    return sequence;
+  }
+  static std::vector<std::string> texts(const vexlo::plugin_Morvalen::GameGameOverSequence& sequence) {
+    std::vector<std::string> out;
+    for (const auto& text : sequence.getStatTexts()) out.push_back(text->text());
+    return out;
+  }
+
+  std::shared_ptr<engine::DesktopActivity> activity;
+};
+
+TEST_F(RunResults, ALostRunShowsTheFloorTheGoldAndTheTimeAndIsListedAsLost) {
+  stored->setNewZombieKillRecord(3);
+  context->getLevel()->killCount = 5;
+  context->getPlayerData()->reward(40, 0);
+  play(150);  // 2.5 s
+  context->getPlayerData()->damage(100000);
+  const float at = context->getRunSeconds();
+  EXPECT_NEAR(at, 2.5f, 0.05f);
+  using vexlo::plugin_Morvalen::GameGameOverSequence;
+  GameGameOverSequence* sequence = resultsShown();
+  ASSERT_NE(sequence, nullptr);
+  ASSERT_EQ(sequence->getPhase(), 5);
+  // The clock stopped when she died, though the world ran on for a while.
+  EXPECT_EQ(context->getRunSeconds(), at);
+  EXPECT_EQ(sequence->getTitleText()->text(), "GAME OVER");
+  EXPECT_EQ(texts(*sequence),
+            (std::vector<std::string>{"floor reached: Lobby", "gold earned: 40", "time: 0:02"}));
+  ASSERT_NE(sequence->getSeedText(), nullptr);
+  EXPECT_EQ(sequence->getSeedText()->text(), "seed 20261223");
+
+  ASSERT_EQ(board().size(), 1u);
+  const engine::DesktopLeaderboard::Run& run = board()[0];
+  EXPECT_FALSE(run.won);
+  EXPECT_EQ(run.kills, 5);
+  EXPECT_EQ(run.floor, 0);
+  EXPECT_EQ(run.seconds, 2);
+  EXPECT_EQ(run.gold, 40);
+  EXPECT_EQ(run.seed, "20261223");
+  // Leaving lists it no second time.
+  GameEngine::instance()->onBackKey();
+  play(2);
+  EXPECT_EQ(context->getLevel(), nullptr);
+  EXPECT_EQ(board().size(), 1u);
+}
+
+TEST_F(RunResults, OkInLeaveBuildingStopsTheWorldAndShowsTheWonRunsResultsAndListsItAsAWin) {
+  using vexlo::plugin_Morvalen::GameConfirmDialog;
+  using vexlo::plugin_Morvalen::GameGameOverSequence;
+  stored->setNewZombieKillRecord(3);
+  stored->deathDisks = 2;
+  context->getLevel()->killCount = 5;
+  context->getPlayerData()->reward(40, 0);
+  play(130);
+  // What the target computer does: the disk, then the question.
+  ++stored->deathDisks;
+  context->getMessageManager()->pushConfirmExitGuiLevelClear();
+  play(60);  // read while the world waits: the clock goes on
+  auto* dialog = dynamic_cast<GameConfirmDialog*>(context->getMessageManager()->front());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->title, "Leave building?");
+  const vexlo::Vec2f at = context->getPlayer()->getPosition();
+  dialog->onConfirm();
+
+  // The dialog is gone, the world stopped, the run is not left yet.
+  EXPECT_EQ(state(), "pausedState");
+  EXPECT_TRUE(context->getMessageManager()->isEmpty());
+  EXPECT_FALSE(context->leaveRequested);
+  EXPECT_TRUE(context->isRunWon());
+  const float seconds = context->getRunSeconds();
+  EXPECT_NEAR(seconds, 190.0f / 60, 0.05f);
+  GameGameOverSequence* sequence = resultsShown();
+  ASSERT_NE(sequence, nullptr);
+  ASSERT_EQ(sequence->getPhase(), 5);
+  EXPECT_EQ(state(), "pausedState");
+  EXPECT_EQ(context->getRunSeconds(), seconds);
+  EXPECT_EQ(context->getPlayer()->getPosition().x, at.x);
+  EXPECT_EQ(context->getPlayer()->getPosition().y, at.y);
+  EXPECT_TRUE(sequence->won);
+  EXPECT_EQ(sequence->getTitleText()->text(), "MISSION COMPLETE");
+  EXPECT_EQ(sequence->getFloorsText()->text(), "0  floors climbed");
+  EXPECT_EQ(sequence->getCountText()->text(), "5  zombies slashed");
+  EXPECT_EQ(sequence->getRecordText()->text(), "NEW RECORD!");
+  EXPECT_EQ(texts(*sequence), (std::vector<std::string>{"gold earned: 40", "time: 0:03", "death disks: 3"}));
+  EXPECT_EQ(stored->getKillRecord(), 5);
+
+  // Listed on the board as a win when the results show, written to its file.
+  ASSERT_EQ(board().size(), 1u);
+  EXPECT_TRUE(board()[0].won);
+  EXPECT_EQ(board()[0].kills, 5);
+  EXPECT_EQ(board()[0].seconds, 3);
+  EXPECT_EQ(board()[0].gold, 40);
+  const auto reloaded = engine::DesktopLeaderboard(dir / "board.txt").runs(morvalen::settings::kLeaderboardId);
+  ASSERT_EQ(reloaded.size(), 1u);
+  EXPECT_TRUE(reloaded[0].won);
+
+  // "MAIN MENU" (the back key here) leaves, the menu music playing on.
+  GameEngine::instance()->onBackKey();
+  play(1);
+  EXPECT_TRUE(context->leaveRequested);
+  EXPECT_TRUE(stored->runExitFlag);
+  play(1);
+  EXPECT_EQ(context->getLevel(), nullptr);
+  EXPECT_EQ(board().size(), 1u);
+}
+
+TEST_F(RunResults, CancelInLeaveBuildingGoesOnWithTheRunAndQuittingLaterIsNoWin) {
+  context->getMessageManager()->pushConfirmExitGuiLevelClear();
+  auto* dialog =
+      dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(context->getMessageManager()->front());
+  ASSERT_NE(dialog, nullptr);
+  dialog->onCancel();
+  play(1);
+  EXPECT_EQ(state(), "gameState");
+  EXPECT_EQ(context->getGameOverSequence(), nullptr);
+  EXPECT_FALSE(context->isRunWon());
+  EXPECT_TRUE(context->saveOnQuit());
+  ASSERT_EQ(board().size(), 1u);
+  EXPECT_FALSE(board()[0].won);
 }
 
 }  // namespace

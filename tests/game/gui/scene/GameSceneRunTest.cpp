@@ -73,10 +73,11 @@ TEST_F(GameSceneRun, LeaveGameSavesSendsTheRecordOnceAndReturnsToTheMenu) {
   EXPECT_TRUE(std::filesystem::exists(dataDir / "store.dat"));
   // The kill record went to the leaderboard once, as 0.
   EXPECT_EQ(count(output, "sendScoreToGmsLeaderboard"), 1) << output;
-  // ... and the run itself to the board of best runs: date, kills, floor, seed.
+  // ... and the run itself to the board of best runs: date, kills, floor,
+  // seed, lost, its seconds and the gold it earned.
   EXPECT_TRUE(
       std::regex_match(leaderboard(), std::regex("morvalen_kills\t0\nrun\tmorvalen_kills\t[0-9]{4}-[0-9]{2}-["
-                                                 "0-9]{2} [0-9]{2}:[0-9]{2}\t0\t0\t[0-9]+\n")))
+                                                 "0-9]{2} [0-9]{2}:[0-9]{2}\t0\t0\t[0-9]+\tlost\t[0-9]+\t0\n")))
       << leaderboard();
   // The menu is back and starts the next run from the saved entries.
   const std::string again = run("run-leave.input", 420);
@@ -98,6 +99,21 @@ TEST_F(GameSceneRun, TheMenuMusicOfTheResultsPlaysOnIntoTheMenu) {
   EXPECT_EQ(count(output, "music bgm/menu.ogg"), 1) << output;
   EXPECT_EQ(output.find("music stopped", faded), std::string::npos) << output;
   EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
+}
+
+TEST_F(GameSceneRun, OkInLeaveBuildingShowsTheWonRunsResultsWhoseMainMenuLeavesTheRunAsAWin) {
+  const std::string output = run("win-main-menu.input", 420, "--scene win");
+  const auto results = output.find("she left the building: 25 kills");
+  const auto left = output.find("leaving the run: 25 kills, back to the main menu");
+  ASSERT_NE(results, std::string::npos) << output;
+  ASSERT_NE(left, std::string::npos) << output;
+  EXPECT_LT(results, left);
+  EXPECT_EQ(count(output, "leaving the run"), 1) << output;
+  EXPECT_EQ(output.find("Frame error"), std::string::npos) << output;
+  // The board lists it as a win, with its 5th floor, 754 s and 137 gold.
+  EXPECT_TRUE(std::regex_search(leaderboard(), std::regex("\nrun\tmorvalen_kills\t[0-9-]+ [0-9:]+\t25\t5\t20261224"
+                                                          "\twon\t75[4-9]\t137\n")))
+      << leaderboard();
 }
 
 // The seed the mission window shows names the run: opening the window a
