@@ -20,6 +20,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/core/RunSeeds.h"
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
@@ -32,6 +33,7 @@
 #include "game/gui/hud/TopHudPowerBar.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGameOverSequence.h"
+#include "game/gui/windows/GameLeaderboardWindow.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
@@ -423,8 +425,13 @@ void GameSceneContext::recordRun() {
   run.won = runWon;
   run.seconds = static_cast<int>(runSeconds);
   run.gold = playerData ? playerData->goldEarned : 0;
-  if (vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager())
-    social->addRunGMSLeaderBoard(morvalen::settings::kLeaderboardId, run);
+  vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager();
+  if (!social) return;
+  social->addRunGMSLeaderBoard(morvalen::settings::kLeaderboardId, run);
+  // The day's scored attempt also goes on the day's board.
+  if (!GameEngine::instance()->getRunSeeds().currentDaily().empty())
+    social->addRunGMSLeaderBoard(
+        vexlo::plugin_Morvalen::GameLeaderboardWindow::dailyBoardId(morvalen::settings::kLeaderboardId), run);
 }
 
 void GameSceneContext::update(float dt) {

@@ -1,8 +1,10 @@
 #include "game/gui/windows/GameLeaderboardWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/platform/java/DesktopLeaderboard.h"
+#include "engine/render/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "game/core/GameEngine.h"
@@ -67,7 +69,36 @@ bool GameLeaderboardWindow::presentDesktopBoard(const engine::DesktopLeaderboard
     if (!run.seed.empty()) entry.seed = run.seed;
     entries.push_back(std::move(entry));
   }
-  return open(std::move(entries), board.best(leaderboardId)) != nullptr;
+  // The day's runs: one scored attempt a day, the newest first.
+  std::vector<Entry> daily;
+  for (const engine::DesktopLeaderboard::Run& run : board.runs(dailyBoardId(leaderboardId))) {
+    Entry entry{run.date, run.kills, run.floor, std::nullopt, run.won, run.seconds};
+    if (!run.seed.empty()) entry.seed = run.seed;
+    daily.push_back(std::move(entry));
+  }
+  std::stable_sort(daily.begin(), daily.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
+  std::shared_ptr<GameScene> scene = GameEngine::instance()->getCurrentScene();
+  if (!scene) return false;
+  if (std::shared_ptr<GameLeaderboardWindow> old = current()) old->close();
+  auto window = create();
+  window->runs = std::move(entries);
+  window->best = board.best(leaderboardId);
+  window->extraTabs.push_back({"Daily", std::move(daily)});
+  window->init();
+  scene->addChild(window, kOrder);
+  window->ownerScene = scene;
+  openWindow() = window;
+  return true;
+}
+
+void GameLeaderboardWindow::showTab(int index) {
+  if (index < 0 || index > static_cast<int>(extraTabs.size())) return;
+  activeTab = index;
+  showEntries(index == 0 ? runs : extraTabs[static_cast<std::size_t>(index - 1)].runs);
+  for (std::size_t i = 0; i < tabButtons.size(); ++i)
+    if (engine::Label* label = tabButtons[i]->titleLabel())
+      label->setColor(static_cast<int>(i) == index ? engine::Color3B{255, 186, 0}
+                                                    : engine::Color3B{170, 170, 170});
 }
 
 std::string GameLeaderboardWindow::rankLine(int rank, const Entry& entry) {
@@ -148,15 +179,43 @@ void GameLeaderboardWindow::init() {
   gui::placeInColumn(*subtitle, 5);
   panel->addChild(subtitle);
 
-  const float listHeight = h * 0.8f - 130.0f;
+  // Tabs over the list, when there is more than one list.
+  tabButtons.clear();
+  const bool tabbed = !extraTabs.empty();
+  if (tabbed) {
+    auto row = engine::Layout::create(engine::Layout::Type::Horizontal);
+    const float tabWidth = 60.0f;
+    row->setContentSize({tabWidth * static_cast<float>(extraTabs.size() + 1), 18.0f});
+    gui::placeInColumn(*row, 4);
+    std::weak_ptr<GameObject> weakSelf = self;
+    for (std::size_t i = 0; i <= extraTabs.size(); ++i) {
+      auto tab = ButtonVexlo::create(boxPicture, highlightPicture, i == 0 ? "All runs" : extraTabs[i - 1].title, 9, 1);
+      tab->setNineSliceEnabled(true);
+      tab->setContentSize({tabWidth - 2.0f, 18.0f});
+      tab->setName(i == 0 ? "tabAll" : "tab" + extraTabs[i - 1].title);
+      tab->setClickCallback([weakSelf, i](engine::Widget&) {
+        auto window = std::static_pointer_cast<GameLeaderboardWindow>(weakSelf.lock());
+        if (!window) return;
+        gui::playClick();
+        window->showTab(static_cast<int>(i));
+      });
+      tab->setTouchEnabled(true);
+      row->addChild(tab);
+      tabButtons.push_back(tab);
+    }
+    row->doLayout();
+    panel->addChild(row);
+  }
+
+  const float listHeight = h * 0.8f - 130.0f - (tabbed ? 22.0f : 0.0f);
   list = engine::ScrollView::create(engine::ScrollView::Direction::Vertical);
   list->setContentSize({w * 0.78f, listHeight});
   list->setBounceEnabled(true);
   list->setBackgroundColor({0, 0, 0});
   list->setLayoutType(engine::Layout::Type::Vertical);
-  gui::placeInColumn(*list, 8);
-  showEntries(runs);
+  gui::placeInColumn(*list, tabbed ? 4.0f : 8.0f);
   panel->addChild(list);
+  showTab(tabbed ? activeTab : 0);
 
   closeButton = ButtonVexlo::create(boxPicture, highlightPicture, "Close", 12, 2);
   closeButton->setNineSliceEnabled(true);

@@ -76,12 +76,25 @@ class GameLeaderboardWindow : public GameObject {
 
   std::vector<Entry> runs;
   std::optional<int> best;
+  // More lists beside `runs` ("All runs"), each behind a tab over the list
+  // (shown when there is more than one): the daily runs, other boards.
+  struct Tab {
+    std::string title;
+    std::vector<Entry> runs;
+  };
+  std::vector<Tab> extraTabs;
+  // The list shown: 0 is `runs`, 1 the first extra tab, ...
+  int activeTab = 0;
+  void showTab(int index);
+  // The local board's id for the day's runs, beside the board's own id.
+  static std::string dailyBoardId(const std::string& leaderboardId) { return leaderboardId + ".daily"; }
   std::string boxPicture = "GUI/guiBox.png";
   std::string highlightPicture = "GUI/guiBoxHighlight.png";
 
   ButtonVexlo* getCloseButton() const { return closeButton.get(); }
   engine::ScrollView* getList() const { return list.get(); }
   const std::vector<std::shared_ptr<TextVexlo>>& getLines() const { return lines; }
+  const std::vector<std::shared_ptr<ButtonVexlo>>& getTabButtons() const { return tabButtons; }
 
  private:
   using GameObject::GameObject;
@@ -91,6 +104,7 @@ class GameLeaderboardWindow : public GameObject {
   std::shared_ptr<engine::ScrollView> list;
   std::vector<std::shared_ptr<TextVexlo>> lines;
   std::shared_ptr<ButtonVexlo> closeButton;
+  std::vector<std::shared_ptr<ButtonVexlo>> tabButtons;
   std::shared_ptr<void> backKeyToken;
   bool backKeyPressed = false;
   bool closed = false;

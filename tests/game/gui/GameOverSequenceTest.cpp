@@ -322,6 +322,8 @@ TEST_F(GameOver, MainMenuAndLeaderboardAreButtonsThatATapReaches) {
   engine::DesktopLeaderboard::Run won{"2026-12-21 08:02", 12, 6, "", true, 754, 300};
   activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, lost);
   activity->leaderboard().recordRun(morvalen::settings::kLeaderboardId, won);
+  engine::DesktopLeaderboard::Run daily{"2026-12-22 09:00", 3, 1, "1234", false, 40, 5};
+  activity->leaderboard().recordRun(GameLeaderboardWindow::dailyBoardId(morvalen::settings::kLeaderboardId), daily);
   engine::JavaBridge::install(std::move(bridge));
 
   // Runs the engine's frames for the taps; made after the game scene is current.
@@ -349,6 +351,18 @@ TEST_F(GameOver, MainMenuAndLeaderboardAreButtonsThatATapReaches) {
                                              "2.  7 kills  2nd floor", "lost  2026-12-20 21:15", "seed 4711"}));
   // A won run stands out.
   EXPECT_NE(window->getLines()[1]->textColor(), window->getLines()[3]->textColor());
+
+  // The day's runs are behind their own tab, and only there.
+  ASSERT_EQ(window->getTabButtons().size(), 2u);
+  EXPECT_EQ(window->getTabButtons()[1]->titleLabel()->text(), "Daily");
+  // (This window is not on the harness's stage, so its tabs are pressed by hand.)
+  window->showTab(1);
+  EXPECT_EQ(window->activeTab, 1);
+  lines.clear();
+  for (const auto& line : window->getLines()) lines.push_back(line->text());
+  EXPECT_EQ(lines, (std::vector<std::string>{"1.  3 kills  1st floor", "lost  0:40  2026-12-22 09:00", "seed 1234"}));
+  window->showTab(0);
+  EXPECT_EQ(window->getLines().size(), 5u);
 
   // The back key closes the window only, on its next update.
   GameEngine::instance()->onBackKey();
