@@ -77,6 +77,7 @@ GameSceneContext::~GameSceneContext() {
   // The camera and the message manager point into the level and this context.
   controls.reset();
   mapKeyToken.reset();
+  mapRunOverToken.reset();
   mapRecord.reset();
   lessons.reset();
   camera.reset();
@@ -225,6 +226,8 @@ void GameSceneContext::init() {
     holder->getNode()->addChild(button, 0);
     scene->addChild(holder, kHudOrder);
     mapButton = holder;
+    // Gone with the run: the results cover the screen.
+    mapRunOverToken = onRunOver.registerObserver([holder] { holder->setVisible(false); });
   }
   {
     auto layer = vexlo::GameObject::create();

@@ -158,6 +158,7 @@ class GameSceneContext : public LevelContext {
   std::weak_ptr<vexlo::plugin_Morvalen::FloorMapWindow> mapWindow;
   std::shared_ptr<void> mapButton;
   std::shared_ptr<void> mapKeyToken;
+  std::shared_ptr<void> mapRunOverToken;
   // The one-time notes, and the layer they show on.
   std::unique_ptr<vexlo::plugin_Morvalen::Lessons> lessons;
   std::unique_ptr<vexlo::plugin_Morvalen::GuiMessageManager> messageManager;
