@@ -33,7 +33,12 @@ void RootNode::init() {
   keys->onReleased = [](int code) {
     vexlo::GameEngine* game = vexlo::GameEngine::instance();
     game->onKeyReleased(code);
-    if (code == engine::kKeyBack) game->onBackKey();
+    if (code != engine::kKeyBack) return;
+    // A pause window takes the key from the windows it covers.
+    if (game->backKeyOverride)
+      game->backKeyOverride();
+    else
+      game->onBackKey();
   };
   engine::EventDispatcher::shared().addKeyListener(keys, this);
 

@@ -22,11 +22,15 @@
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
 #include "game/gui/GuiMessageManager.h"
+#include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/TopHud.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGameOverSequence.h"
+#include "game/gui/windows/GamePauseWindow.h"
+#include "game/extensions/ButtonVexlo.h"
+#include "engine/scene/KeyCode.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
@@ -46,6 +50,8 @@ namespace {
 constexpr int kHudOrder = 5;
 constexpr int kGoldDisplayOrder = 7;
 constexpr int kMessageOrder = 10;
+// Over the message windows and the tutorial, under the game over.
+constexpr int kPauseOrder = 12;
 
 }  // namespace
 
@@ -64,6 +70,7 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 }
 
 GameSceneContext::~GameSceneContext() {
+  closePauseWindow();
   // The camera and the message manager point into the level and this context.
   camera.reset();
   topHud.reset();
@@ -220,6 +227,15 @@ void GameSceneContext::init() {
   backKeyToken = game->onBackKey.registerObserver([this] {
     if (stateMachine.getCurrentState() == gameState && messageManager) messageManager->pushConfirmExitGui();
   });
+  static_assert(kPauseKey == engine::kKeyA + ('p' - 'a'));
+  pauseKeyToken = game->onKeyPressed.registerObserver([this](int code) {
+    if (code != kPauseKey) return;
+    if (pauseWindow)
+      resume();
+    else
+      openPause();
+  });
+  makePauseButton();
   engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
                               ", start cell (" + std::to_string(start->col) + ", " +
                               std::to_string(start->row) + ")");
@@ -266,6 +282,8 @@ void GameSceneContext::onPlayerDeath() {
     bottomHud->updateButtons();
   }
   if (topHud && topHud->root) topHud->root->setVisible(false);
+  if (pauseButtonHolder) pauseButtonHolder->setVisible(false);
+  if (pauseButton) pauseButton->setTouchEnabled(false);
   const int kills = level ? level->killCount : 0;
   PlayerPersistentData_Morvalen* stored = storedData();
   const int previousRecord = stored ? stored->getKillRecord() : 0;
@@ -351,6 +369,7 @@ bool GameSceneContext::saveOnQuit() {
 
 void GameSceneContext::leave() {
   leaveRequested = false;
+  closePauseWindow();
   GameEngine* game = GameEngine::instance();
   PlayerPersistentData_Morvalen* stored = storedData();
   const int kills = level ? level->killCount : 0;
@@ -387,6 +406,83 @@ void GameSceneContext::leave() {
   std::shared_ptr<vexlo::GameScene> menu = vexlo::GameScene::create();
   menu->setGameContext(std::make_shared<MainMenuSceneContext>());
   game->changeScene(menu);
+}
+
+void GameSceneContext::makePauseButton() {
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  if (!scene) return;
+  const vexlo::Size stage = scene->getStageSize();
+  pauseButtonHolder = vexlo::GameObject::create();
+  pauseButtonHolder->setName("PauseButton");
+  pauseButton = vexlo::ButtonVexlo::create("GUI/guiBox.png", "GUI/guiBoxHighlight.png", "II", 10, 2);
+  pauseButton->setNineSliceEnabled(true);
+  pauseButton->setAnchorPoint({0.5f, 0.5f});
+  pauseButton->setContentSize({22.0f, 22.0f});
+  // The top-right corner, clear of the face, the bars and the floor's name.
+  pauseButton->setPosition(stage.width - 15.0f, stage.height - 15.0f);
+  pauseButton->setTouchEnabled(true);
+  pauseButton->setClickCallback([this](engine::Widget&) {
+    vexlo::plugin_Morvalen::gui::playClick();
+    openPause();
+  });
+  pauseButtonHolder->getNode()->addChild(pauseButton, 0);
+  scene->addChild(pauseButtonHolder, kHudOrder);
+}
+
+bool GameSceneContext::openPause() {
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  vexlo::GameState* state = stateMachine.getCurrentState();
+  if (pauseWindow || !scene || !level || !player || gameOverSequence || leaveRequested ||
+      (state != gameState && state != messageState))
+    return false;
+  engine::logInfo("game", "paused");
+  GameEngine* game = GameEngine::instance();
+  // Everything on screen now stands still, the pause window (added after) runs.
+  scene->freeze();
+  game->setWorldHeld(true);
+  // Her touches come through the engine's events, not through a node.
+  inputBeforePause = player->inputEnabled;
+  player->inputEnabled = false;
+
+  using vexlo::plugin_Morvalen::GamePauseWindow;
+  pauseWindow = GamePauseWindow::create();
+  scene->addChild(pauseWindow, kPauseOrder);
+  pauseWindow->init();
+  resumeToken = pauseWindow->onResume.registerObserver([this] { resume(); });
+  leaveRunToken = pauseWindow->onLeave.registerObserver([this] {
+    // The run's own question, as the back key asks it.
+    resume();
+    if (messageManager) messageManager->pushConfirmExitGui();
+  });
+  GamePauseWindow* window = pauseWindow.get();
+  game->backKeyOverride = [window] { window->backKey(); };
+  return true;
+}
+
+void GameSceneContext::closePauseWindow() {
+  if (!pauseWindow) return;
+  if (GameEngine* game = GameEngine::existing()) {
+    game->backKeyOverride = nullptr;
+    game->setWorldHeld(false);
+  }
+  if (std::shared_ptr<vexlo::GameScene> scene = getGameScene()) {
+    scene->removeChild(pauseWindow);
+    scene->thaw();
+  }
+  resumeToken.reset();
+  leaveRunToken.reset();
+  pauseWindow.reset();
+}
+
+void GameSceneContext::resume() {
+  if (!pauseWindow) return;
+  engine::logInfo("game", "resumed");
+  closePauseWindow();
+  if (player) player->inputEnabled = inputBeforePause;
+}
+
+bool GameSceneContext::pauseOnFocusLoss() {
+  return openPause() || pauseWindow != nullptr;
 }
 
 Vec2f GameSceneContext::getPlayerPos() {

@@ -2,12 +2,15 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "game/persistence/PlayerSettings.h"
+
 void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["version"] = "1";
   indexes["gold"] = "2";
   indexes["deathDisks"] = "3";
   indexes["inventory"] = "4";
   indexes["killRecord"] = "5";
+  addSettingsIndexes(indexes);
 }
 
 int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {

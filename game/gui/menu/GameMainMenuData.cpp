@@ -13,6 +13,7 @@
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/menu/GameMainMenu.h"
+#include "game/gui/windows/GameGuiSettings.h"
 #include "morvalen/GuiSettings.h"
 
 namespace vexlo::plugin_Morvalen {
@@ -61,6 +62,8 @@ bool GameMainMenuData::closeWindow() {
   openWindow->removeFromParent();
   retiredWindow = std::move(openWindow);
   openWindow.reset();
+  retiredSettings = std::move(settingsWindow);
+  settingsWindow.reset();
   missionBuilding.reset();
   startButton.reset();
   return true;
@@ -194,6 +197,13 @@ void GameMainMenuData::showWins() {
     b->addChild(label, 1);
     b->cancelCall("showWins");
   }
+}
+
+void GameMainMenuData::putSettingsWindow() {
+  closeWindow();
+  settingsWindow = GameGuiSettings::create(menu->boxPicture, menu->highlightPicture, [this] { closeWindow(); });
+  openWindow = settingsWindow->getPanel();
+  node->addChild(openWindow, kWindowOrder);
 }
 
 void GameMainMenuData::putCreditsWindow() {
