@@ -1,7 +1,6 @@
 #include "game/persistence/PlayerSettings.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "game/persistence/PlayerPersistentData.h"
@@ -20,12 +19,6 @@ constexpr const char* kSeen = "seen";
 
 std::string entry(char prefix, int value) {
   return std::string(1, prefix) + std::to_string(value);
-}
-
-// Each damaged entry is reported once per process.
-std::set<std::string>& reported() {
-  static std::set<std::string> names;
-  return names;
 }
 
 }  // namespace
@@ -48,9 +41,9 @@ int PlayerSettingsStore::readNumber(const std::string& name, char prefix, int lo
     const int value = numeric ? PlayerPersistentData_Morvalen::readStoredNumber(digits) : -1;
     if (numeric && value >= lo && value <= hi) return value;
   }
-  if (reported().insert(name).second)
-    engine::logWarning("settings", "the stored setting '" + name + "' is damaged; it is back to its default, " +
-                                       std::to_string(fallback));
+  // Said once: the default is stored in its place, so the next read is quiet.
+  engine::logWarning("settings", "the stored setting '" + name + "' is damaged; it is back to its default, " +
+                                     std::to_string(fallback));
   data_.putData(name, entry(prefix, fallback));
   return fallback;
 }
@@ -80,8 +73,7 @@ std::vector<std::string> PlayerSettingsStore::seenList() {
   std::vector<std::string> list;
   if (text.empty()) return list;
   if (text[0] != 'n') {
-    if (reported().insert(kSeen).second)
-      engine::logWarning("settings", "the stored seen flags are damaged; everything is taught again");
+    engine::logWarning("settings", "the stored seen flags are damaged; everything is taught again");
     data_.putData(kSeen, "");
     return list;
   }

@@ -54,7 +54,7 @@ class PlayerSettingsStore {
   std::vector<std::string> seenList();
   void saveSeenList(const std::vector<std::string>& list);
   // The number after `prefix` in the entry, within lo..hi; else the fallback
-  // (logged once, and stored in its place).
+  // (logged, and stored in its place, so it is said once).
   int readNumber(const std::string& name, char prefix, int lo, int hi, int fallback);
 
   vexlo::PlayerPersistentData& data_;
