@@ -279,6 +279,16 @@ void GameEngine::setWorldHeld(bool held) {
   if (soundManager) soundManager->setWorldHeld(held);
 }
 
+void GameEngine::backKey() {
+  if (backKeyOverride) {
+    // A copy: the override may clear itself.
+    std::function<void()> handler = backKeyOverride;
+    handler();
+  } else {
+    onBackKey();
+  }
+}
+
 bool GameEngine::isWorldHeld() const {
   return data && data->worldHeld;
 }

@@ -71,6 +71,8 @@ class GameEngine {
   // While set, the back key calls this instead of firing onBackKey: a pause
   // window keeps the key from the windows it covers.
   std::function<void()> backKeyOverride;
+  // The back key as the root node hands it on: the override, else onBackKey.
+  void backKey();
 
   // Takes ownership; the previously held data is deleted.
   void setPlayerData(PlayerPersistentData* data);

@@ -33,12 +33,8 @@ void RootNode::init() {
   keys->onReleased = [](int code) {
     vexlo::GameEngine* game = vexlo::GameEngine::instance();
     game->onKeyReleased(code);
-    if (code != engine::kKeyBack) return;
-    // A pause window takes the key from the windows it covers.
-    if (game->backKeyOverride)
-      game->backKeyOverride();
-    else
-      game->onBackKey();
+    // A pause window takes the back key from the windows it covers.
+    if (code == engine::kKeyBack) game->backKey();
   };
   engine::EventDispatcher::shared().addKeyListener(keys, this);
 

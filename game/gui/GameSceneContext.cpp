@@ -422,8 +422,8 @@ void GameSceneContext::makePauseButton() {
   pauseButton->setPosition(stage.width - 15.0f, stage.height - 15.0f);
   pauseButton->setTouchEnabled(true);
   pauseButton->setClickCallback([this](engine::Widget&) {
-    vexlo::plugin_Morvalen::gui::playClick();
-    openPause();
+    // The click after the hold, so that it is heard now.
+    if (openPause()) vexlo::plugin_Morvalen::gui::playClick();
   });
   pauseButtonHolder->getNode()->addChild(pauseButton, 0);
   scene->addChild(pauseButtonHolder, kHudOrder);
