@@ -151,7 +151,8 @@ void SdlBackend::close() {
 }
 
 bool SdlBackend::isFullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return window_ &&
+         (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlBackend::setFullscreen(bool on) {
@@ -182,7 +183,8 @@ int SdlBackend::maxWindowScale() const {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (window_) SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
   const Size design = Director::instance().designSize();
-  const float fit = std::min((usable.w - left - right) / design.width, (usable.h - top - bottom) / design.height);
+  const float fit =
+      std::min((usable.w - left - right) / design.width, (usable.h - top - bottom) / design.height);
   return std::max(1, static_cast<int>(fit));
 }
 
@@ -201,7 +203,8 @@ void SdlBackend::resizeToScale(int scale) {
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
   SDL_SetWindowSize(window_, static_cast<int>(design.width) * scale, static_cast<int>(design.height) * scale);
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
   updateWindowSize();
 }
 
@@ -362,8 +365,7 @@ bool SdlBackend::pollEvents(Application& app) {
   // With the frames stopped nothing is drawn, and unfocused little moves:
   // wait for events instead of spinning (a few frames a second at most).
   const bool still = !Director::instance().isAnimating();
-  if ((still || background_) && SDL_WaitEventTimeout(&event, still ? 100 : 50))
-    handle(event, app, quit);
+  if ((still || background_) && SDL_WaitEventTimeout(&event, still ? 100 : 50)) handle(event, app, quit);
   return !quit && drainEvents(app);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/KeyCode.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -21,6 +22,7 @@
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/hud/BottomHud.h"
@@ -29,8 +31,6 @@
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GamePauseWindow.h"
-#include "game/extensions/ButtonVexlo.h"
-#include "engine/scene/KeyCode.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"

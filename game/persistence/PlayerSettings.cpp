@@ -37,7 +37,8 @@ int PlayerSettingsStore::readNumber(const std::string& name, char prefix, int lo
   if (text.empty()) return fallback;
   if (text.size() >= 2 && text[0] == prefix) {
     const std::string_view digits = std::string_view(text).substr(1);
-    const bool numeric = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool numeric =
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int value = numeric ? PlayerPersistentData_Morvalen::readStoredNumber(digits) : -1;
     if (numeric && value >= lo && value <= hi) return value;
   }

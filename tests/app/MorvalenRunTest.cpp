@@ -284,7 +284,8 @@ TEST(MorvalenRunTest, APauseOfAnyLengthLeavesTheRunExactlyAsAnUnpausedOne) {
     std::vector<Line> lines;
     for (const Line& l : base) lines.push_back({l.frame >= kFrom ? l.frame + shift : l.frame, l.what});
     lines.insert(lines.end(), extra.begin(), extra.end());
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.frame < b.frame; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.frame < b.frame; });
     std::ofstream out(dir / name);
     for (const Line& l : lines) out << l.frame << ' ' << l.what << '\n';
     return (dir / name).string();
@@ -311,11 +312,16 @@ TEST(MorvalenRunTest, APauseOfAnyLengthLeavesTheRunExactlyAsAnUnpausedOne) {
       {"P, then P after 1 frame", 1, {{kFrom, p}, {kFrom + 1, p}}},
       {"P, then P after 37 frames", 37, {{kFrom, p}, {kFrom + 37, p}}},
       // The corner button's click comes with the finger's lift.
-      {"the pause button, then P", 90, {{kFrom - 1, "down 0 225 335"}, {kFrom, "up 0 225 335"}, {kFrom + 90, p}}},
+      {"the pause button, then P",
+       90,
+       {{kFrom - 1, "down 0 225 335"}, {kFrom, "up 0 225 335"}, {kFrom + 90, p}}},
       // Focus lost and back: the window stays until "Resume" is pressed.
       {"focus loss, then Resume",
        400,
-       {{kFrom, "background"}, {kFrom + 100, "foreground"}, {kFrom + 399, "down 0 120 188"}, {kFrom + 400, "up 0 120 188"}}},
+       {{kFrom, "background"},
+        {kFrom + 100, "foreground"},
+        {kFrom + 399, "down 0 120 188"},
+        {kFrom + 400, "up 0 120 188"}}},
   };
   // While paused the world stands still: at the end of the pause it is as
   // it was when the pause began, though the unpaused run moved on meanwhile.
@@ -332,8 +338,7 @@ TEST(MorvalenRunTest, APauseOfAnyLengthLeavesTheRunExactlyAsAnUnpausedOne) {
 
   // A recorded session with a pause replays to the same digest.
   const std::string script = write("recorded.input", 37, cases[1].extra);
-  const std::string recorded =
-      digestOf(script, kEnd + 37, " --record " + (dir / "paused.replay").string());
+  const std::string recorded = digestOf(script, kEnd + 37, " --record " + (dir / "paused.replay").string());
   EXPECT_EQ(recorded, unpaused);
   const Result replayed = run("--headless --json --digest --replay " + (dir / "paused.replay").string());
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;

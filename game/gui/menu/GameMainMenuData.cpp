@@ -201,7 +201,8 @@ void GameMainMenuData::showWins() {
 
 void GameMainMenuData::putSettingsWindow() {
   closeWindow();
-  settingsWindow = GameGuiSettings::create(menu->boxPicture, menu->highlightPicture, [this] { closeWindow(); });
+  settingsWindow =
+      GameGuiSettings::create(menu->boxPicture, menu->highlightPicture, [this] { closeWindow(); });
   openWindow = settingsWindow->getPanel();
   node->addChild(openWindow, kWindowOrder);
 }

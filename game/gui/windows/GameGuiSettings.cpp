@@ -79,7 +79,8 @@ void GameGuiSettings::build(const std::string& box, const std::string& highlight
     return b;
   };
   auto rowLabel = [&](const std::string& text, float y) {
-    auto t = TextVexlo::create(text, "Arial Black", 10, 2, {}, engine::TextHAlign::Left, engine::TextVAlign::Center);
+    auto t = TextVexlo::create(text, "Arial Black", 10, 2, {}, engine::TextHAlign::Left,
+                               engine::TextVAlign::Center);
     t->setAnchorPoint({0.0f, 0.5f});
     t->setPosition(12, y);
     plate->addChild(t, 1);
@@ -106,23 +107,23 @@ void GameGuiSettings::build(const std::string& box, const std::string& highlight
   const float rowGap = 30;
 
   rowLabel("Music", y);
-  musicDown = button("-", minusX, y, 24, changeWith([](PlayerSettings& s) {
-                       s.musicVolume = std::max(0, s.musicVolume - kStep);
-                     }));
+  musicDown =
+      button("-", minusX, y, 24,
+             changeWith([](PlayerSettings& s) { s.musicVolume = std::max(0, s.musicVolume - kStep); }));
   musicValue = value(valueX, y);
-  musicUp = button("+", plusX, y, 24, changeWith([](PlayerSettings& s) {
-                     s.musicVolume = std::min(100, s.musicVolume + kStep);
-                   }));
+  musicUp =
+      button("+", plusX, y, 24,
+             changeWith([](PlayerSettings& s) { s.musicVolume = std::min(100, s.musicVolume + kStep); }));
   y -= rowGap;
 
   rowLabel("Sound", y);
-  soundDown = button("-", minusX, y, 24, changeWith([](PlayerSettings& s) {
-                       s.soundVolume = std::max(0, s.soundVolume - kStep);
-                     }));
+  soundDown =
+      button("-", minusX, y, 24,
+             changeWith([](PlayerSettings& s) { s.soundVolume = std::max(0, s.soundVolume - kStep); }));
   soundValue = value(valueX, y);
-  soundUp = button("+", plusX, y, 24, changeWith([](PlayerSettings& s) {
-                     s.soundVolume = std::min(100, s.soundVolume + kStep);
-                   }));
+  soundUp =
+      button("+", plusX, y, 24,
+             changeWith([](PlayerSettings& s) { s.soundVolume = std::min(100, s.soundVolume + kStep); }));
   y -= rowGap;
 
   rowLabel("Mute", y);
@@ -200,7 +201,7 @@ ButtonVexlo* GameGuiSettings::getButton(const std::string& name) const {
 }
 
 std::string GameGuiSettings::getValueText(const std::string& name) const {
-  const TextVexlo* text = name == "music" ? musicValue.get()
+  const TextVexlo* text = name == "music"   ? musicValue.get()
                           : name == "sound" ? soundValue.get()
                           : name == "scale" ? scaleValue.get()
                                             : nullptr;

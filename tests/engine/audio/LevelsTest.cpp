@@ -74,6 +74,7 @@ TEST_P(Levels, HeldEffectsWaitWhileNewOnesPlay) {
   EXPECT_NEAR(rig.timeUntilEnd(world), 0.3, 0.03) << "and plays what was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, Levels, ::testing::Values(Kind::Loopback, Kind::Silent), audio_test::kindName);
+INSTANTIATE_TEST_SUITE_P(Outputs, Levels, ::testing::Values(Kind::Loopback, Kind::Silent),
+                         audio_test::kindName);
 
 }  // namespace

@@ -24,8 +24,9 @@ class PlayerSettingsTest : public ::testing::Test {
     engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
       if (tag == "settings") log.emplace_back(message);
     });
-    dir = fs::temp_directory_path() /
-          ("morvalen-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        fs::temp_directory_path() /
+        ("morvalen-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     reopen();
@@ -98,8 +99,8 @@ TEST_F(PlayerSettingsTest, ADamagedValueFallsBackToItsDefaultAndSaysSoOnce) {
     good.windowScale = 2;
     PlayerSettingsStore(*data).save(good);
     if (c.plain.empty())
-      store->set(c.storageKey,
-                 vexlo::toStoredForm("m50, stored by another build", *vexlo::saveKeyFromText("fedcba9876543210")));
+      store->set(c.storageKey, vexlo::toStoredForm("m50, stored by another build",
+                                                   *vexlo::saveKeyFromText("fedcba9876543210")));
     else
       store->set(c.storageKey, vexlo::toStoredForm(c.plain, kKey));
     log.clear();

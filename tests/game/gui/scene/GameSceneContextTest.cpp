@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RunStart.h"
 #include "engine/base/Paths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
@@ -18,22 +19,20 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
-#include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameConfirmDialog.h"
-#include "game/gui/windows/GameGuiSettings.h"
+#include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameGuiSoda.h"
 #include "game/gui/windows/GamePauseWindow.h"
-#include "game/extensions/ButtonVexlo.h"
-#include "game/persistence/PlayerSettings.h"
-#include "RunStart.h"
 #include "game/level/Level.h"
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveKey.h"
 
 using vexlo::GameEngine;
@@ -196,7 +195,8 @@ TEST_F(GameSceneContextTest, LeaveRunAsksLeaveGameAndFocusLossPauses) {
   context->getPauseWindow()->onLeave();
   EXPECT_FALSE(context->isPaused());
   EXPECT_EQ(state(), "messageState");
-  auto* dialog = dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(context->getMessageManager()->front());
+  auto* dialog =
+      dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(context->getMessageManager()->front());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->title, "Leave game?");
   EXPECT_FALSE(context->leaveRequested) << "only its Ok leaves";
