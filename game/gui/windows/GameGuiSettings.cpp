@@ -182,7 +182,8 @@ void GameGuiSettings::refresh() {
   fullscreenButton->setTitle(s.fullscreen ? "On" : "Off");
   if (scaleValue) {
     const int scale = s.windowScale > 0 ? s.windowScale : GameSettings::currentWindowScale();
-    scaleValue->setText(scale > 0 ? std::to_string(scale) + "x" : "-");
+    // Full screen or a window sized by hand, with no scale chosen: the fit.
+    scaleValue->setText(scale > 0 ? std::to_string(scale) + "x" : "Auto");
   }
 }
 
