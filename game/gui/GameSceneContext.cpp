@@ -29,6 +29,7 @@
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/TopHud.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
+#include "game/gui/windows/GameConfirmDialog.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GamePauseWindow.h"
 #include "game/level/Camera.h"
@@ -450,9 +451,11 @@ bool GameSceneContext::openPause() {
   pauseWindow->init();
   resumeToken = pauseWindow->onResume.registerObserver([this] { resume(); });
   leaveRunToken = pauseWindow->onLeave.registerObserver([this] {
-    // The run's own question, as the back key asks it.
+    // The run's own question, as the back key asks it (once: it may be open already).
     resume();
-    if (messageManager) messageManager->pushConfirmExitGui();
+    if (!messageManager) return;
+    auto* open = dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(messageManager->front());
+    if (!open || open->title != "Leave game?") messageManager->pushConfirmExitGui();
   });
   GamePauseWindow* window = pauseWindow.get();
   game->backKeyOverride = [window] { window->backKey(); };

@@ -200,6 +200,10 @@ TEST_F(GameSceneContextTest, LeaveRunAsksLeaveGameAndFocusLossPauses) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->title, "Leave game?");
   EXPECT_FALSE(context->leaveRequested) << "only its Ok leaves";
+  // Paused over the question itself, "Leave run" does not ask twice.
+  ASSERT_TRUE(context->openPause());
+  context->getPauseWindow()->onLeave();
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u);
 }
 
 TEST_F(GameSceneContextTest, ADyingRunDoesNotPause) {
