@@ -47,6 +47,33 @@ struct AudioEngine::State {
     std::uint32_t id = 0;
     AudioOutput::Handle source = 0;
     bool loop = false;
+    float gain = 1.0f;  // as asked for, before the level and the duck
+    bool held = false;  // paused by holdEffects
+  };
+  // A fade of one duck factor, advanced by the pump's clock.
+  struct Duck {
+    float value = 1.0f;
+    float target = 1.0f;
+    float perSecond = 0.0f;
+    void set(float level, float seconds) {
+      target = level;
+      if (seconds <= 0.0f) {
+        value = level;
+        perSecond = 0.0f;
+      } else {
+        perSecond = std::abs(level - value) / seconds;
+      }
+    }
+    // True when the value moved.
+    bool advance(double seconds) {
+      if (value == target) return false;
+      const float step = perSecond * static_cast<float>(seconds);
+      if (perSecond <= 0.0f || std::abs(target - value) <= step)
+        value = target;
+      else
+        value += target > value ? step : -step;
+      return true;
+    }
   };
 
   Options options;
@@ -58,7 +85,34 @@ struct AudioEngine::State {
   std::vector<Voice> voices;                   // oldest first
   std::uint32_t nextId = 1;
   float musicVolume = 1.0f;
+  float musicLevel = 1.0f;
+  float effectsLevel = 1.0f;
+  Duck musicDuck;
+  Duck effectsDuck;
+  bool musicDucked = false;  // paused by a duck down to 0
   bool pausedAll = false;
+
+  float musicGain() const { return musicVolume * musicLevel * musicDuck.value; }
+  float effectGain(const Voice& v) const { return v.gain * effectsLevel * effectsDuck.value; }
+  void applyMusicGain() {
+    if (music) music->setVolume(musicGain());
+  }
+  void applyEffectGains() {
+    if (!output) return;
+    for (const Voice& v : voices) output->setGain(v.source, effectGain(v));
+  }
+  // A duck at 0 holds the music; one on its way back lets it go on.
+  void followMusicDuck() {
+    if (!music) return;
+    const bool hold = musicDuck.value <= 0.0f && musicDuck.target <= 0.0f;
+    if (hold && !musicDucked) {
+      musicDucked = true;
+      music->pause();
+    } else if (!hold && musicDucked) {
+      musicDucked = false;
+      if (!pausedAll) music->resume();
+    }
+  }
 
   std::thread pump;
   std::condition_variable wake;
@@ -80,7 +134,7 @@ struct AudioEngine::State {
     }
     logDebug(kTag, "output: " + std::string(output->name()));
     music = std::make_unique<MusicStream>(*output);
-    music->setVolume(musicVolume);
+    music->setVolume(musicGain());
   }
 
   void close() {
@@ -94,6 +148,7 @@ struct AudioEngine::State {
     output.reset();
     loopback = nullptr;
     pausedAll = false;
+    musicDucked = false;
   }
 
   void reap() {
@@ -205,7 +260,7 @@ bool AudioEngine::playMusic(const fs::path& file, bool loop) {
     logWarning(kTag, "cannot play music " + path.string() + ": " + error);
     return false;
   }
-  if (state_->pausedAll) state_->music->pause();
+  if (state_->pausedAll || state_->musicDucked) state_->music->pause();
   return true;
 }
 
@@ -227,7 +282,7 @@ void AudioEngine::resumeMusic() {
 void AudioEngine::setMusicVolume(float volume) {
   std::lock_guard lock(mutex_);
   state_->musicVolume = clampOr(volume, 0.0f, 1.0f, 0.0f);
-  if (state_->music) state_->music->setVolume(state_->musicVolume);
+  state_->applyMusicGain();
 }
 
 float AudioEngine::musicVolume() const {
@@ -265,7 +320,8 @@ std::uint32_t AudioEngine::playEffect(const fs::path& file, bool loop, float pit
   params.loop = loop;
   params.pitch = clampOr(pitch, 0.125f, 8.0f, 1.0f);
   params.pan = clampOr(pan, -1.0f, 1.0f, 0.0f);
-  params.gain = clampOr(gain, 0.0f, 1.0f, 1.0f);
+  const float asked = clampOr(gain, 0.0f, 1.0f, 1.0f);
+  params.gain = asked * st.effectsLevel * st.effectsDuck.value;
   const AudioOutput::Handle source = st.output->startVoice(sound->handle, params);
   if (!source) {
     logWarning(kTag, "no voice free for " + file.string());
@@ -274,7 +330,7 @@ std::uint32_t AudioEngine::playEffect(const fs::path& file, bool loop, float pit
   if (st.pausedAll) st.output->pause(source);
   const std::uint32_t id = st.nextId++;
   if (st.nextId == 0) st.nextId = 1;  // 0 means "nothing played"
-  st.voices.push_back({id, source, loop});
+  st.voices.push_back({id, source, loop, asked, false});
   return id;
 }
 
@@ -332,8 +388,90 @@ void AudioEngine::resumeAll() {
   if (!st.output || !st.pausedAll) return;
   st.pausedAll = false;
   for (const State::Voice& v : st.voices)
-    if (st.output->state(v.source) == SourceState::Paused) st.output->play(v.source);
-  st.music->resume();
+    if (!v.held && st.output->state(v.source) == SourceState::Paused) st.output->play(v.source);
+  if (!st.musicDucked) st.music->resume();
+}
+
+void AudioEngine::setMusicLevel(float level) {
+  std::lock_guard lock(mutex_);
+  state_->musicLevel = clampOr(level, 0.0f, 1.0f, 1.0f);
+  state_->applyMusicGain();
+}
+
+float AudioEngine::musicLevel() const {
+  std::lock_guard lock(mutex_);
+  return state_->musicLevel;
+}
+
+void AudioEngine::setEffectsLevel(float level) {
+  std::lock_guard lock(mutex_);
+  state_->effectsLevel = clampOr(level, 0.0f, 1.0f, 1.0f);
+  state_->applyEffectGains();
+}
+
+float AudioEngine::effectsLevel() const {
+  std::lock_guard lock(mutex_);
+  return state_->effectsLevel;
+}
+
+void AudioEngine::duckMusic(float level, float seconds) {
+  std::lock_guard lock(mutex_);
+  State& st = *state_;
+  st.musicDuck.set(clampOr(level, 0.0f, 1.0f, 1.0f), std::isfinite(seconds) ? seconds : 0.0f);
+  st.followMusicDuck();
+  st.applyMusicGain();
+}
+
+void AudioEngine::duckEffects(float level, float seconds) {
+  std::lock_guard lock(mutex_);
+  State& st = *state_;
+  st.effectsDuck.set(clampOr(level, 0.0f, 1.0f, 1.0f), std::isfinite(seconds) ? seconds : 0.0f);
+  st.applyEffectGains();
+}
+
+float AudioEngine::musicDuck() const {
+  std::lock_guard lock(mutex_);
+  return state_->musicDuck.value;
+}
+
+float AudioEngine::effectsDuck() const {
+  std::lock_guard lock(mutex_);
+  return state_->effectsDuck.value;
+}
+
+void AudioEngine::holdEffects() {
+  std::lock_guard lock(mutex_);
+  State& st = *state_;
+  if (!st.output) return;
+  for (State::Voice& v : st.voices) {
+    if (v.held || st.output->state(v.source) != SourceState::Playing) continue;
+    v.held = true;
+    st.output->pause(v.source);
+  }
+}
+
+void AudioEngine::releaseEffects() {
+  std::lock_guard lock(mutex_);
+  State& st = *state_;
+  if (!st.output) return;
+  for (State::Voice& v : st.voices) {
+    if (!v.held) continue;
+    v.held = false;
+    if (!st.pausedAll && st.output->state(v.source) == SourceState::Paused) st.output->play(v.source);
+  }
+}
+
+float AudioEngine::musicGain() const {
+  std::lock_guard lock(mutex_);
+  return state_->musicGain();
+}
+
+float AudioEngine::effectGain(std::uint32_t id) const {
+  std::lock_guard lock(mutex_);
+  const State& st = *state_;
+  for (const State::Voice& v : st.voices)
+    if (v.id == id) return st.effectGain(v);
+  return -1.0f;
 }
 
 void AudioEngine::shutdown() {
@@ -346,6 +484,11 @@ void AudioEngine::update(double elapsedSeconds) {
   State& st = *state_;
   if (!st.output) return;
   st.output->advance(elapsedSeconds);
+  if (st.musicDuck.advance(elapsedSeconds)) {
+    st.followMusicDuck();
+    st.applyMusicGain();
+  }
+  if (st.effectsDuck.advance(elapsedSeconds)) st.applyEffectGains();
   st.music->update();
   st.reap();
 }

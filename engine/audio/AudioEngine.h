@@ -79,6 +79,31 @@ class AudioEngine {
   void pauseAll();
   void resumeAll();
 
+  // The player's levels, 0..1 (clamped): the music volume and every
+  // effect's gain are multiplied by them, effects already playing included.
+  // 0 silences the music or the effects (mute).
+  void setMusicLevel(float level);
+  float musicLevel() const;
+  void setEffectsLevel(float level);
+  float effectsLevel() const;
+  // Ducking, on top of the levels: a fade towards `level` (0..1) over
+  // `seconds`, run by the pump. Music ducked all the way to 0 is paused
+  // there and goes on where it was when it comes back (it is not
+  // restarted). 0 seconds: at once.
+  void duckMusic(float level, float seconds);
+  void duckEffects(float level, float seconds);
+  // The current duck factors (1 when not ducked).
+  float musicDuck() const;
+  float effectsDuck() const;
+  // Effects playing now are paused until releaseEffects (a paused game's
+  // world); effects started meanwhile play as usual.
+  void holdEffects();
+  void releaseEffects();
+  // What the music source is set to now: volume x level x duck.
+  float musicGain() const;
+  // The gain an effect's voice plays at now, or -1 for no such voice.
+  float effectGain(std::uint32_t id) const;
+
   // Stops everything, frees the cache and closes the device. A later call
   // opens it again, so shutting down twice or playing after it is harmless.
   void shutdown();

@@ -33,10 +33,18 @@ bool HeadlessBackend::open(const std::string&, const SurfaceAttributes&, std::st
   RenderPainter::Options options;
   options.outputFormat = SDL_PIXELFORMAT_ARGB8888;
   RenderPainter::install(renderer_, options);
+  fullscreen_ = false;
+  scale_ = 1;
+  setCurrent(this);
   return true;
 }
 
+void HeadlessBackend::setWindowScale(int scale) {
+  scale_ = std::clamp(scale, 1, kMaxScale);
+}
+
 void HeadlessBackend::close() {
+  if (current() == this) setCurrent(nullptr);
   RenderPainter::uninstall(renderer_);  // its textures go with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);

@@ -126,6 +126,7 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
     return false;
   }
   setFatalWindow(window_);
+  setCurrent(this);
   saveWhenTheDisplayGoes();
   updateWindowSize();
   RenderPainter::Options options;
@@ -139,6 +140,9 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
 void SdlBackend::close() {
   gamepads_.close();
   setFatalWindow(nullptr);
+  if (current() == this) setCurrent(nullptr);
+  background_ = false;
+  pendingScale_ = 0;
   RenderPainter::uninstall(renderer_);  // its textures go with the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -146,6 +150,70 @@ void SdlBackend::close() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoStarted_ = false;
+}
+
+bool SdlBackend::isFullscreen() const {
+  return window_ &&
+         (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlBackend::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on && pendingScale_ > 0) {
+    const int scale = pendingScale_;
+    pendingScale_ = 0;
+    resizeToScale(scale);
+  }
+  updateWindowSize();
+}
+
+int SdlBackend::windowScale() const {
+  if (!window_) return 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Size design = Director::instance().designSize();
+  const int dw = static_cast<int>(design.width), dh = static_cast<int>(design.height);
+  if (dw <= 0 || dh <= 0 || w % dw != 0 || h % dh != 0 || w / dw != h / dh) return 0;
+  return w / dw;
+}
+
+int SdlBackend::maxWindowScale() const {
+  SDL_Rect usable{0, 0, 1280, 720};
+  const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window_) SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  const Size design = Director::instance().designSize();
+  const float fit =
+      std::min((usable.w - left - right) / design.width, (usable.h - top - bottom) / design.height);
+  return std::max(1, static_cast<int>(fit));
+}
+
+void SdlBackend::setWindowScale(int scale) {
+  if (!window_) return;
+  scale = std::clamp(scale, 1, maxWindowScale());
+  if (isFullscreen()) {
+    pendingScale_ = scale;
+    return;
+  }
+  resizeToScale(scale);
+}
+
+void SdlBackend::resizeToScale(int scale) {
+  const Size design = Director::instance().designSize();
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+  SDL_SetWindowSize(window_, static_cast<int>(design.width) * scale, static_cast<int>(design.height) * scale);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  updateWindowSize();
+}
+
+void SdlBackend::repaintStill() {
+  if (Director::instance().isAnimating() || !renderer_) return;
+  if (auto* painter = dynamic_cast<RenderPainter*>(Director::instance().painter())) painter->repaint();
+  showFrame();
 }
 
 void SdlBackend::updateWindowSize() {
@@ -228,13 +296,19 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateWindowSize();
+          repaintStill();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Uncovered, moved or restored: a still window shows its last frame.
+          repaintStill();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
           if (own) setBackground(true, app);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
+          // Only focus ends the background: a window manager that restores or
+          // maximises the window while it is unfocused starts nothing.
           if (own) setBackground(false, app);
           break;
         default:
@@ -276,9 +350,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_F11) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        updateWindowSize();
+        setFullscreen(!isFullscreen());
+        if (onFullscreenToggled) onFullscreenToggled(isFullscreen());
       } else if (int code = keyCodeFromSdl(e.key.keysym.sym)) {
         key(InputEvent::Kind::KeyDown, code);
       }
@@ -303,8 +376,10 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
 bool SdlBackend::pollEvents(Application& app) {
   bool quit = false;
   SDL_Event event;
-  // In the background nothing is drawn; wait for events instead of spinning.
-  if (!Director::instance().isAnimating() && SDL_WaitEventTimeout(&event, 100)) handle(event, app, quit);
+  // With the frames stopped nothing is drawn, and unfocused little moves:
+  // wait for events instead of spinning (a few frames a second at most).
+  const bool still = !Director::instance().isAnimating();
+  if ((still || background_) && SDL_WaitEventTimeout(&event, still ? 100 : 50)) handle(event, app, quit);
   return !quit && drainEvents(app);
 }
 

@@ -31,9 +31,11 @@ EventDispatcher& EventDispatcher::shared() {
 
 template <typename L>
 bool EventDispatcher::live(const Entry<L>& e) {
-  // A paused node (the scene a transition leaves) hears nothing either.
+  // A paused node (the scene a transition leaves) or a frozen one hears
+  // nothing either.
   return e.listener->registered_ && e.listener->enabled_ &&
-         (e.node == nullptr || (e.node->isOnStage() && !e.node->isScheduledPaused()));
+         (e.node == nullptr ||
+          (e.node->isOnStage() && !e.node->isScheduledPaused() && !e.node->isFrozenInTree()));
 }
 
 template <typename L>

@@ -24,6 +24,7 @@ std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
 Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
+  setFrozen(false);
   for (auto& child : children_) child->parent_ = nullptr;
   if (inScheduler_) Scheduler::shared().forget(this);
   if (inDispatcher_) EventDispatcher::shared().forgetNode(this);
@@ -242,6 +243,24 @@ void Node::cancelCall(std::string_view key) {
 
 void Node::cancelScheduled() {
   if (inScheduler_) Scheduler::shared().removeScheduled(this);
+}
+
+namespace {
+// Nodes frozen now; while none is, nothing walks up the tree to look.
+int gFrozenNodes = 0;
+}  // namespace
+
+void Node::setFrozen(bool frozen) {
+  if (frozen == frozen_) return;
+  frozen_ = frozen;
+  gFrozenNodes += frozen ? 1 : -1;
+}
+
+bool Node::isFrozenInTree() const {
+  if (gFrozenNodes == 0) return false;
+  for (const Node* n = this; n; n = n->parent_)
+    if (n->frozen_) return true;
+  return false;
 }
 
 void Node::pauseScheduled() {

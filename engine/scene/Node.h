@@ -134,6 +134,14 @@ class Node : public std::enable_shared_from_this<Node> {
   void pauseScheduled();
   void resumeScheduled();
   bool isScheduledPaused() const { return paused_; }
+  // Frozen: this node and everything below it stand still (no actions,
+  // updates or timed calls) and hear no input, until thawed. Nodes added
+  // below a frozen one are frozen with it. A paused game freezes its world
+  // this way and leaves its pause window running.
+  void setFrozen(bool frozen);
+  bool isFrozen() const { return frozen_; }
+  // This node or one above it is frozen.
+  bool isFrozenInTree() const;
 
   // --- Actions --------------------------------------------------------------
   Action* startAction(std::shared_ptr<Action> action);
@@ -191,6 +199,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool paused_ = true;         // scheduled work runs only while on stage
   bool inScheduler_ = false;   // something was registered with the scheduler
   bool inDispatcher_ = false;  // a listener is bound to this node
+  bool frozen_ = false;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 bool paused(const Node* node) {
-  return node != nullptr && node->isScheduledPaused();
+  return node != nullptr && (node->isScheduledPaused() || node->isFrozenInTree());
 }
 
 // Keeps a node alive while its own work runs, so it may remove itself.

@@ -67,16 +67,6 @@ DirectControls::~DirectControls() {
   engine::EventDispatcher::shared().removeListener(listener_.get());
 }
 
-const std::vector<std::pair<std::string, std::string>>& DirectControls::bindings() {
-  static const std::vector<std::pair<std::string, std::string>> table = {
-      {"Arrows / WASD", "run"},         {"Space", "dash"},         {"1-5", "use an item"},
-      {"P", "pause"},                   {"M", "sound on/off"},     {"Esc", "back"},
-      {"F11", "full screen"},           {"Pad stick", "run"},      {"Pad A", "dash"},
-      {"Pad B", "back"},                {"Pad Start", "pause"},    {"Pad LB RB X Y", "items 1-4"},
-  };
-  return table;
-}
-
 void DirectControls::key(int code, bool down) {
   if (const int way = wayOf(code); way >= 0) {
     held_[static_cast<std::size_t>(way)] = down;

@@ -43,12 +43,14 @@ class DirectControls {
   void update(float dt);
   // A window opened: the keys' finger is lifted; held keys start again after.
   void release();
+  // Drops a dash and item presses not yet acted on (pressed while paused).
+  void clearPending() {
+    dashWanted_ = 0.0f;
+    itemPresses_.clear();
+  }
 
   // The direction the keys and the stick point now, unit length or zero.
   vexlo::Vec2f heldDirection() const;
-
-  // What each key and pad button does, for the settings window and the README.
-  static const std::vector<std::pair<std::string, std::string>>& bindings();
 
  private:
   void key(int code, bool down);

@@ -63,12 +63,14 @@ void GameApp::onQuit() {
   if (vexlo::GameEngine* game = vexlo::GameEngine::instance()) game->saveOnQuit();
 }
 
+// The frames go on unfocused, so the window keeps being painted (uncovered,
+// moved, resized); the game holds its world itself.
 void GameApp::onEnterBackground() {
-  engine::Director::instance().stopAnimation();
+  vexlo::GameEngine::instance()->setFocused(false);
 }
 
 void GameApp::onEnterForeground() {
-  engine::Director::instance().startAnimation();
+  vexlo::GameEngine::instance()->setFocused(true);
 }
 
 engine::SurfaceAttributes GameApp::surfaceAttributes() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The application object the engine runs: sets up the design view, runs the
-// launch callback and the first scene, and stops / starts the frames when the
-// game goes to the background and back.
+// launch callback and the first scene, and tells the game when the window
+// loses and regains the focus (it pauses itself; the frames go on).
 #include <memory>
 
 #include "engine/platform/Application.h"

@@ -15,6 +15,10 @@ class GameContext {
   // signal): keep what the player would lose. True when it flushed the store
   // itself; otherwise the engine flushes it.
   virtual bool saveOnQuit() { return false; }
+  // The window lost the focus: true when the context paused itself (a run
+  // opens its pause window); otherwise the engine freezes the scene and
+  // shows "Paused" until the focus comes back.
+  virtual bool pauseOnFocusLoss() { return false; }
 
   // The scene this context belongs to; empty once it was replaced.
   std::shared_ptr<GameScene> getGameScene() const { return gameScene.lock(); }

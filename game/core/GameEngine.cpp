@@ -23,9 +23,11 @@
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/grading/GameColorManagerData.h"
 #include "game/core/services/GameAdsManager.h"
+#include "game/core/services/GameSettings.h"
 #include "game/core/services/GameSocialManager.h"
 #include "game/core/services/GameSoundManager.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameTextLabel.h"
 #include "game/persistence/PlayerPersistentData.h"
 #include "morvalen/BuildSettings.h"
 
@@ -80,6 +82,10 @@ GameEngine* GameEngine::instance() {
     handTextureKeyPart(0);
     gInstance->init();
   }
+  return gInstance;
+}
+
+GameEngine* GameEngine::existing() {
   return gInstance;
 }
 
@@ -140,9 +146,13 @@ void GameEngine::createServices() {
   socialManager = new GameSocialManager();
   delete soundManager;
   soundManager = new GameSoundManager();
+  delete settings;
+  settings = new GameSettings(*this);
 }
 
 void GameEngine::deleteServices() {
+  delete settings;
+  settings = nullptr;
   delete playerData;
   playerData = nullptr;
   delete soundManager;
@@ -196,7 +206,8 @@ void GameEngine::update(float dt) {
                   static_cast<double>(dt));
     engine::logTraceLine("frame", line);
   }
-  if (colorManager) colorManager->update(dt);
+  // A paused world's colour transitions wait, as its timers do.
+  if (colorManager && !data->worldHeld && data->focusFrozenScene.expired()) colorManager->update(dt);
   if (adsManager) adsManager->update(dt);
   if (socialManager) socialManager->update(dt);
   if (soundManager) soundManager->update(dt);
@@ -213,7 +224,73 @@ void GameEngine::update(float dt) {
     engine::Director::instance().replaceScene(data->currentScene->getEngineScene(), kSceneTransitionSeconds);
     engine::logDebug("GameEngine", "scene changed");
     if (std::shared_ptr<GameContext> context = data->currentScene->getGameContext()) context->init();
+    // A scene that starts while the window is unfocused starts paused.
+    if (!data->focused) {
+      data->focusFrozenScene.reset();
+      data->pausedLabel.reset();
+      pauseForFocusLoss();
+    }
   }
+}
+
+void GameEngine::setFocused(bool focused) {
+  if (!data || focused == data->focused) return;
+  data->focused = focused;
+  if (soundManager) soundManager->setUnfocused(!focused);
+  if (!focused) {
+    engine::logDebug("GameEngine", "the window lost the focus");
+    pauseForFocusLoss();
+    return;
+  }
+  engine::logDebug("GameEngine", "the window has the focus again");
+  if (std::shared_ptr<GameScene> frozen = data->focusFrozenScene.lock()) {
+    if (data->pausedLabel) frozen->removeChild(data->pausedLabel);
+    frozen->thaw();
+  }
+  data->focusFrozenScene.reset();
+  data->pausedLabel.reset();
+}
+
+void GameEngine::pauseForFocusLoss() {
+  std::shared_ptr<GameScene> scene = data->currentScene;
+  if (!scene || !data->focusFrozenScene.expired()) return;
+  std::shared_ptr<GameContext> context = scene->getGameContext();
+  if (context && context->pauseOnFocusLoss()) return;
+  // Anything else stands still as it is, with a word saying why.
+  scene->freeze();
+  data->focusFrozenScene = scene;
+  auto label = GameTextLabel::create();
+  label->setFontSize(12);
+  label->setColor(255, 255, 255, 255);
+  label->setString("Paused");
+  const Size stage = scene->getStageSize();
+  label->setPosition((stage.width - label->getSize().width) / 2.0f, stage.height - 24.0f);
+  scene->addChild(label, 1000);
+  data->pausedLabel = label;
+}
+
+bool GameEngine::isFocused() const {
+  return !data || data->focused;
+}
+
+void GameEngine::setWorldHeld(bool held) {
+  if (!data || held == data->worldHeld) return;
+  data->worldHeld = held;
+  if (soundManager) soundManager->setWorldHeld(held);
+}
+
+void GameEngine::backKey() {
+  if (backKeyOverride) {
+    // A copy: the override may clear itself.
+    std::function<void()> handler = backKeyOverride;
+    handler();
+  } else {
+    onBackKey();
+  }
+}
+
+bool GameEngine::isWorldHeld() const {
+  return data && data->worldHeld;
 }
 
 bool GameEngine::sceneIsRunning() const {

@@ -21,6 +21,7 @@ class GameColorManager;
 class GameAdsManager;
 class GameSocialManager;
 class GameSoundManager;
+class GameSettings;
 class PlayerPersistentData;
 class GameEngineData;
 
@@ -28,6 +29,8 @@ class GameEngine {
  public:
   // Creates the singleton on first call (handing the texture key on the way).
   static GameEngine* instance();
+  // The singleton if it exists; never creates it (destructors, shutdown).
+  static GameEngine* existing();
   // Deletes the singleton, if any, and forgets it.
   static void destroyInstance();
 
@@ -51,6 +54,25 @@ class GameEngine {
   GameAdsManager* getAdsManager() { return adsManager; }
   GameSocialManager* getSocialManager() { return socialManager; }
   GameSoundManager* getSoundManager() { return soundManager; }
+  GameSettings* getSettings() { return settings; }
+
+  // The window lost or regained the focus (the application's background
+  // and foreground). Unfocused, the music and the effects fade out, and the
+  // current context pauses itself (a run opens its pause window) or else the
+  // scene stands still under a small "Paused" until the focus is back. The
+  // frames go on, so the window is always painted.
+  void setFocused(bool focused);
+  bool isFocused() const;
+  // A paused world: the colour grading's transitions and the music's fades
+  // wait, the music is ducked to silence and held, the effects playing now
+  // wait; released, everything goes on where it was.
+  void setWorldHeld(bool held);
+  bool isWorldHeld() const;
+  // While set, the back key calls this instead of firing onBackKey: a pause
+  // window keeps the key from the windows it covers.
+  std::function<void()> backKeyOverride;
+  // The back key as the root node hands it on: the override, else onBackKey.
+  void backKey();
 
   // Takes ownership; the previously held data is deleted.
   void setPlayerData(PlayerPersistentData* data);
@@ -105,6 +127,8 @@ class GameEngine {
   // A scene is running (or the application has asked the engine to run the
   // first one), so scene changes are deferred from here on.
   bool sceneIsRunning() const;
+  // Unfocused: the context pauses itself, or the scene is frozen under "Paused".
+  void pauseForFocusLoss();
   void createServices();
   void deleteServices();
 
@@ -113,6 +137,7 @@ class GameEngine {
   GameAdsManager* adsManager = nullptr;
   GameSocialManager* socialManager = nullptr;
   GameSoundManager* soundManager = nullptr;
+  GameSettings* settings = nullptr;
   PlayerPersistentData* playerData = nullptr;
   GameEngineData* data = nullptr;
   RunSeeds runSeeds;

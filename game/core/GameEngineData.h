@@ -9,6 +9,7 @@
 namespace vexlo {
 
 class GameScene;
+class GameObject;
 
 class GameEngineData {
  public:
@@ -22,6 +23,12 @@ class GameEngineData {
   std::uint64_t frames = 0;  // frame updates so far, for the frame log
   // Why the game cannot start (a required asset missing or broken), or "".
   std::string startError;
+  bool focused = true;
+  bool worldHeld = false;
+  // The scene frozen for the focus loss (when its context did not pause
+  // itself) and the "Paused" label shown over it.
+  std::weak_ptr<GameScene> focusFrozenScene;
+  std::shared_ptr<GameObject> pausedLabel;
 };
 
 }  // namespace vexlo

@@ -45,8 +45,35 @@ void GameScene::update(float dt) {
   GameColorManager* colors = GameEngine::instance()->getColorManager();
   if (colors && colors->isDirty()) applyGradientColors();
   onUpdate(dt);
-  if (gameContext) gameContext->update(dt);
+  // A frozen scene's context waits with it.
+  if (gameContext && !frozen) gameContext->update(dt);
   root->update(dt);
+}
+
+void GameScene::freeze() {
+  frozen = true;
+  for (int i = 0; i < root->childCount(); ++i) {
+    std::shared_ptr<GameObject> child = root->getChild(i);
+    if (!child || child->isFrozen()) continue;
+    child->setFrozen(true);
+    frozenObjects.push_back(child);
+  }
+  // Engine nodes put beside the root, if any; not the root, which drives the frames.
+  for (const std::shared_ptr<engine::Node>& node : data->scene->children()) {
+    if (node.get() == root->getNode() || node == data->gradient || node->isFrozen()) continue;
+    node->setFrozen(true);
+    frozenNodes.push_back(node);
+  }
+}
+
+void GameScene::thaw() {
+  frozen = false;
+  for (const std::weak_ptr<GameObject>& weak : frozenObjects)
+    if (std::shared_ptr<GameObject> object = weak.lock()) object->setFrozen(false);
+  for (const std::weak_ptr<engine::Node>& weak : frozenNodes)
+    if (std::shared_ptr<engine::Node> node = weak.lock()) node->setFrozen(false);
+  frozenObjects.clear();
+  frozenNodes.clear();
 }
 
 void GameScene::setGameContext(std::shared_ptr<GameContext> context) {

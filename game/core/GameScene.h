@@ -9,6 +9,7 @@
 #include "game/objects/geometry/Size.h"
 
 namespace engine {
+class Node;
 class Scene;
 }
 
@@ -28,7 +29,7 @@ class GameScene : public std::enable_shared_from_this<GameScene> {
   // Runs the context's init, if a context is set.
   void init();
   // Regrades the gradient when the grading changed, fires onUpdate, updates
-  // the context, then the whole object tree.
+  // the context (unless the scene is frozen), then the whole object tree.
   void update(float dt);
 
   std::shared_ptr<GameObject> getRoot() { return root; }
@@ -46,6 +47,13 @@ class GameScene : public std::enable_shared_from_this<GameScene> {
 
   const std::shared_ptr<engine::Scene>& getEngineScene() const;
 
+  // Freezes everything the scene shows now (GameObject::setFrozen): it
+  // stands still and hears no input until thaw. What is added afterwards
+  // (a pause window) runs as usual. A second freeze adds what came since.
+  void freeze();
+  void thaw();
+  bool isFrozen() const { return frozen; }
+
   Event<void(float)> onUpdate;
 
  private:
@@ -56,6 +64,9 @@ class GameScene : public std::enable_shared_from_this<GameScene> {
   GameSceneData* data;
   std::vector<std::shared_ptr<GameObject>> children;
   std::shared_ptr<GameObject> root;
+  bool frozen = false;
+  std::vector<std::weak_ptr<GameObject>> frozenObjects;
+  std::vector<std::weak_ptr<engine::Node>> frozenNodes;
 };
 
 }  // namespace vexlo

@@ -33,7 +33,8 @@ void RootNode::init() {
   keys->onReleased = [](int code) {
     vexlo::GameEngine* game = vexlo::GameEngine::instance();
     game->onKeyReleased(code);
-    if (code == engine::kKeyBack) game->onBackKey();
+    // A pause window takes the back key from the windows it covers.
+    if (code == engine::kKeyBack) game->backKey();
   };
   engine::EventDispatcher::shared().addKeyListener(keys, this);
 

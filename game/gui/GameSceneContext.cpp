@@ -32,8 +32,10 @@
 #include "game/gui/hud/TopHud.h"
 #include "game/gui/hud/TopHudPowerBar.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
+#include "game/gui/windows/GameConfirmDialog.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
+#include "game/gui/windows/GamePauseWindow.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
@@ -56,6 +58,8 @@ namespace {
 constexpr int kHudOrder = 5;
 constexpr int kGoldDisplayOrder = 7;
 constexpr int kMessageOrder = 10;
+// Over the message windows and the tutorial, under the game over.
+constexpr int kPauseOrder = 12;
 
 }  // namespace
 
@@ -74,6 +78,7 @@ GameSceneContext::GameSceneContext(std::optional<int> seedValue, std::optional<i
 }
 
 GameSceneContext::~GameSceneContext() {
+  closePauseWindow();
   // The camera and the message manager point into the level and this context.
   controls.reset();
   mapKeyToken.reset();
@@ -240,7 +245,7 @@ void GameSceneContext::init() {
     });
   }
   mapKeyToken = game->onKeyPressed.registerObserver([this](int code) {
-    if (code != engine::kKeyTab) return;
+    if (code != engine::kKeyTab || pauseWindow) return;
     if (isMapOpen()) {
       mapWindow.lock()->onClose();
     } else {
@@ -280,6 +285,16 @@ void GameSceneContext::init() {
   backKeyToken = game->onBackKey.registerObserver([this] {
     if (stateMachine.getCurrentState() == gameState && messageManager) messageManager->pushConfirmExitGui();
   });
+  static_assert(kPauseKey == engine::kKeyA + ('p' - 'a'));
+  pauseKeyToken = game->onKeyPressed.registerObserver([this](int code) {
+    // P, or a gamepad's Start.
+    if (code != kPauseKey && code != engine::kKeyPadStart) return;
+    if (pauseWindow)
+      resume();
+    else
+      openPause();
+  });
+  makePauseButton();
   engine::logInfo("game", "run of " + std::to_string(floorCount) + " floors, seed " + std::to_string(seed) +
                               ", start cell (" + std::to_string(start->col) + ", " +
                               std::to_string(start->row) + ")");
@@ -293,7 +308,7 @@ bool GameSceneContext::isMapOpen() const {
 
 void GameSceneContext::openMap() {
   if (!messageManager || !mapRecord || !level || !player) return;
-  if (stateMachine.getCurrentState() != gameState || !messageManager->isEmpty()) return;
+  if (stateMachine.getCurrentState() != gameState || !messageManager->isEmpty() || pauseWindow) return;
   const BuildingFloor* floor = mapRecord->currentFloor();
   const vexlo::plugin_Morvalen::FloorMapRecord::Floor* memory = floor ? mapRecord->floor(floor) : nullptr;
   if (!memory) return;
@@ -374,6 +389,8 @@ void GameSceneContext::showResults(bool won) {
     bottomHud->updateButtons();
   }
   if (topHud && topHud->root) topHud->root->setVisible(false);
+  if (pauseButtonHolder) pauseButtonHolder->setVisible(false);
+  if (pauseButton) pauseButton->setTouchEnabled(false);
   const int kills = level ? level->killCount : 0;
   PlayerPersistentData_Morvalen* stored = storedData();
   const int previousRecord = stored ? stored->getKillRecord() : 0;
@@ -479,6 +496,7 @@ bool GameSceneContext::saveOnQuit() {
 
 void GameSceneContext::leave() {
   leaveRequested = false;
+  closePauseWindow();
   GameEngine* game = GameEngine::instance();
   PlayerPersistentData_Morvalen* stored = storedData();
   const int kills = level ? level->killCount : 0;
@@ -515,6 +533,91 @@ void GameSceneContext::leave() {
   std::shared_ptr<vexlo::GameScene> menu = vexlo::GameScene::create();
   menu->setGameContext(std::make_shared<MainMenuSceneContext>());
   game->changeScene(menu);
+}
+
+void GameSceneContext::makePauseButton() {
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  if (!scene) return;
+  const vexlo::Size stage = scene->getStageSize();
+  pauseButtonHolder = vexlo::GameObject::create();
+  pauseButtonHolder->setName("PauseButton");
+  pauseButton = vexlo::ButtonVexlo::create("GUI/guiBox.png", "GUI/guiBoxHighlight.png", "II", 10, 2);
+  pauseButton->setNineSliceEnabled(true);
+  pauseButton->setAnchorPoint({0.5f, 0.5f});
+  pauseButton->setContentSize({22.0f, 22.0f});
+  // The top-right corner, clear of the face, the bars and the floor's name.
+  pauseButton->setPosition(stage.width - 15.0f, stage.height - 15.0f);
+  pauseButton->setTouchEnabled(true);
+  pauseButton->setClickCallback([this](engine::Widget&) {
+    // The click after the hold, so that it is heard now.
+    if (openPause()) vexlo::plugin_Morvalen::gui::playClick();
+  });
+  pauseButtonHolder->getNode()->addChild(pauseButton, 0);
+  scene->addChild(pauseButtonHolder, kHudOrder);
+}
+
+bool GameSceneContext::openPause() {
+  std::shared_ptr<vexlo::GameScene> scene = getGameScene();
+  vexlo::GameState* state = stateMachine.getCurrentState();
+  if (pauseWindow || !scene || !level || !player || gameOverSequence || leaveRequested ||
+      (state != gameState && state != messageState))
+    return false;
+  engine::logInfo("game", "paused");
+  GameEngine* game = GameEngine::instance();
+  // Everything on screen now stands still, the pause window (added after) runs.
+  scene->freeze();
+  game->setWorldHeld(true);
+  // Her touches come through the engine's events, not through a node.
+  inputBeforePause = player->inputEnabled;
+  player->inputEnabled = false;
+  if (controls) {
+    controls->release();
+    controls->clearPending();
+  }
+
+  using vexlo::plugin_Morvalen::GamePauseWindow;
+  pauseWindow = GamePauseWindow::create();
+  scene->addChild(pauseWindow, kPauseOrder);
+  pauseWindow->init();
+  resumeToken = pauseWindow->onResume.registerObserver([this] { resume(); });
+  leaveRunToken = pauseWindow->onLeave.registerObserver([this] {
+    // The run's own question, as the back key asks it (once: it may be open already).
+    resume();
+    if (!messageManager) return;
+    auto* open = dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(messageManager->front());
+    if (!open || open->title != "Leave game?") messageManager->pushConfirmExitGui();
+  });
+  GamePauseWindow* window = pauseWindow.get();
+  game->backKeyOverride = [window] { window->backKey(); };
+  return true;
+}
+
+void GameSceneContext::closePauseWindow() {
+  if (!pauseWindow) return;
+  if (GameEngine* game = GameEngine::existing()) {
+    game->backKeyOverride = nullptr;
+    game->setWorldHeld(false);
+  }
+  if (std::shared_ptr<vexlo::GameScene> scene = getGameScene()) {
+    scene->removeChild(pauseWindow);
+    scene->thaw();
+  }
+  resumeToken.reset();
+  leaveRunToken.reset();
+  pauseWindow.reset();
+}
+
+void GameSceneContext::resume() {
+  if (!pauseWindow) return;
+  engine::logInfo("game", "resumed");
+  closePauseWindow();
+  if (player) player->inputEnabled = inputBeforePause;
+  // What was pressed while paused is not done after it.
+  if (controls) controls->clearPending();
+}
+
+bool GameSceneContext::pauseOnFocusLoss() {
+  return openPause() || pauseWindow != nullptr;
 }
 
 Vec2f GameSceneContext::getPlayerPos() {

@@ -18,6 +18,8 @@ class PlayerData;
 class PlayerPersistentData_Morvalen;
 
 namespace vexlo {
+class ButtonVexlo;
+class GameObject;
 class GameState;
 }
 
@@ -29,6 +31,7 @@ class Lessons;
 class FloorMapWindow;
 class GameGameOverSequence;
 class GameGuiGoldDisplay;
+class GamePauseWindow;
 class GuiMessageManager;
 class TopHud;
 }  // namespace vexlo::plugin_Morvalen
@@ -67,6 +70,18 @@ class GameSceneContext : public LevelContext {
   // Quitting mid-run keeps what leaving the run keeps: gold, items and the
   // kill record, with the record sent to the leaderboard once.
   bool saveOnQuit() override;
+
+  // The pause window (the P key, the pause button in the HUD's corner, the
+  // window losing the focus): the whole scene stands still under it and
+  // the world's music and sounds wait, so the run goes on exactly where it
+  // stopped. False when the run cannot pause now (dying, leaving, paused).
+  bool openPause();
+  void resume();
+  bool isPaused() const { return pauseWindow != nullptr; }
+  bool pauseOnFocusLoss() override;
+  vexlo::plugin_Morvalen::GamePauseWindow* getPauseWindow() const { return pauseWindow.get(); }
+  vexlo::ButtonVexlo* getPauseButton() const { return pauseButton.get(); }
+  static constexpr int kPauseKey = 40 + ('p' - 'a');  // engine::kKeyA + 15
 
   Level* getLevel() const { return level.get(); }
   Player* getPlayer() const { return player; }
@@ -166,6 +181,15 @@ class GameSceneContext : public LevelContext {
   std::shared_ptr<vexlo::plugin_Morvalen::GameGuiGoldDisplay> goldDisplay;
   std::shared_ptr<void> goldToken;
   std::shared_ptr<void> backKeyToken;
+  std::shared_ptr<vexlo::plugin_Morvalen::GamePauseWindow> pauseWindow;
+  std::shared_ptr<vexlo::GameObject> pauseButtonHolder;
+  std::shared_ptr<vexlo::ButtonVexlo> pauseButton;
+  std::shared_ptr<void> pauseKeyToken;
+  std::shared_ptr<void> resumeToken;
+  std::shared_ptr<void> leaveRunToken;
+  bool inputBeforePause = false;
+  void makePauseButton();
+  void closePauseWindow();
   // The floor's grading fades in once the colour presets are loaded.
   bool presetShown = false;
   int currentFloor = 0;

@@ -70,8 +70,16 @@ void GameObject::update(float dt) {
     // Removing an entry at or before i shifts the rest down, so the one that
     // moves into slot i is skipped in this walk (intended).
     std::shared_ptr<GameObject> child = children[i];
-    child->update(dt);
+    if (!child->isFrozen()) child->update(dt);
   }
+}
+
+void GameObject::setFrozen(bool on) {
+  data->node->setFrozen(on);
+}
+
+bool GameObject::isFrozen() const {
+  return data->node->isFrozen();
 }
 
 void GameObject::addChild(std::shared_ptr<GameObject> child, int order) {

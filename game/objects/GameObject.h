@@ -63,6 +63,12 @@ class GameObject {
   virtual void setVisible(bool visible);
   virtual bool isVisible();
 
+  // A frozen object and everything below it stand still: its parent skips
+  // its update, and its engine node's actions, calls and input wait (a
+  // paused game's world). Not one of the engine's virtual slots.
+  void setFrozen(bool on);
+  bool isFrozen() const;
+
   // No check for a child that already has a parent or is already listed.
   void addChild(std::shared_ptr<GameObject> child, int order = 0);
   // No check that child is a child of this object.

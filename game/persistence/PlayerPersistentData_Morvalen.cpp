@@ -3,6 +3,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include "game/persistence/PlayerSettings.h"
 
 void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["version"] = "1";
@@ -11,7 +12,7 @@ void PlayerPersistentData_Morvalen::setupIndexes() {
   indexes["inventory"] = "4";
   indexes["killRecord"] = "5";
   indexes["dailyPlayed"] = "21";
-  indexes["lessonsSeen"] = "22";
+  addSettingsIndexes(indexes);
 }
 
 int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {
@@ -46,20 +47,17 @@ void PlayerPersistentData_Morvalen::setDailyPlayed(const std::string& date) {
   putData("dailyPlayed", date);
 }
 
-// Stored as the names between commas: ",bite,power,".
+// The settings' seen flags, so that "Show the tutorial again" forgets them too.
 bool PlayerPersistentData_Morvalen::isLessonSeen(const std::string& name) {
-  return getData("lessonsSeen").find("," + name + ",") != std::string::npos;
+  return PlayerSettingsStore(*this).isSeen("lesson." + name);
 }
 
 void PlayerPersistentData_Morvalen::setLessonSeen(const std::string& name) {
-  if (name.empty() || name.find(',') != std::string::npos || isLessonSeen(name)) return;
-  std::string seen = getData("lessonsSeen");
-  if (seen.empty() || seen.back() != ',') seen = ",";
-  putData("lessonsSeen", seen + name + ",");
+  PlayerSettingsStore(*this).markSeen("lesson." + name);
 }
 
 void PlayerPersistentData_Morvalen::forgetLessons() {
-  putData("lessonsSeen", "");
+  PlayerSettingsStore(*this).clearSeenFlags();
 }
 
 int PlayerPersistentData_Morvalen::getKillRecord() {

@@ -32,7 +32,8 @@ class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
   void setDailyPlayed(const std::string& date);
 
   // The one-time lessons the player was shown, by name; a name never
-  // shown is false. "Show the tutorial again" forgets them all.
+  // shown is false. They are seen flags of the settings, so "Show the
+  // tutorial again" forgets them with the rest (as forgetLessons does).
   bool isLessonSeen(const std::string& name);
   void setLessonSeen(const std::string& name);
   void forgetLessons();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -342,6 +343,92 @@ TEST(MorvalenRunTest, ARunPlayedWithKeysAndAGamepadIsRecordedAndReplaysExactly) 
                            "/app/play-then-start.input");
   EXPECT_NE(field(jsonLine(still.output), "digest"), field(jsonLine(recorded.output), "digest"));
   std::filesystem::remove_all(dir);
+}
+
+// Pausing stops the world, its timers and its random numbers: a run paused
+// for any number of frames (and the same input after it) ends exactly as the
+// run that was never paused, however the pause was opened and closed. The
+// pause opens before frame `from` and is gone before frame `to`.
+TEST(MorvalenRunTest, APauseOfAnyLengthLeavesTheRunExactlyAsAnUnpausedOne) {
+  namespace fs = std::filesystem;
+  const auto dir = scratch("pause");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  struct Line {
+    int frame;
+    std::string what;
+  };
+  // Into the run, a walk, then (once she runs again) more walking and a slash.
+  const std::vector<Line> base = {{60, "down 0 120 88"},   {62, "up 0 120 88"},     {150, "down 0 176 88"},
+                                  {152, "up 0 176 88"},    {300, "down 0 200 250"}, {302, "up 0 200 250"},
+                                  {400, "down 0 40 100"},  {402, "up 0 40 100"},    {500, "down 0 120 175"},
+                                  {505, "move 0 150 200"}, {510, "move 0 180 260"}, {512, "up 0 180 260"}};
+  constexpr int kEnd = 700;
+  constexpr int kFrom = 310;  // she is on her way to the first tap's spot
+  auto write = [&](const std::string& name, int shift, const std::vector<Line>& extra) {
+    std::vector<Line> lines;
+    for (const Line& l : base) lines.push_back({l.frame >= kFrom ? l.frame + shift : l.frame, l.what});
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.frame < b.frame; });
+    std::ofstream out(dir / name);
+    for (const Line& l : lines) out << l.frame << ' ' << l.what << '\n';
+    return (dir / name).string();
+  };
+  int runs = 0;
+  auto digestOf = [&](const std::string& script, int frames, const std::string& more = "") {
+    // Fresh stored data each time: what a run stores (the tutorial seen) changes the next.
+    const fs::path data = dir / ("data" + std::to_string(runs++));
+    const Result r = run("--headless --seed 11 --json --digest --frames " + std::to_string(frames) +
+                         " --data-dir " + data.string() + " --input " + script + more);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return field(jsonLine(r.output), "digest");
+  };
+  const std::string unpaused = digestOf(write("plain.input", 0, {}), kEnd);
+  ASSERT_EQ(unpaused.size(), 18u);
+
+  const std::string p = "key down " + std::to_string(40 + ('p' - 'a'));
+  struct Case {
+    const char* how;
+    int length;
+    std::vector<Line> extra;
+  };
+  const std::vector<Case> cases = {
+      {"P, then P after 1 frame", 1, {{kFrom, p}, {kFrom + 1, p}}},
+      {"P, then P after 37 frames", 37, {{kFrom, p}, {kFrom + 37, p}}},
+      // The corner button's click comes with the finger's lift.
+      {"the pause button, then P",
+       90,
+       {{kFrom - 1, "down 0 225 335"}, {kFrom, "up 0 225 335"}, {kFrom + 90, p}}},
+      // Focus lost and back: the window stays until "Resume" is pressed.
+      {"focus loss, then Resume",
+       400,
+       {{kFrom, "background"},
+        {kFrom + 100, "foreground"},
+        {kFrom + 399, "down 0 120 188"},
+        {kFrom + 400, "up 0 120 188"}}},
+  };
+  // While paused the world stands still: at the end of the pause it is as
+  // it was when the pause began, though the unpaused run moved on meanwhile.
+  // (The digest is taken after the last frame has run.)
+  const std::string atPause = digestOf(write("plain.input", 0, {}), kFrom);
+  for (const Case& c : cases) {
+    const std::string script = write("paused.input", c.length, c.extra);
+    EXPECT_EQ(digestOf(script, kEnd + c.length), unpaused) << c.how;
+    EXPECT_EQ(digestOf(script, kFrom + c.length), atPause) << c.how;
+    if (c.length >= 37) {
+      EXPECT_NE(digestOf(write("plain.input", 0, {}), kFrom + c.length), atPause) << c.how;
+    }
+  }
+
+  // A recorded session with a pause replays to the same digest.
+  const std::string script = write("recorded.input", 37, cases[1].extra);
+  const std::string recorded = digestOf(script, kEnd + 37, " --record " + (dir / "paused.replay").string());
+  EXPECT_EQ(recorded, unpaused);
+  const Result replayed = run("--headless --json --digest --replay " + (dir / "paused.replay").string());
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(field(jsonLine(replayed.output), "digest"), unpaused) << replayed.output;
+  fs::remove_all(dir);
 }
 
 TEST(MorvalenRunTest, AReplayOfAnotherFormatOrNoReplayAtAllIsRefusedClearly) {

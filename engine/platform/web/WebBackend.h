@@ -21,6 +21,11 @@ class WebBackend : public SdlBackend {
   bool pollEvents(Application& app) override;
   float frameTime() override;
   void present() override;
+  // The page sizes the view; full screen is the browser's.
+  bool hasWindowScale() const override { return false; }
+  int windowScale() const override { return 0; }
+  int maxWindowScale() const override { return 1; }
+  void setWindowScale(int) override {}
 
  private:
   void reportTiming();

@@ -45,6 +45,9 @@ class ArchitectFirstRoom : public Architect {
   void hideTutorial();
 
   bool tutorialMusicStarted = false;
+  // Whether a run before this one taught the tutorial already (stored).
+  bool tutorialChecked = false;
+  bool tutorialShownBefore = false;
   std::shared_ptr<void> enteredToken;
   std::shared_ptr<void> leftToken;
   std::shared_ptr<void> runLessonToken;

@@ -49,6 +49,8 @@ void GameSoundManager::startPending() {
 // crosses zero may overshoot the fade's end a little; the next step sets the
 // exact end value (intended: callers' timings rely on this step count).
 void GameSoundManager::update(float dt) {
+  // A paused world's fades wait, as its timers do.
+  if (data->worldHeld) return;
   switch (data->state) {
     case GameSoundManagerData::kSilent:
       if (!data->requestPending) break;
@@ -113,6 +115,44 @@ int GameSoundManager::getState() const {
 
 void GameSoundManager::end() {
   audio().shutdown();
+}
+
+void GameSoundManager::setLevels(int musicPercent, int soundPercent, bool muted) {
+  auto level = [muted](int percent) {
+    if (muted) return 0.0f;
+    return static_cast<float>(percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100.0f;
+  };
+  audio().setMusicLevel(level(musicPercent));
+  audio().setEffectsLevel(level(soundPercent));
+}
+
+void GameSoundManager::applyDucks() {
+  audio().duckMusic(data->worldHeld || data->unfocused ? 0.0f : 1.0f, kDuckSeconds);
+  audio().duckEffects(data->unfocused ? 0.0f : 1.0f, kDuckSeconds);
+}
+
+void GameSoundManager::setWorldHeld(bool held) {
+  if (held == data->worldHeld) return;
+  data->worldHeld = held;
+  if (held)
+    audio().holdEffects();
+  else
+    audio().releaseEffects();
+  applyDucks();
+}
+
+bool GameSoundManager::isWorldHeld() const {
+  return data->worldHeld;
+}
+
+void GameSoundManager::setUnfocused(bool unfocused) {
+  if (unfocused == data->unfocused) return;
+  data->unfocused = unfocused;
+  applyDucks();
+}
+
+bool GameSoundManager::isUnfocused() const {
+  return data->unfocused;
 }
 
 }  // namespace vexlo

@@ -40,9 +40,23 @@ class GameSoundManager {
   // Shuts the audio engine down.
   void end();
 
+  // The player's settings: music and sound volume in percent (0..100), and
+  // mute, which silences both. They scale every volume the game asks for.
+  void setLevels(int musicPercent, int soundPercent, bool muted);
+  // A paused world: the music's fades wait (update changes nothing), the
+  // music is ducked to silence and held where it is, the effects playing
+  // now wait; released, all go on where they were.
+  void setWorldHeld(bool held);
+  bool isWorldHeld() const;
+  // The window unfocused: music and effects fade out, and back in on focus.
+  void setUnfocused(bool unfocused);
+  bool isUnfocused() const;
+  static constexpr float kDuckSeconds = 0.4f;
+
  private:
   engine::AudioEngine& audio();
   void startPending();
+  void applyDucks();
 
   GameSoundManagerData* data;
 };

@@ -23,6 +23,9 @@ class GameSoundManagerData {
   float currentVolume = 0.0f;  // of the playing track, once faded in
   std::string currentBGM;      // the last requested name, without ".ogg"
 
+  bool worldHeld = false;
+  bool unfocused = false;
+
   engine::AudioEngine* audio = nullptr;  // null: the shared engine, found on first use
 };
 

@@ -196,11 +196,11 @@ void GameMainMenu::init() {
   }
 
   // Credits and Leaderboard slide in from the right edge.
-  auto rightButton = [&](const std::string& title, float y) {
+  auto rightButton = [&](const std::string& title, float y, float shift = 0.0f) {
     auto button = menuButton(*this, title, 10);
     button->setAnchorPoint({1.0f, 0.5f});
     button->setContentSize({75.0f, 24.0f});
-    button->setPosition(w + 75.0f, y);
+    button->setPosition(w + 75.0f + shift, y);
     // The plate's last 4 units stay past the edge; a title wider than the rest
     // (a wide system font) is narrowed to fit rather than cut.
     if (engine::Label* label = button->titleLabel()) {
@@ -212,7 +212,7 @@ void GameMainMenu::init() {
       }
     }
     button->startAction(
-        act::sequence(act::delay(0.7f), act::easeOut(4.0f, act::moveTo(0.3f, {w + 4.0f, y}))));
+        act::sequence(act::delay(0.7f), act::easeOut(4.0f, act::moveTo(0.3f, {w + 4.0f - shift, y}))));
     button->setTouchEnabled(true);
     node->addChild(button, kWidgetOrder);
     return button;
@@ -223,6 +223,12 @@ void GameMainMenu::init() {
     GameSocialManager* social = GameEngine::instance()->getSocialManager();
     const bool connected = social && social->isConnectedToGMS();
     engine::logInfo("menu", connected ? "Morvalen CONNECTED" : "Morvalen NOT CONNECTED");
+  });
+  // Settings: beside Credits, on its left.
+  d->settingsButton = rightButton("Settings", 12.0f, 79.0f);
+  d->settingsButton->setClickCallback([d](engine::Widget&) {
+    gui::playClick();
+    d->putSettingsWindow();
   });
   d->leaderboardButton = rightButton("Leaderboard", 36.0f);
   d->leaderboardButton->setClickCallback([this](engine::Widget&) {
@@ -340,6 +346,7 @@ void GameMainMenu::init() {
     d->retiredWindow.reset();
     d->retiredField.reset();
     if (d->seedEntryDone) d->finishSeedEntry();
+    d->retiredSettings.reset();
     d->flickerTimer += dt;
     if (d->flickerTimer > 0.5f) {
       d->flickerTimer = 0.0f;

@@ -19,6 +19,7 @@
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/menu/GameMainMenu.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/gui/windows/GameGuiSettings.h"
 #include "morvalen/GuiSettings.h"
 #include "morvalen/Version.h"
 
@@ -74,6 +75,8 @@ bool GameMainMenuData::closeWindow() {
   openWindow->removeFromParent();
   retiredWindow = std::move(openWindow);
   openWindow.reset();
+  retiredSettings = std::move(settingsWindow);
+  settingsWindow.reset();
   missionBuilding.reset();
   startButton.reset();
   return true;
@@ -365,6 +368,14 @@ void GameMainMenuData::showWins() {
     b->addChild(label, 1);
     b->cancelCall("showWins");
   }
+}
+
+void GameMainMenuData::putSettingsWindow() {
+  closeWindow();
+  settingsWindow =
+      GameGuiSettings::create(menu->boxPicture, menu->highlightPicture, [this] { closeWindow(); });
+  openWindow = settingsWindow->getPanel();
+  node->addChild(openWindow, kWindowOrder);
 }
 
 void GameMainMenuData::putCreditsWindow() {

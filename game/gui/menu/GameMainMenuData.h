@@ -18,6 +18,7 @@
 namespace vexlo::plugin_Morvalen {
 
 class GameMainMenu;
+class GameGuiSettings;
 
 class GameMainMenuData : public GameObjectData {
  public:
@@ -40,6 +41,8 @@ class GameMainMenuData : public GameObjectData {
   void showSeedError(const std::string& text);
   // The full-stage credits panel with its "Back".
   void putCreditsWindow();
+  // The settings window (GameGuiSettings) as the open window.
+  void putSettingsWindow();
   // Removes the open window, if any; false when none was open.
   bool closeWindow();
 
@@ -49,6 +52,10 @@ class GameMainMenuData : public GameObjectData {
   std::shared_ptr<ButtonVexlo> deathDiskPlate;
   std::shared_ptr<ButtonVexlo> creditsButton;
   std::shared_ptr<ButtonVexlo> leaderboardButton;
+  std::shared_ptr<ButtonVexlo> settingsButton;
+  // The settings window while it is the open window (its panel is openWindow).
+  std::shared_ptr<GameGuiSettings> settingsWindow;
+  std::shared_ptr<GameGuiSettings> retiredSettings;
   std::shared_ptr<engine::Sprite> logoZ, logoR, logoB;
   std::shared_ptr<GameDrawRectangleGrad> groundGradient;
   std::shared_ptr<GameDrawRectangle> groundStrip;

@@ -6,6 +6,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/grading/GameColorManager.h"
+#include "game/core/services/GameSettings.h"
 #include "game/core/services/GameSoundManager.h"
 #include "game/gui/menu/GameMainMenu.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
@@ -67,6 +68,8 @@ void MainMenuSceneContext::init() {
     data->putData("version", "version1");
     data->flush();
     data->loadPersistentData();
+    // The player's settings, applied from the first start on.
+    if (vexlo::GameSettings* settings = game->getSettings()) settings->load(data);
   }
 
   stateLoading = new vexlo::GameState("stateLoading");

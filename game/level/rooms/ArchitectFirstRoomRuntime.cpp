@@ -17,6 +17,8 @@
 #include "game/gui/GameTutorial.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"
+#include "game/persistence/PlayerPersistentData.h"
+#include "game/persistence/PlayerSettings.h"
 
 namespace {
 
@@ -26,6 +28,18 @@ constexpr int kTutorialOrder = 10;
 GameSceneContext* runningContext() {
   std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
   return scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
+}
+
+// The tutorial is taught until she has once walked out of the start room
+// (the settings' "Show the tutorial again" teaches it again).
+bool tutorialSeen() {
+  vexlo::PlayerPersistentData* data = vexlo::GameEngine::instance()->getPlayerData();
+  return data && PlayerSettingsStore(*data).isSeen(PlayerSettingsStore::kTutorial);
+}
+
+void markTutorialSeen() {
+  if (vexlo::PlayerPersistentData* data = vexlo::GameEngine::instance()->getPlayerData())
+    PlayerSettingsStore(*data).markSeen(PlayerSettingsStore::kTutorial);
 }
 
 void setItemButtonsHidden(GameSceneContext* context, bool hidden) {
@@ -56,7 +70,7 @@ void ArchitectFirstRoom::showTutorial() {
   hideTutorial();
   GameSceneContext* context = runningContext();
   std::shared_ptr<vexlo::GameScene> scene = context ? context->getGameScene() : nullptr;
-  if (!scene) return;
+  if (!scene || tutorialShownBefore) return;
   tutorial = GameTutorial::create();
   tutorial->boxPicture = "GUI/guiBox.png";
   tutorial->highlightPicture = "GUI/guiBoxHighlight.png";
@@ -82,6 +96,11 @@ void ArchitectFirstRoom::hideTutorial() {
 }
 
 void ArchitectFirstRoom::onEntered() {
+  // Read once per run: leaving the room marks it seen for the next run.
+  if (!tutorialChecked) {
+    tutorialChecked = true;
+    tutorialShownBefore = tutorialSeen();
+  }
   showTutorial();
   GameSceneContext* context = runningContext();
   setItemButtonsHidden(context, true);
@@ -113,6 +132,7 @@ void ArchitectFirstRoom::onLeft() {
   hideTutorial();
   GameSceneContext* context = runningContext();
   setItemButtonsHidden(context, false);
+  markTutorialSeen();
   if (tutorialMusicStarted) return;
   if (vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager()) {
     sound->fadeIn_BGM(room->floor->bgm, 0.0f, 0.5f, true, room->floor->bgmVolume);

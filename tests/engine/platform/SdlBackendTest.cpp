@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/SdlKeys.h"
+#include "engine/platform/WindowControl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/KeyCode.h"
@@ -194,6 +195,51 @@ TEST_F(SdlBackendTest, TypedTextIsAnInputEventAndSoRecorded) {
   ASSERT_EQ(tapped.size(), 1u);
   EXPECT_EQ(tapped[0].kind, InputEvent::Kind::Text);
   EXPECT_EQ(tapped[0].text, "42");
+}
+
+// Only focus ends the background: a window manager that restores (or
+// un-maximises) the window while it has no focus starts nothing.
+TEST_F(SdlBackendTest, RestoringTheWindowWithoutTheFocusKeepsTheBackground) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(e);
+  ASSERT_EQ(app.backgrounds, 1);
+  for (Uint8 event : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_EXPOSED,
+                      SDL_WINDOWEVENT_SHOWN}) {
+    e.window.event = event;
+    push(e);
+  }
+  EXPECT_EQ(app.foregrounds, 0);
+  EXPECT_FALSE(Director::instance().isAnimating());
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(e);
+  EXPECT_EQ(app.foregrounds, 1);
+}
+
+TEST_F(SdlBackendTest, FullScreenAndTheScaleReachTheWindow) {
+  ASSERT_EQ(WindowControl::current(), &backend);
+  ASSERT_GE(backend.maxWindowScale(), 1);
+  backend.setWindowScale(1);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(backend.window(), &w, &h);
+  EXPECT_EQ(w, 240);
+  EXPECT_EQ(h, 350);
+  EXPECT_EQ(backend.windowScale(), 1);
+  backend.setWindowScale(99);
+  EXPECT_EQ(backend.windowScale(), backend.maxWindowScale()) << "no larger than fits";
+  backend.setFullscreen(true);
+  EXPECT_TRUE(backend.isFullscreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // F11 tells the game, which keeps it as the setting.
+  bool told = false;
+  backend.onFullscreenToggled = [&](bool on) { told = !on; };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  push(key);
+  EXPECT_FALSE(backend.isFullscreen());
+  EXPECT_TRUE(told);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheRun) {

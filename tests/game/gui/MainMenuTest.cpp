@@ -26,12 +26,16 @@
 #include "game/core/GameEngine.h"
 #include "game/core/RunSeeds.h"
 #include "game/core/GameScene.h"
+#include "game/core/services/GameSettings.h"
 #include "game/core/services/GameSoundManager.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/gui/menu/BuildingDrawNode.h"
 #include "game/gui/menu/GameMainMenu.h"
 #include "game/gui/menu/GameMainMenuData.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
+#include "game/gui/windows/GameGuiSettings.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveKey.h"
 #include "morvalen/Version.h"
 #include "tests/engine/ui/UiHarness.h"
@@ -359,6 +363,46 @@ TEST_F(MainMenu, TheCreditsWindowOpensOverTheMenuAndItsBackClosesIt) {
   EXPECT_EQ(menu->menuData()->openWindow, nullptr);
   run(*menu, 2);  // the closed panel is released at the next update
   EXPECT_EQ(menu->menuData()->retiredWindow, nullptr);
+}
+
+// "Settings" beside "Credits" opens the settings window; its steps change
+// the settings at once; the back key closes it like the other windows.
+TEST_F(MainMenu, TheSettingsWindowChangesTheSettingsAndTheBackKeyClosesIt) {
+  vexlo::GameSettings* settings = GameEngine::instance()->getSettings();
+  ASSERT_NE(settings, nullptr);
+  const PlayerSettings before = settings->get();
+  auto menu = makeMenu(0, 0);
+  run(*menu, 70);
+  auto centre = [](const engine::Node& n) { return n.toWorldSpace(n.anchorInPoints()); };
+  const engine::Vec2 s = centre(*menu->menuData()->settingsButton);
+  const engine::Vec2 c = centre(*menu->menuData()->creditsButton);
+  EXPECT_NEAR(s.y, c.y, 0.5f) << "beside Credits";
+  EXPECT_LT(s.x, c.x);
+  EXPECT_GT(s.x - 75.0f / 2, 71.0f) << "clear of the plates on the left";
+  ui.tap(s.x, s.y);
+  GameGuiSettings* window = menu->menuData()->settingsWindow.get();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(menu->menuData()->openWindow, window->getPanel());
+  run(*menu, 20);
+
+  const std::string music = window->getValueText("music");
+  const engine::Vec2 down = centre(*window->getButton("musicDown"));
+  ui.tap(down.x, down.y);
+  EXPECT_EQ(settings->get().musicVolume, std::max(0, before.musicVolume - 10));
+  EXPECT_NE(window->getValueText("music"), music) << "the window shows it";
+  const engine::Vec2 mute = centre(*window->getButton("mute"));
+  ui.tap(mute.x, mute.y);
+  EXPECT_EQ(settings->get().muted, !before.muted);
+  // M, anywhere: the window follows.
+  GameEngine::instance()->onKeyPressed(vexlo::GameSettings::kMuteKey);
+  EXPECT_EQ(settings->get().muted, before.muted);
+  EXPECT_EQ(window->getButton("mute")->titleText(), before.muted ? "On" : "Off");
+
+  GameEngine::instance()->onBackKey();
+  EXPECT_EQ(menu->menuData()->openWindow, nullptr);
+  EXPECT_EQ(menu->menuData()->settingsWindow, nullptr);
+  run(*menu, 2);
+  settings->change(before);
 }
 
 void collectLabels(const engine::Node& node, std::vector<const engine::Label*>& out) {

@@ -395,13 +395,40 @@ TEST(GameApp, DestroysTheSingletonOnlyWhenItIsTheRunningApplication) {
   GameEngine::destroyInstance();
 }
 
-TEST(GameApp, BackgroundStopsAndForegroundStartsTheFrames) {
+// Unfocused, the frames go on (the window is painted whatever the window
+// manager does) but the scene stands still under "Paused", and the music
+// and effects fade out; only the focus coming back starts it again.
+TEST(GameApp, FocusLossFreezesTheSceneUnderPausedAndFocusBringsItBack) {
   engine::Director::instance().reset();
   GameApp app;
+  auto scene = GameScene::create();
+  auto context = std::make_shared<RecordingContext>();
+  scene->setGameContext(context);
+  GameEngine::instance()->changeScene(scene);
+  auto object = GameObject::create();
+  int updates = 0;
+  auto token = object->onUpdate.registerObserver([&](float) { ++updates; });
+  scene->addChild(object);
+  GameEngine::instance()->update(0.01f);
+  const int before = updates;
+  const std::size_t contextBefore = context->updates.size();
+
   app.onEnterBackground();
-  EXPECT_FALSE(engine::Director::instance().isAnimating());
+  EXPECT_TRUE(engine::Director::instance().isAnimating()) << "the frames go on";
+  EXPECT_FALSE(GameEngine::instance()->isFocused());
+  for (int i = 0; i < 5; ++i) GameEngine::instance()->update(0.01f);
+  EXPECT_EQ(updates, before) << "the scene's objects stand still";
+  EXPECT_EQ(context->updates.size(), contextBefore) << "and so does its context";
+  EXPECT_EQ(scene->getRoot()->childCount(), 2) << "the \"Paused\" label shows";
+  EXPECT_TRUE(object->isFrozen());
+
   app.onEnterForeground();
-  EXPECT_TRUE(engine::Director::instance().isAnimating());
+  GameEngine::instance()->update(0.01f);
+  EXPECT_EQ(updates, before + 1);
+  EXPECT_EQ(context->updates.size(), contextBefore + 1);
+  EXPECT_FALSE(object->isFrozen());
+  GameEngine::instance()->update(0.01f);
+  EXPECT_EQ(scene->getRoot()->childCount(), 1) << "the label is gone";
   GameEngine::destroyInstance();
 }
 

@@ -137,3 +137,49 @@ TEST_F(SoundManagerTest, EffectsGetTheExtensionAndAnEmptyNamePlaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paused world: the fade under way waits where it is, the music is
+// ducked to silence and held; released, both go on from there.
+TEST_F(SoundManagerTest, AHeldWorldStopsTheFadesAndHoldsTheMusicWhereItIs) {
+  sound.fadeIn_BGM("bgm/lock1", 1.0f, 1.0f, true, 1.0f);
+  frames(31);  // half way into the fade-in
+  ASSERT_EQ(sound.getState(), 3);
+  const float halfWay = audio.musicVolume();
+  sound.setWorldHeld(true);
+  frames(300);
+  audio.update(1.0);  // the pump's clock: the duck reaches the bottom
+  EXPECT_EQ(sound.getState(), 3);
+  EXPECT_EQ(audio.musicVolume(), halfWay) << "the fade waits";
+  EXPECT_FLOAT_EQ(audio.musicDuck(), 0.0f);
+  EXPECT_FALSE(audio.isMusicPlaying()) << "held, not stopped";
+  EXPECT_EQ(audio.currentMusic(), engine::paths::asset("bgm/lock1.ogg"));
+  sound.setWorldHeld(false);
+  EXPECT_TRUE(audio.isMusicPlaying());
+  audio.update(1.0);
+  EXPECT_FLOAT_EQ(audio.musicDuck(), 1.0f);
+  EXPECT_NEAR(until(1), 31, 1) << "the other half of the fade-in, as if never held";
+}
+
+// Unfocused: music and effects fade out, and back in on focus. The
+// settings' levels and mute scale everything on top.
+TEST_F(SoundManagerTest, FocusLossFadesBothOutAndTheLevelsScaleBoth) {
+  playing(0.5f);
+  sound.setUnfocused(true);
+  audio.update(GameSoundManager::kDuckSeconds + 0.01);
+  EXPECT_FLOAT_EQ(audio.musicDuck(), 0.0f);
+  EXPECT_FLOAT_EQ(audio.effectsDuck(), 0.0f);
+  sound.setUnfocused(false);
+  audio.update(GameSoundManager::kDuckSeconds + 0.01);
+  EXPECT_FLOAT_EQ(audio.musicDuck(), 1.0f);
+  EXPECT_FLOAT_EQ(audio.effectsDuck(), 1.0f);
+  sound.setLevels(40, 80, false);
+  EXPECT_FLOAT_EQ(audio.musicGain(), 0.5f * 0.4f);
+  EXPECT_FLOAT_EQ(audio.effectsLevel(), 0.8f);
+  sound.setLevels(40, 80, true);
+  EXPECT_FLOAT_EQ(audio.musicGain(), 0.0f);
+  EXPECT_FLOAT_EQ(audio.effectsLevel(), 0.0f);
+}
+
+}  // namespace

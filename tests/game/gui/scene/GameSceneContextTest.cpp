@@ -4,6 +4,8 @@
 // empties it.
 #include <gtest/gtest.h>
 
+#include "engine/scene/KeyCode.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RunStart.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/java/DesktopActivity.h"
 #include "engine/platform/java/DesktopJavaBridge.h"
@@ -24,6 +27,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/services/AppActivity.h"
+#include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
@@ -32,9 +36,11 @@
 #include "game/gui/windows/GameConfirmDialog.h"
 #include "game/gui/windows/GameGameOverSequence.h"
 #include "game/gui/windows/GameGuiSoda.h"
+#include "game/gui/windows/GamePauseWindow.h"
 #include "game/level/Level.h"
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveKey.h"
 #include "morvalen/GuiSettings.h"
 
@@ -121,6 +127,126 @@ TEST_F(GameSceneContextTest, TheBackKeyOpensLeaveGameOnlyWhilePlayAndTheWorldWai
   context->update(1.0f / 60);
   EXPECT_EQ(state(), "gameState");
   EXPECT_TRUE(context->getPlayer()->inputEnabled);
+}
+
+// P (or the corner button) pauses: the world stands still and its music
+// waits; P resumes exactly there.
+TEST_F(GameSceneContextTest, PausingFreezesTheWorldUntilResumed) {
+  GameEngine* game = GameEngine::instance();
+  Player* player = context->getPlayer();
+  const float dt = 1.0f / 60;
+  for (int i = 0; i < 10; ++i) scene->update(dt);
+  // She runs to the far corner of the screen.
+  vexlo::GameTouch touch;
+  touch.location = touch.startLocation = touch.previousLocation = {10.0f, 300.0f};
+  player->onTouchBegan(touch);
+  player->onTouchEnded(touch);
+  for (int i = 0; i < 5; ++i) scene->update(dt);
+  ASSERT_TRUE(player->isInState("runningState"));
+  ASSERT_NE(context->getPauseButton(), nullptr);
+  EXPECT_TRUE(context->getPauseButton()->isTouchEnabled());
+
+  game->onKeyPressed(GameSceneContext::kPauseKey);
+  ASSERT_TRUE(context->isPaused());
+  EXPECT_TRUE(game->isWorldHeld());
+  EXPECT_TRUE(scene->isFrozen());
+  EXPECT_FALSE(player->inputEnabled) << "her touches wait too";
+  const vexlo::Vec2f at = player->getPosition();
+  for (int i = 0; i < 120; ++i) scene->update(dt);
+  EXPECT_EQ(player->getPosition().x, at.x);
+  EXPECT_EQ(player->getPosition().y, at.y);
+  EXPECT_TRUE(player->isInState("runningState"));
+  EXPECT_FALSE(context->openPause()) << "once";
+
+  game->onKeyPressed(GameSceneContext::kPauseKey);
+  EXPECT_FALSE(context->isPaused());
+  EXPECT_FALSE(game->isWorldHeld());
+  EXPECT_FALSE(scene->isFrozen());
+  EXPECT_TRUE(player->inputEnabled);
+  scene->update(dt);
+  EXPECT_NE(player->getPosition().x, at.x) << "she runs on";
+
+  // A gamepad's Start pauses and resumes too; the map waits for the pause.
+  game->onKeyPressed(engine::kKeyPadStart);
+  ASSERT_TRUE(context->isPaused());
+  game->onKeyPressed(engine::kKeyTab);
+  EXPECT_FALSE(context->isMapOpen()) << "no map over the pause window";
+  game->onKeyPressed(engine::kKeyPadStart);
+  EXPECT_FALSE(context->isPaused());
+}
+
+// The back key keeps its meaning: it closes the open window first (the
+// settings over the pause window, then the pause window), then it asks
+// "Leave game?". The windows under the pause window never hear it.
+TEST_F(GameSceneContextTest, TheBackKeyClosesThePauseWindowsFirstThenAsksLeaveGame) {
+  GameEngine* game = GameEngine::instance();
+  const float dt = 1.0f / 60;
+  // A note is open under the pause window.
+  context->getMessageManager()->pushMessageWithIcon("A note", "text", "", 1.0f, nullptr);
+  scene->update(dt);
+  ASSERT_TRUE(context->openPause());
+  auto* pause = context->getPauseWindow();
+  pause->openSettings();
+  ASSERT_NE(pause->getSettingsWindow(), nullptr);
+  game->backKey();
+  EXPECT_EQ(pause->getSettingsWindow(), nullptr) << "the settings close first";
+  EXPECT_TRUE(context->isPaused());
+  game->backKey();
+  EXPECT_FALSE(context->isPaused());
+  for (int i = 0; i < 3; ++i) scene->update(dt);
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u) << "the note did not hear the key";
+  game->backKey();  // the note's own key: it closes
+  for (int i = 0; i < 3; ++i) scene->update(dt);
+  EXPECT_TRUE(context->getMessageManager()->isEmpty());
+  EXPECT_EQ(state(), "gameState");
+  game->backKey();
+  EXPECT_EQ(state(), "messageState") << "Leave game?";
+}
+
+TEST_F(GameSceneContextTest, LeaveRunAsksLeaveGameAndFocusLossPauses) {
+  GameEngine* game = GameEngine::instance();
+  game->setFocused(false);
+  ASSERT_TRUE(context->isPaused()) << "focus loss opens the pause window";
+  game->setFocused(true);
+  EXPECT_TRUE(context->isPaused()) << "it stays until the player resumes";
+  context->getPauseWindow()->onLeave();
+  EXPECT_FALSE(context->isPaused());
+  EXPECT_EQ(state(), "messageState");
+  auto* dialog =
+      dynamic_cast<vexlo::plugin_Morvalen::GameConfirmDialog*>(context->getMessageManager()->front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title, "Leave game?");
+  EXPECT_FALSE(context->leaveRequested) << "only its Ok leaves";
+  // Paused over the question itself, "Leave run" does not ask twice.
+  ASSERT_TRUE(context->openPause());
+  context->getPauseWindow()->onLeave();
+  EXPECT_EQ(context->getMessageManager()->queuedCount(), 1u);
+}
+
+TEST_F(GameSceneContextTest, ADyingRunDoesNotPause) {
+  context->getPlayerData()->damage(100000);
+  GameEngine::instance()->onKeyPressed(GameSceneContext::kPauseKey);
+  EXPECT_FALSE(context->isPaused());
+  EXPECT_FALSE(context->getPauseButton()->isTouchEnabled());
+}
+
+// The tutorial teaches until she has once walked out of the start room;
+// "Show the tutorial again" brings it back.
+TEST_F(GameSceneContextTest, TheTutorialShowsUntilSeenAndAgainAfterTheReset) {
+  auto hasTutorial = [](vexlo::GameScene& s) {
+    for (int i = 0; i < s.getRoot()->childCount(); ++i)
+      if (s.getRoot()->getChild(i)->getName() == "GameTutorial") return true;
+    return false;
+  };
+  EXPECT_TRUE(hasTutorial(*scene)) << "a new player is taught";
+  PlayerSettingsStore(*stored).markSeen(PlayerSettingsStore::kTutorial);
+  std::shared_ptr<vexlo::GameScene> second;
+  auto run = startTestRun(second, 20261223, 6, 1);
+  EXPECT_FALSE(hasTutorial(*second));
+  PlayerSettingsStore(*stored).clearSeenFlags();
+  std::shared_ptr<vexlo::GameScene> third;
+  auto again = startTestRun(third, 20261223, 6, 1);
+  EXPECT_TRUE(hasTutorial(*third));
 }
 
 TEST_F(GameSceneContextTest, AnItemForTheFullBagIsAnnouncedAsGoingToTheLocker) {
