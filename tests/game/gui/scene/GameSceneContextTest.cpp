@@ -4,8 +4,6 @@
 // empties it.
 #include <gtest/gtest.h>
 
-#include "engine/scene/KeyCode.h"
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "RunStart.h"
+#include "engine/scene/KeyCode.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/java/DesktopActivity.h"
 #include "engine/platform/java/DesktopJavaBridge.h"
