@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "RunStart.h"
-#include "engine/scene/KeyCode.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/java/DesktopActivity.h"
 #include "engine/platform/java/DesktopJavaBridge.h"
 #include "engine/platform/java/DesktopLeaderboard.h"
+#include "engine/scene/KeyCode.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
