@@ -148,9 +148,9 @@ Answer Board::submit(Pg& db, const std::string& body, const std::string& token, 
   if (mine.getInt(0, 0) >= config_.submitsPerTokenPerHour)
     return rollback(errorAnswer(429, "too many runs from this player in the last hour; try again later"));
 
-  // The same recording again (a retry whose answer was lost): its run.
-  const std::string hash = sha256Hex(recording);
-  PgResult same = db.exec("SELECT id, status, daily FROM board_runs WHERE player_id = $1 AND recording_sha256 = $2",
+  // The same upload again (a retry whose answer was lost): its run.
+  const std::string hash = sha256Hex(claimToJson(*claim) + "\n" + recording);
+  PgResult same = db.exec("SELECT id, status, daily FROM board_runs WHERE player_id = $1 AND upload_sha256 = $2",
                           {player, hash});
   if (!same.ok()) return rollback(databaseTrouble());
   if (same.rows() > 0) {
@@ -162,7 +162,7 @@ Answer Board::submit(Pg& db, const std::string& body, const std::string& token, 
   const bool daily = claim->seed == vexlo::plugin_Morvalen::dailySeedFor(today.year, today.month, today.day);
   PgResult inserted = db.exec(
       "INSERT INTO board_runs (player_id, address, day, daily, seed, outcome, floor, kills, gold, digest, rules, "
-      "version, recording, recording_sha256) VALUES ($1, $2::inet, $3::date, $4::boolean, $5, $6, $7, $8, $9, $10, "
+      "version, recording, upload_sha256) VALUES ($1, $2::inet, $3::date, $4::boolean, $5, $6, $7, $8, $9, $10, "
       "$11, $12, $13, $14) RETURNING id",
       {player, address, today.text(), daily ? "true" : "false", std::to_string(claim->seed), claim->outcome,
        std::to_string(claim->floor), std::to_string(claim->kills), std::to_string(claim->gold), claim->digest,

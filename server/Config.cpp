@@ -37,7 +37,7 @@ bool set(BoardConfig& c, const std::string& name, const std::string& value, std:
     if (value.empty()) return bad("needs an address");
     c.address = value;
   } else if (name == "port") {
-    if (!whole(1, 65535)) return false;
+    if (!whole(0, 65535)) return false;  // 0: any free port (printed when listening)
     c.port = static_cast<int>(n);
   } else if (name == "database") {
     c.database = value;
@@ -110,7 +110,7 @@ std::string boardUsage() {
          "  init-db  create the tables and stop\n"
          "settings (in the config file as \"name = value\"):\n"
          "  address                       listen address (127.0.0.1)\n"
-         "  port                          listen port (18730)\n"
+         "  port                          listen port (18730; 0: any free one)\n"
          "  database                      libpq connection string (dbname=morvalen_board)\n"
          "  threads                       HTTP threads (4)\n"
          "  workers                       replay workers in \"serve\" (0); \"work\" runs 1 unless set\n"

@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -116,10 +117,12 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     if (ec == http::error::body_limit) {
+      linger_ = true;
       reply(errorAnswer(413, "the request is larger than this board accepts"), false, 11);
       return;
     }
     if (ec) {
+      linger_ = true;
       reply(errorAnswer(400, "not an HTTP request this board understands"), false, 11);
       return;
     }
@@ -161,12 +164,28 @@ class Session : public std::enable_shared_from_this<Session> {
   void close() {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (linger_) discard();
+  }
+
+  // After refusing a request whose body is still coming, reads and drops
+  // the rest for a moment, so that the client is not reset before it reads
+  // the answer.
+  void discard() {
+    if (discarded_ > (std::size_t(64) << 20)) return;
+    stream_.expires_after(std::chrono::seconds(2));
+    stream_.async_read_some(asio::buffer(sink_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+      self->discarded_ += n;
+      if (!ec) self->discard();
+    });
   }
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   Board& board_;
+  bool linger_ = false;
+  std::size_t discarded_ = 0;
+  std::array<char, 16384> sink_{};
 };
 
 void accept(tcp::acceptor& acceptor, Board& board) {

@@ -71,12 +71,13 @@ CREATE TABLE IF NOT EXISTS board_runs (
   rules text NOT NULL,
   version text NOT NULL,
   recording text NOT NULL,
-  recording_sha256 text NOT NULL,
+  upload_sha256 text NOT NULL,  -- of the claim and the recording: a retry is known
+
   status text NOT NULL DEFAULT 'queued' CHECK (status IN ('queued', 'verified', 'rejected')),
   reason text,
   checked_at timestamptz,
   checked_by text,
-  UNIQUE (player_id, recording_sha256)
+  UNIQUE (player_id, upload_sha256)
 );
 CREATE UNIQUE INDEX IF NOT EXISTS board_runs_one_daily ON board_runs (player_id, day) WHERE daily;
 CREATE INDEX IF NOT EXISTS board_runs_queue ON board_runs (id) WHERE status = 'queued';
