@@ -136,8 +136,8 @@ class Process:
 
 
 class Board:
-    def __init__(self, binary, conninfo, settings, workers=0):
-        args = [binary, "serve", "--database", conninfo, "--address", "127.0.0.1", "--port", "0",
+    def __init__(self, binary, conninfo, settings, workers=0, port=0):
+        args = [binary, "serve", "--database", conninfo, "--address", "127.0.0.1", "--port", str(port),
                 "--workers", str(workers)]
         for k, v in settings.items():
             args += ["--" + k, str(v)]
@@ -515,7 +515,53 @@ def test_drain_four(ctx):
     drain(ctx, 4, 300)
 
 
-TESTS = [test_identity, test_rate_limits, test_bad_uploads, test_drain_two, test_drain_four, test_real_runs]
+def test_game_submits_after_board_was_down(ctx):
+    """The game queues a finished session while the board is down and sends
+    it on a later launch; the board lists it once a worker replayed it."""
+    import socket
+    folder = tempfile.mkdtemp(prefix="morvalen-board-game-")
+    data = os.path.join(folder, "data")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    try:
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        url = "http://127.0.0.1:%d" % port
+        first = subprocess.run([ctx.game, "--headless", "--autoplay", "--seed", "171", "--frames", "1500",
+                                "--data-dir", data, "--server", url, "--name", "Zed", "--json", "--digest"],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        check(first.returncode == 0, first.stderr[-2000:])
+        check("stays queued" in first.stderr, first.stderr[-2000:])
+        with open(os.path.join(data, "online.json")) as f:
+            state = json.load(f)
+        check(state["server"] == url and state["name"] == "Zed" and len(state["pending"]) == 1, state)
+        check(state["token"] == "", "no token before the board answered")
+        header = state["pending"][0]["recording"].split("\n")[0].split()
+        rules = header[header.index("rules") + 1]
+        board = Board(ctx.binary, ctx.cluster.create("game"), {"replayer": ctx.game, "rules": rules}, workers=1,
+                      port=port)
+        try:
+            # A later launch that plays no run: the queue goes out by itself.
+            again = subprocess.run([ctx.game, "--headless", "--frames", "30", "--data-dir", data], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            check(again.returncode == 0 and "stays queued" not in again.stderr, again.stderr[-2000:])
+            with open(os.path.join(data, "online.json")) as f:
+                state = json.load(f)
+            check(state["pending"] == [] and re.fullmatch(r"[0-9a-f]{64}", state["token"]), state)
+            run_id = state["sent"][0]["id"]
+            result = board.wait_checked(run_id)
+            check(result["status"] == "verified" and result["name"] == "Zed", result)
+            status, top = board.request("GET", "/api/players/Zed/runs")
+            check([r["id"] for r in top["runs"]] == [run_id], top)
+        finally:
+            board.stop()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+TESTS = [test_identity, test_rate_limits, test_bad_uploads, test_drain_two, test_drain_four, test_real_runs,
+         test_game_submits_after_board_was_down]
 
 
 class Context:
@@ -548,7 +594,7 @@ def main():
         for test in TESTS:
             if args.only and test.__name__ not in args.only:
                 continue
-            if test is test_real_runs and not ctx.game:
+            if test in (test_real_runs, test_game_submits_after_board_was_down) and not ctx.game:
                 print("skipped %s: no --game" % test.__name__)
                 continue
             started = time.time()
