@@ -34,6 +34,7 @@
 #include "game/core/GameEngine.h"
 #include "game/online/OnlineQueue.h"
 #include "game/online/RunUpload.h"
+#include "game/online/SharedBoardClient.h"
 
 #ifndef MORVALEN_VERSION
 #define MORVALEN_VERSION "dev"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   // finished runs, sent on a thread of their own. Replays and the bot's
   // scratch sessions keep theirs in the scratch folder.
   std::unique_ptr<vexlo::online::OnlineQueue> board;
+  std::unique_ptr<vexlo::online::SharedBoardClient> boardView;
   std::filesystem::path boardRecording;
   {
     board = std::make_unique<vexlo::online::OnlineQueue>(engine::paths::dataDir(),
@@ -151,6 +153,12 @@ int main(int argc, char** argv) {
     if (options.server || options.boardName) board->configure(kept.server, kept.name);
     if (!replay && !kept.server.empty()) {
       board->start();
+      // The leaderboard window's "(everyone)" tabs and "Watch".
+      std::error_code ec;
+      const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+      boardView = std::make_unique<vexlo::online::SharedBoardClient>(
+          kept.server, vexlo::online::makeDefaultTransport(), engine::paths::dataDir(), ec ? "" : self.string());
+      vexlo::plugin_Morvalen::SharedBoardSource::installed() = boardView.get();
       // The session is recorded so that the board can replay its run.
       if (!options.record && gameScene) boardRecording = engine::paths::dataDir() / "board-session.replay";
     }
@@ -341,6 +349,7 @@ int main(int argc, char** argv) {
   if (board && !board->state().server.empty() && !board->flush(std::chrono::milliseconds(3000)))
     std::fprintf(stderr, "morvalen: the shared board could not be reached; the run stays queued\n");
   std::fflush(stdout);
+  vexlo::plugin_Morvalen::SharedBoardSource::installed() = nullptr;
   endToken.reset();
   bot.reset();
   monitor.reset();

@@ -110,7 +110,41 @@ void GameLeaderboardWindow::init() {
   gui::placeInColumn(*subtitle, 5);
   panel->addChild(subtitle);
 
-  const float listHeight = h * 0.8f - 130.0f;
+  // --- shared board: the tabs, when the program installed a board source.
+  SharedBoardSource* source = SharedBoardSource::installed();
+  float tabsHeight = 0.0f;
+  for (auto& button : tabButtons) button.reset();
+  watchButtons.clear();
+  if (source) {
+    auto row = engine::Layout::create(engine::Layout::Type::Horizontal);
+    row->setContentSize({w * 0.8f, 24.0f});
+    gui::placeInColumn(*row, 6);
+    const char* titles[3] = {"Mine", "Daily (everyone)", "All time (everyone)"};
+    const float widths[3] = {w * 0.17f, w * 0.3f, w * 0.33f};
+    std::weak_ptr<GameObject> weakSelf = self;
+    for (int i = 0; i < 3; ++i) {
+      const bool chosen = static_cast<int>(tab) == i;
+      auto button = ButtonVexlo::create(chosen ? highlightPicture : boxPicture, highlightPicture, titles[i], 7, 1);
+      button->setNineSliceEnabled(true);
+      button->setAnchorPoint({0.5f, 0.5f});
+      button->setContentSize({widths[i], 22.0f});
+      button->setClickCallback([weakSelf, i](engine::Widget&) {
+        auto window = std::static_pointer_cast<GameLeaderboardWindow>(weakSelf.lock());
+        if (!window) return;
+        gui::playClick();
+        window->showTab(static_cast<Tab>(i));
+      });
+      row->addChild(button);
+      tabButtons[i] = button;
+    }
+    row->doLayout();
+    panel->addChild(row);
+    tabsHeight = 30.0f;
+  }
+  if (tab != Tab::Mine && !source) tab = Tab::Mine;
+  // --- end shared board
+
+  const float listHeight = h * 0.8f - 130.0f - tabsHeight;
   list = engine::ScrollView::create(engine::ScrollView::Direction::Vertical);
   list->setContentSize({w * 0.78f, listHeight});
   list->setBounceEnabled(true);
@@ -127,7 +161,42 @@ void GameLeaderboardWindow::init() {
     contentHeight += line->contentSize().height + top;
     lines.push_back(line);
   };
-  if (runs.empty()) {
+  if (tab != Tab::Mine) {
+    // --- shared board: everyone's verified runs, each with "Watch".
+    if (!shown || shown->state == SharedBoardList::State::Loading) {
+      addLine("Loading...", 12, {255, 255, 255}, 10);
+    } else if (shown->state == SharedBoardList::State::Failed) {
+      addLine("The board cannot be reached.", 10, {255, 255, 255}, 10);
+      if (!shown->error.empty()) addLine(shown->error, 8, {170, 170, 170}, 2);
+    } else if (shown->rows.empty()) {
+      addLine(tab == Tab::Daily ? "No verified runs today yet." : "No verified runs yet.", 10, {255, 255, 255}, 10);
+    } else {
+      int rank = 1;
+      for (const SharedBoardRow& row : shown->rows) {
+        Entry entry{row.day, row.kills, row.floor, std::nullopt};
+        addLine(rankLine(rank, entry), 12,
+                rank == 1 ? engine::Color3B{255, 138, 21} : engine::Color3B{255, 255, 255},
+                rank == 1 ? 6.0f : 8.0f);
+        addLine(sharedDetailLine(row), 8, row.verified ? engine::Color3B{120, 230, 120} : engine::Color3B{170, 170, 170},
+                1);
+        auto watch = ButtonVexlo::create(boxPicture, highlightPicture, "Watch", 8, 1);
+        watch->setNineSliceEnabled(true);
+        watch->setAnchorPoint({0.5f, 0.5f});
+        watch->setContentSize({60.0f, 20.0f});
+        gui::placeInColumn(*watch, 2);
+        const long long id = row.id;
+        watch->setClickCallback([id](engine::Widget&) {
+          gui::playClick();
+          if (SharedBoardSource* s = SharedBoardSource::installed()) s->watch(id);
+        });
+        list->addContent(watch);
+        contentHeight += 22.0f;
+        watchButtons.push_back(watch);
+        ++rank;
+      }
+    }
+    // --- end shared board
+  } else if (runs.empty()) {
     addLine("No runs yet.", 12, {255, 255, 255}, 10);
   } else {
     int rank = 1;
@@ -167,7 +236,42 @@ void GameLeaderboardWindow::init() {
 void GameLeaderboardWindow::update(float dt) {
   GameObject::update(dt);
   if (backKeyPressed && !closed) close();
+  // --- shared board: a chosen tab, or a list that came in, redraws the window.
+  if (closed) return;
+  SharedBoardSource* source = SharedBoardSource::installed();
+  if (source && tab != Tab::Mine) {
+    std::shared_ptr<const SharedBoardList> latest = source->latest(sharedBoard());
+    if (latest != shown) {
+      shown = std::move(latest);
+      rebuild = true;
+    }
+  }
+  if (rebuild) {
+    rebuild = false;
+    init();
+  }
+  // --- end shared board
 }
+
+// --- shared board
+SharedBoardSource::Board GameLeaderboardWindow::sharedBoard() const {
+  return tab == Tab::Daily ? SharedBoardSource::Board::Daily : SharedBoardSource::Board::AllTime;
+}
+
+void GameLeaderboardWindow::showTab(Tab chosen) {
+  tab = chosen;
+  shown.reset();
+  if (SharedBoardSource* source = SharedBoardSource::installed(); source && tab != Tab::Mine) {
+    source->request(sharedBoard());
+    shown = source->latest(sharedBoard());
+  }
+  rebuild = true;
+}
+
+std::string GameLeaderboardWindow::sharedDetailLine(const SharedBoardRow& row) {
+  return row.name + "  " + row.outcome + (row.verified ? "  verified" : "");
+}
+// --- end shared board
 
 void GameLeaderboardWindow::close() {
   if (closed) return;

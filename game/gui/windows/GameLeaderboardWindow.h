@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gui/windows/SharedBoardSource.h"
 #include "game/objects/GameObject.h"
 
 namespace engine {
@@ -69,6 +70,17 @@ class GameLeaderboardWindow : public GameObject {
   std::string boxPicture = "GUI/guiBox.png";
   std::string highlightPicture = "GUI/guiBoxHighlight.png";
 
+  // --- shared board: tabs over the local runs, the day's and all-time
+  // verified runs of everyone (only with a SharedBoardSource installed).
+  enum class Tab { Mine, Daily, AllTime };
+  void showTab(Tab tab);
+  Tab getTab() const { return tab; }
+  ButtonVexlo* getTabButton(Tab t) const { return tabButtons[static_cast<int>(t)].get(); }
+  const std::vector<std::shared_ptr<ButtonVexlo>>& getWatchButtons() const { return watchButtons; }
+  // "Zed  verified" under a shared row's rank line.
+  static std::string sharedDetailLine(const SharedBoardRow& row);
+  // --- end shared board
+
   ButtonVexlo* getCloseButton() const { return closeButton.get(); }
   engine::ScrollView* getList() const { return list.get(); }
   const std::vector<std::shared_ptr<TextVexlo>>& getLines() const { return lines; }
@@ -85,6 +97,14 @@ class GameLeaderboardWindow : public GameObject {
   bool backKeyPressed = false;
   bool closed = false;
   std::weak_ptr<GameScene> ownerScene;
+  // --- shared board
+  SharedBoardSource::Board sharedBoard() const;
+  Tab tab = Tab::Mine;
+  bool rebuild = false;  // a tab was chosen: init() again on the next update
+  std::shared_ptr<ButtonVexlo> tabButtons[3];
+  std::vector<std::shared_ptr<ButtonVexlo>> watchButtons;
+  std::shared_ptr<const SharedBoardList> shown;
+  // --- end shared board
 };
 
 }  // namespace vexlo::plugin_Morvalen
