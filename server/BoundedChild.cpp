@@ -66,8 +66,10 @@ ReplayRun runBounded(const std::vector<std::string>& argv, const std::vector<std
     dup2(devnull, 0);
     dup2(out[1], 1);
     dup2(devnull, 2);
-    struct rlimit limit {as, as};
-    setrlimit(RLIMIT_AS, &limit);
+    if (as > 0) {
+      struct rlimit limit {as, as};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     struct rlimit cpuLimit {cpu, cpu};
     setrlimit(RLIMIT_CPU, &cpuLimit);
     struct rlimit noCore {0, 0};

@@ -14,7 +14,7 @@ namespace board {
 
 struct ChildLimits {
   std::chrono::milliseconds wallTime{60000};
-  std::size_t addressSpaceBytes = std::size_t(2) << 30;
+  std::size_t addressSpaceBytes = std::size_t(2) << 30;  // 0: no limit
   std::size_t outputBytes = 256 * 1024;
 };
 

@@ -60,7 +60,10 @@ bool set(BoardConfig& c, const std::string& name, const std::string& value, std:
     if (!whole(1, 3600)) return false;
     c.replaySeconds = static_cast<int>(n);
   } else if (name == "replay-memory-mb") {
-    if (!whole(64, 1 << 20)) return false;
+    // 0: no limit, for a sanitizer build of the game (it reserves terabytes
+    // of address space that it never uses).
+    if (!whole(0, 1 << 20)) return false;
+    if (n > 0 && n < 64) return bad("needs 0 (no limit) or at least 64");
     c.replayMemoryMb = static_cast<int>(n);
   } else if (name == "submits-per-token-per-hour") {
     if (!whole(1, 1000000)) return false;
@@ -119,7 +122,7 @@ std::string boardUsage() {
          "  worker-name                   name in the checks table (host:pid)\n"
          "  max-recording-kb              largest recording accepted (4096)\n"
          "  replay-seconds                wall-clock limit of one replay (60)\n"
-         "  replay-memory-mb              address-space limit of one replay (2048)\n"
+         "  replay-memory-mb              address-space limit of one replay (2048; 0: none)\n"
          "  submits-per-token-per-hour    (30)\n"
          "  submits-per-address-per-hour  (120)\n"
          "  list-limit                    most rows a list answers with (100)\n";

@@ -37,6 +37,7 @@ std::string askRules(const std::string& replayer, std::string* error) {
   }
   ChildLimits limits;
   limits.wallTime = std::chrono::seconds(20);
+  limits.addressSpaceBytes = 0;  // the configured program itself, not a recording
   const ReplayRun r = runBounded({replayer, "--version"}, childEnvironment(dir), limits);
   std::filesystem::remove_all(dir);
   if (r.end != ReplayRun::End::Exited || r.status != 0) {

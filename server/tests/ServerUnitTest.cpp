@@ -211,7 +211,7 @@ TEST(Config, FileThenOptionsAndLoopbackByDefault) {
   EXPECT_EQ(c.port, 18731);
   EXPECT_EQ(c.threads, 2);
   EXPECT_EQ(c.maxRecordingBytes, 64u * 1024);
-  for (const char* bad : {"port = 0x10", "port = 70000", "port = -1", "colour = red", "just words", "threads = 0"}) {
+  for (const char* bad : {"port = 0x10", "port = 70000", "port = -1", "replay-memory-mb = 10", "colour = red", "just words", "threads = 0"}) {
     BoardConfig d;
     EXPECT_FALSE(applyConfigText(bad, d, &error)) << bad;
   }

@@ -178,6 +178,16 @@ class Board:
         return self.process.stop()
 
 
+def game_settings(ctx, **settings):
+    """A board's settings for replays by the real game. A sanitizer build of
+    the game reserves terabytes of address space: no memory limit then."""
+    out = {"replayer": ctx.game}
+    if "ASAN_OPTIONS" in os.environ:
+        out["replay-memory-mb"] = 0
+    out.update(settings)
+    return out
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -268,7 +278,7 @@ def test_real_runs(ctx):
     rules = named[0] if named else "morvalen-test-rules"
     folder = tempfile.mkdtemp(prefix="morvalen-board-runs-")
     try:
-        board = Board(ctx.binary, ctx.cluster.create("real"), {"replayer": game, "rules": rules}, workers=2)
+        board = Board(ctx.binary, ctx.cluster.create("real"), game_settings(ctx, rules=rules), workers=2)
         try:
             status, daily = board.request("GET", "/api/daily")
             check(status == 200, daily)
@@ -539,8 +549,7 @@ def test_game_submits_after_board_was_down(ctx):
         check(state["token"] == "", "no token before the board answered")
         header = state["pending"][0]["recording"].split("\n")[0].split()
         rules = header[header.index("rules") + 1]
-        board = Board(ctx.binary, ctx.cluster.create("game"), {"replayer": ctx.game, "rules": rules}, workers=1,
-                      port=port)
+        board = Board(ctx.binary, ctx.cluster.create("game"), game_settings(ctx, rules=rules), workers=1, port=port)
         try:
             # A later launch that plays no run: the queue goes out by itself.
             again = subprocess.run([ctx.game, "--headless", "--frames", "30", "--data-dir", data], env=env,
