@@ -188,6 +188,22 @@ def game_settings(ctx, **settings):
     return out
 
 
+def children_of(pid):
+    """The processes whose parent is pid (from /proc: no procps needed)."""
+    out = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid and fields[0] != "Z":
+            out.append(int(entry))
+    return out
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -460,8 +476,8 @@ def test_bad_uploads(ctx):
         check(board.wait_checked(last)["status"] == "verified", "the worker goes on after bad recordings")
         check(board.process.proc.poll() is None, "the board is still running")
         # The replayer's children are all gone (the hang included).
-        left = subprocess.run(["pgrep", "-P", str(board.process.proc.pid)], stdout=subprocess.PIPE, text=True)
-        check(left.stdout.strip() == "", "a replay was left running: " + left.stdout)
+        left = children_of(board.process.proc.pid)
+        check(left == [], "a replay was left running: %s" % left)
     finally:
         board.stop()
 
