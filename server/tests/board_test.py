@@ -6,7 +6,7 @@ socket only and is stopped at the end; the board listens on 127.0.0.1. Real
 bot runs of the game are recorded, submitted and replayed; the queue's tests
 use tests/FakeReplayer (fast, and able to hang, crash or spew on request).
 
-usage: board_test.py --board BIN --fake BIN [--game BIN] [--only NAME ...]
+usage: board_test.py --board BIN --fake BIN [--game BIN [--sanitized-game]] [--only NAME ...]
 Exit status 77 (skipped) when no PostgreSQL server binaries are installed.
 """
 import argparse
@@ -182,7 +182,7 @@ def game_settings(ctx, **settings):
     """A board's settings for replays by the real game. A sanitizer build of
     the game reserves terabytes of address space: no memory limit then."""
     out = {"replayer": ctx.game}
-    if "ASAN_OPTIONS" in os.environ:
+    if ctx.sanitized:
         out["replay-memory-mb"] = 0
     out.update(settings)
     return out
@@ -599,6 +599,7 @@ def main():
     parser.add_argument("--fake", required=True)
     parser.add_argument("--game")
     parser.add_argument("--only", action="append")
+    parser.add_argument("--sanitized-game", action="store_true", help="the game is a sanitizer build")
     args = parser.parse_args()
     bindir = find_pg_bin()
     if not bindir:
@@ -612,6 +613,7 @@ def main():
             return SKIP
     ctx = Context()
     ctx.binary, ctx.fake, ctx.game = args.board, args.fake, args.game
+    ctx.sanitized = args.sanitized_game
     ctx.cluster = Cluster(bindir)
     failed = passed = 0
     try:
