@@ -117,9 +117,14 @@ void OnlineQueue::kick() {
 
 bool OnlineQueue::flush(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
+  if (state_.pending.empty() && !sending_) return true;
+  if (!thread_.joinable()) return false;
   kicked_ = true;
   wake_.notify_all();
-  return drained_.wait_for(lock, limit, [this] { return state_.pending.empty() && !sending_; });
+  const unsigned failuresBefore = failures_;
+  drained_.wait_for(lock, limit,
+                    [&] { return (state_.pending.empty() && !sending_) || failures_ != failuresBefore; });
+  return state_.pending.empty() && !sending_;
 }
 
 void OnlineQueue::save() {
@@ -176,6 +181,8 @@ void OnlineQueue::loop() {
       continue;
     }
     // Not answered: try again after a pause (or at once when kicked).
+    ++failures_;
+    drained_.notify_all();
     engine::logInfo("online", reply.reached ? "the board answered " + std::to_string(reply.status) + "; will retry"
                                             : "the board cannot be reached; will retry");
     wake_.wait_for(lock, pause, [this] { return stop_ || kicked_; });

@@ -78,7 +78,8 @@ class OnlineQueue {
   void enqueue(PendingRun run);
   // Starts the sending thread (idempotent).
   void start();
-  // Waits up to `limit` for the queue to empty; true when it did.
+  // Waits up to `limit` for the queue to empty, or for an attempt that
+  // fails (then there is no point in waiting on); true when it emptied.
   bool flush(std::chrono::milliseconds limit);
   // Wakes the thread now instead of after its pause (a retry on demand).
   void kick();
@@ -100,6 +101,7 @@ class OnlineQueue {
   bool stop_ = false;
   bool kicked_ = false;
   bool sending_ = false;
+  unsigned failures_ = 0;  // attempts that got no usable answer
   std::thread thread_;
 };
 

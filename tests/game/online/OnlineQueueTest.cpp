@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "game/online/RunUpload.h"
@@ -21,7 +22,7 @@ class FakeBoard : public Transport {
     std::mutex mutex;
     bool up = false;
     int status = 202;
-    int attempts = 0;
+    std::atomic<int> attempts{0};
     std::vector<nlohmann::json> received;
     std::vector<std::string> tokens;
   };
@@ -87,8 +88,12 @@ TEST_F(OnlineQueueTest, ARunFinishedOfflineIsKeptAndSentOnceTheBoardIsBack) {
     q->configure("http://127.0.0.1:9", "Zed");
     q->start();
     q->enqueue(run(3));
-    EXPECT_FALSE(q->flush(std::chrono::milliseconds(200)));
-    EXPECT_GE(board->attempts, 2) << "tried again after a pause";
+    // A board that does not answer ends the wait at once, not after the limit.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q->flush(std::chrono::seconds(20)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    for (int i = 0; i < 200 && board->attempts < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(board->attempts, 3) << "tried again after a pause";
   }
   // A later launch still has it, and sends it when the board answers.
   auto q = make();
@@ -127,7 +132,7 @@ TEST_F(OnlineQueueTest, ARefusalDropsTheRunAndABusyBoardKeepsIt) {
   }
   q->start();
   q->enqueue(run(1));
-  EXPECT_FALSE(q->flush(std::chrono::milliseconds(150)));
+  EXPECT_FALSE(q->flush(std::chrono::seconds(20)));
   EXPECT_EQ(q->state().pending.size(), 1u);
   {
     std::lock_guard lock(board->mutex);
