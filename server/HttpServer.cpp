@@ -205,7 +205,7 @@ Answer route(Board& board, Pg& db, const Request& request) {
   if (!ok || path.empty() || path[0] != '/') return errorAnswer(400, "a malformed path");
   const auto query = queryOf(q == std::string::npos ? "" : request.target.substr(q + 1));
   const std::vector<std::string> s = segments(path);
-  const bool get = request.method == "GET" || request.method == "HEAD";
+  const bool get = request.method == "GET";
   int limit = board.config().listLimit;
   if (auto it = query.find("limit"); it != query.end()) {
     const auto n = idOf(it->second);
