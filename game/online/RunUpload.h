@@ -21,7 +21,8 @@ struct RunClaim {
 // The upload for a recording and its claim. A recording whose first line
 // names no rules gets "rules <fallbackRules> commit unknown", and one without
 // an end line gets "# end digest ... outcome ... floor ... kills ..." from
-// the claim (a recorder that writes both is left as it is).
+// the claim. A recorder's own end line is kept, and the claim then says what
+// it says (the board compares the two).
 PendingRun makeUpload(std::string recording, const RunClaim& claim, const std::string& fallbackRules);
 
 }  // namespace vexlo::online

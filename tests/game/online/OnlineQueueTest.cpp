@@ -144,6 +144,24 @@ TEST_F(OnlineQueueTest, ARefusalDropsTheRunAndABusyBoardKeepsIt) {
   EXPECT_TRUE(q->state().sent.empty());
 }
 
+TEST(RunUpload, ARecordersOwnLinesAreKeptAndTheClaimFollowsItsEndLine) {
+  RunClaim c;
+  c.seed = 9;
+  c.outcome = "running";
+  c.floor = 2;
+  c.kills = 4;
+  c.digest = "ab";
+  const std::string own =
+      "morvalen-replay 1 seed 9 floors  7 version 0.2 rules R-7 commit 1a2b\n# store none\n400 quit\n"
+      "# end digest ab outcome quit floor 2 kills 4\n";
+  const PendingRun upload = makeUpload(own, c, "fallback");
+  EXPECT_EQ(upload.recording, own);
+  const auto claim = nlohmann::json::parse(upload.claim);
+  EXPECT_EQ(claim["outcome"], "quit");
+  EXPECT_EQ(claim["kills"], 4);
+  EXPECT_EQ(claim["seed"], 9);
+}
+
 TEST(OnlineState, ServerAddressesAndADamagedFile) {
   EXPECT_EQ(normalizeServer("http://board.example:8080/"), "http://board.example:8080");
   EXPECT_EQ(normalizeServer("https://b"), "https://b");
