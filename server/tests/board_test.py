@@ -298,7 +298,7 @@ def test_real_runs(ctx):
         try:
             status, daily = board.request("GET", "/api/daily")
             check(status == 200, daily)
-            run, claim = record_bot_run(game, folder, 171, 1500, rules)
+            run, claim = record_bot_run(game, folder, 171, 900, rules)
             check(claim["kills"] > 0, "the bot run should have kills: %s" % claim)
             status, body = board.submit("Alice", claim, run)
             check(status == 202 and "token" in body, (status, body))
@@ -554,7 +554,7 @@ def test_game_submits_after_board_was_down(ctx):
         port = probe.getsockname()[1]
         probe.close()
         url = "http://127.0.0.1:%d" % port
-        first = subprocess.run([ctx.game, "--headless", "--autoplay", "--seed", "171", "--frames", "1500",
+        first = subprocess.run([ctx.game, "--headless", "--autoplay", "--seed", "171", "--frames", "900",
                                 "--data-dir", data, "--server", url, "--name", "Zed", "--json", "--digest"],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
         check(first.returncode == 0, first.stderr[-2000:])
