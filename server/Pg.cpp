@@ -41,8 +41,20 @@ PgResult Pg::exec(const std::string& sql, const std::vector<Param>& params) {
   std::vector<const char*> values;
   values.reserve(params.size());
   for (const Param& p : params) values.push_back(p ? p->c_str() : nullptr);
-  return PgResult(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                               nullptr, nullptr, 0));
+  auto run = [&] {
+    return PgResult(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                 nullptr, nullptr, 0));
+  };
+  // Outside a transaction a statement that met a lost connection (the
+  // database restarted) is sent once more on a new one; inside one it
+  // cannot be, and the caller sees the failure.
+  const bool idle = conn_ && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  PgResult result = run();
+  if (!result.ok() && idle && conn_ && PQstatus(conn_) == CONNECTION_BAD) {
+    PQreset(conn_);
+    if (connected()) result = run();
+  }
+  return result;
 }
 
 bool createSchema(Pg& db, std::string* error) {

@@ -150,6 +150,7 @@ void Worker::run(const std::atomic<bool>& stop) {
   Pg db(config_.database);
   bool listening = false;
   while (!stop.load()) {
+    if (!db.connected()) listening = false;  // a new connection listens anew
     if (!db.ensure()) {
       listening = false;
       std::this_thread::sleep_for(std::chrono::seconds(1));

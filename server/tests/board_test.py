@@ -69,6 +69,10 @@ class Cluster:
                   "-o", options, "start"])
         self.started = True
 
+    def restart(self):
+        self.run([os.path.join(self.bindir, "pg_ctl"), "-D", self.data, "-l", os.path.join(self.root, "log"), "-m",
+                  "fast", "-w", "restart"])
+
     def stop(self):
         if self.started:
             subprocess.run(self.as_user + [os.path.join(self.bindir, "pg_ctl"), "-D", self.data, "-m", "immediate",
@@ -482,6 +486,23 @@ def test_bad_uploads(ctx):
         board.stop()
 
 
+def test_database_restart(ctx):
+    """The board and its worker carry on after the database restarted."""
+    board = Board(ctx.binary, ctx.cluster.create("restart"), {"replayer": ctx.fake}, workers=1)
+    try:
+        status, body = board.submit("Olga", *fake_args(seed=1))
+        token = body["token"]
+        check(board.wait_checked(body["id"])["status"] == "verified", "first run")
+        ctx.cluster.restart()
+        for seed in (2, 3):
+            status, body = board.submit("Olga", *fake_args(seed=seed), token=token)
+            check(status == 202, ("after a restart", status, body))
+            check(board.wait_checked(body["id"], timeout=30)["status"] == "verified", "checked after a restart")
+        check(board.process.proc.poll() is None, "the board is still running")
+    finally:
+        board.stop()
+
+
 def drain(ctx, workers, runs):
     """runs runs drained by workers worker processes; one of them is killed
     in the middle of a replay. No run is lost and none is checked twice."""
@@ -585,7 +606,7 @@ def test_game_submits_after_board_was_down(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-TESTS = [test_identity, test_rate_limits, test_bad_uploads, test_drain_two, test_drain_four, test_real_runs,
+TESTS = [test_identity, test_rate_limits, test_bad_uploads, test_database_restart, test_drain_two, test_drain_four, test_real_runs,
          test_game_submits_after_board_was_down]
 
 
