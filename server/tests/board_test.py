@@ -516,17 +516,24 @@ def drain(ctx, workers, runs):
         ids = []
         for i in range(runs):
             name = "player%02d" % (i % 20)
-            rec, claim = fake_recording(seed=1000 + i, kills=i % 17, extra=["sleep-ms 15", "# nonce %d" % i])
+            # The first run takes long enough for its worker to be killed mid-replay.
+            rec, claim = fake_recording(seed=1000 + i, kills=i % 17,
+                                        extra=["sleep-ms %d" % (3000 if i == 0 else 15), "# nonce %d" % i])
             status, body = board.submit(name, claim, rec, token=tokens.get(name))
             check(status == 202, body)
             tokens.setdefault(name, body.get("token"))
             ids.append(body["id"])
         common = ["--database", conninfo, "--replayer", ctx.fake]
-        for w in range(workers):
-            procs.append(Process([ctx.binary, "work", "--worker-name", "w%d" % w] + common))
-        victim = procs[0]
+        # w0 alone takes the oldest run, the slow one; the others start
+        # beside it and take the rest; w0 is killed in the middle of it.
+        victim = Process([ctx.binary, "work", "--worker-name", "w0"] + common)
+        procs.append(victim)
         m = victim.wait_for(r"w0 checking run (\d+)")
         in_flight = int(m.group(1))
+        check(in_flight == ids[0], "w0 took the oldest run first: %s" % m.group(0))
+        for w in range(1, workers):
+            procs.append(Process([ctx.binary, "work", "--worker-name", "w%d" % w] + common))
+        procs[-1].wait_for(r"checking run")
         victim.proc.kill()
         victim.proc.wait()
         deadline = time.time() + 120
