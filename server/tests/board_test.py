@@ -26,6 +26,7 @@ import time
 import urllib.parse
 
 SKIP = 77
+SCRATCH = None  # TMPDIR of the board processes, removed at the end
 
 
 def find_pg_bin():
@@ -101,7 +102,9 @@ class Process:
         self.args = args
         self.lines = []
         self.cond = threading.Condition()
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        # Scratch folders of a worker killed on purpose stay in SCRATCH, which goes at the end.
+        env = dict(os.environ, TMPDIR=SCRATCH) if SCRATCH else None
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
         self.thread = threading.Thread(target=self._read, daemon=True)
         self.thread.start()
 
@@ -643,6 +646,8 @@ def main():
     ctx.binary, ctx.fake, ctx.game = args.board, args.fake, args.game
     ctx.sanitized = args.sanitized_game
     ctx.cluster = Cluster(bindir)
+    global SCRATCH
+    SCRATCH = tempfile.mkdtemp(prefix="morvalen-board-scratch-")
     failed = passed = 0
     try:
         ctx.cluster.start()
@@ -663,6 +668,7 @@ def main():
             sys.stdout.flush()
     finally:
         ctx.cluster.stop()
+        shutil.rmtree(SCRATCH, ignore_errors=True)
     print("board: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
