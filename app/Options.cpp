@@ -31,7 +31,9 @@ std::string usageText() {
          "  --autoplay         let the bot play a run, until it ends\n"
          "  --digest           end with a hash of the run's state\n"
          "  --json             print the run's summary as one JSON line\n"
-         "  --stats            print frame times (update, draw) and heap calls per frame at the end\n";
+         "  --stats            print frame times (update, draw) and heap calls per frame at the end\n"
+         "  --server URL       send finished runs to the shared board at URL (kept; \"\" for none)\n"
+         "  --name NAME        the name runs are listed under on the shared board (kept)\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -51,7 +53,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                       name == "--version" || name == "--replay-any-build";
     const bool valued = name == "--frames" || name == "--screenshot" || name == "--data-dir" ||
                         name == "--assets" || name == "--input" || name == "--scene" || name == "--seed" ||
-                        name == "--record" || name == "--replay";
+                        name == "--record" || name == "--replay" || name == "--server" || name == "--name";
     if (!flag && !valued) return bad("unknown option '" + args[i] + "' (see --help)");
     if (flag) {
       if (inlineValue) return bad("option " + name + " takes no value");
@@ -75,7 +77,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else {
       return bad("option " + name + " needs a value");
     }
+    if (name == "--server") {
+      // An empty value turns the board off, so it is allowed here.
+      if (!value.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+        return bad("option --server needs an http:// or https:// address, not '" + value + "'");
+      o.server = value;
+      continue;
+    }
     if (value.empty()) return bad("option " + name + " needs a value");
+    if (name == "--name") {
+      o.boardName = value;
+      continue;
+    }
     if (name == "--frames") {
       std::uint64_t n = 0;
       if (!positive(value, n))

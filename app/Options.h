@@ -26,6 +26,10 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> input;  // headless input script
   std::string scene;                           // empty: the game's first scene
+  // The shared board (stored as the "Server" setting; "" turns it off) and
+  // the name runs are listed under there.
+  std::optional<std::string> server;
+  std::optional<std::string> boardName;
 };
 
 struct ParsedOptions {

@@ -34,6 +34,9 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
+#include "game/online/OnlineQueue.h"
+#include "game/online/RunUpload.h"
+#include "game/online/SharedBoardClient.h"
 
 namespace {
 constexpr std::uint64_t kHeadlessFrames = 180;  // three seconds of frames
@@ -157,6 +160,33 @@ int main(int argc, char** argv) {
       engine::DataLock::acquire(engine::paths::dataDir(), std::chrono::seconds(3), &lockError);
   if (!dataLock) return fail(lockError, 1);
 
+  // --- Shared board (game/online): the "Server" setting and the queue of
+  // finished runs, sent on a thread of their own. Replays and the bot's
+  // scratch sessions keep theirs in the scratch folder.
+  std::unique_ptr<vexlo::online::OnlineQueue> board;
+  std::unique_ptr<vexlo::online::SharedBoardClient> boardView;
+  std::filesystem::path boardRecording;
+  {
+    board = std::make_unique<vexlo::online::OnlineQueue>(engine::paths::dataDir(),
+                                                         vexlo::online::makeDefaultTransport());
+    vexlo::online::OnlineState kept = board->state();
+    if (options.server) kept.server = vexlo::online::normalizeServer(*options.server).value_or("");
+    if (options.boardName) kept.name = *options.boardName;
+    if (options.server || options.boardName) board->configure(kept.server, kept.name);
+    if (!replay && !kept.server.empty()) {
+      board->start();
+      // The leaderboard window's "(everyone)" tabs and "Watch".
+      std::error_code ec;
+      const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+      boardView = std::make_unique<vexlo::online::SharedBoardClient>(
+          kept.server, vexlo::online::makeDefaultTransport(), engine::paths::dataDir(), ec ? "" : self.string());
+      vexlo::plugin_Morvalen::SharedBoardSource::installed() = boardView.get();
+      // The session is recorded so that the board can replay its run.
+      if (!options.record && gameScene) boardRecording = engine::paths::dataDir() / "board-session.replay";
+    }
+  }
+  // --- end shared board
+
   std::vector<engine::InputEvent> script;
   if (options.input) {
     std::string error;
@@ -199,13 +229,16 @@ int main(int argc, char** argv) {
   // the bot, one drawn now so that the session can be played again.
   std::optional<std::uint32_t> seed = options.seed;
   if (replay) seed = replay->header.seed;
-  if (!seed && (options.record || options.autoplay)) seed = vexlo::RunSeeds::clockSeed();
+  if (!seed && (options.record || !boardRecording.empty() || options.autoplay)) seed = vexlo::RunSeeds::clockSeed();
   if (seed) vexlo::GameEngine::instance()->fixSeed(*seed);
   std::unique_ptr<autoplay::RunMonitor> monitor;
   if (gameScene) monitor = std::make_unique<autoplay::RunMonitor>();
 
   ReplayWriter recorder;
-  if (options.record) {
+  const std::optional<std::filesystem::path> recordTo =
+      options.record ? options.record
+                     : (boardRecording.empty() ? std::nullopt : std::optional<std::filesystem::path>(boardRecording));
+  if (recordTo) {
     ReplayHeader header;
     header.seed = *seed;
     header.gameVersion = gameVersion();
@@ -214,7 +247,7 @@ int main(int argc, char** argv) {
     header.store =
         engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
     std::string error;
-    if (!recorder.open(*options.record, header, &error)) return fail("option --record: " + error, 2);
+    if (!recorder.open(*recordTo, header, &error)) return fail("option --record: " + error, 2);
   }
 
   engine::Backend* current = nullptr;
@@ -235,9 +268,9 @@ int main(int argc, char** argv) {
   auto prepare = [&](engine::Backend& b) {
     current = &b;
     b.queue(script);
-    if (replay || options.record || options.autoplay) b.setFixedStep(true);
+    if (replay || recordTo || options.autoplay) b.setFixedStep(true);
     if (replay || options.autoplay) b.setScriptedOnly(true);
-    if (options.record) b.setInputTap([&recorder](const engine::InputEvent& e) { recorder.add(e); });
+    if (recordTo) b.setInputTap([&recorder](const engine::InputEvent& e) { recorder.add(e); });
   };
 
   const auto started = std::chrono::steady_clock::now();
@@ -275,7 +308,7 @@ int main(int argc, char** argv) {
   // What the last frame did (a kill, a coin), as the save on quitting has
   // it: the run's update comes after the monitor's in each frame.
   if (monitor) monitor->refresh();
-  if (options.record) {
+  if (recordTo) {
     ReplayEnd end;
     if (monitor) {
       const autoplay::RunStatus& run = monitor->status();
@@ -364,8 +397,26 @@ int main(int argc, char** argv) {
       engine::logWarning("main", "the replay's run has " + std::to_string(run.floorCount) +
                                      " floors, the recording's had " + std::to_string(replay->header.floors));
     std::printf("%s\n", options.json ? summary.toJson().c_str() : ("morvalen: " + summary.toText()).c_str());
+    // --- Shared board: a session whose run started goes to the board.
+    if (board && recordTo && !replay && run.started && !board->state().server.empty()) {
+      if (auto text = engine::readFile(*recordTo, std::size_t(8) << 20)) {
+        vexlo::online::RunClaim claim;
+        claim.seed = run.seed;
+        claim.outcome = summary.outcome;
+        claim.floor = summary.floor;
+        claim.kills = summary.kills;
+        claim.gold = summary.gold;
+        claim.digest = monitor->digest();
+        board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
+      }
+    }
+    // --- end shared board
   }
+  // What is not sent in a moment stays queued for the next launch.
+  if (board && !board->state().server.empty() && !board->flush(std::chrono::milliseconds(3000)))
+    std::fprintf(stderr, "morvalen: the shared board could not be reached; the run stays queued\n");
   std::fflush(stdout);
+  vexlo::plugin_Morvalen::SharedBoardSource::installed() = nullptr;
   endToken.reset();
   bot.reset();
   monitor.reset();

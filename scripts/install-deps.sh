@@ -13,6 +13,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-dejavu-core fonts-lato
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
+  libpq-dev postgresql libssl-dev libcurl4-openssl-dev
 )
 
 missing=()

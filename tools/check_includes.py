@@ -19,6 +19,9 @@ the layers; this table is the same picture in code:
                             generation alone, without the level
     tools, tests, bench     anything but app/ (tests/app and bench/game drive
                             the whole program through its start entry)
+    server                  server/, the shared board: itself and the daily
+                            seed (game/core/DailySeed.h) alone; its tests
+                            and benchmark the same
 
 Usage: tools/check_includes.py [--root DIR] [--list]
   --list  also print every edge between folders with its count
@@ -30,16 +33,20 @@ import pathlib
 import re
 import sys
 
-SOURCE_DIRS = ("engine", "game", "app", "tools", "tests", "bench", "fuzz")
+SOURCE_DIRS = ("engine", "game", "app", "tools", "tests", "bench", "fuzz", "server")
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".in"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 # The most specific prefix wins.
 LAYER_OF_PREFIX = [
+    ("server/tests/", "server tests"),
+    ("bench/server/", "server tests"),
+    ("server/", "server"),
     ("engine/", "engine"),
     ("game/extensions/", "extensions"),
     ("game/persistence/", "persistence"),
     ("game/assets/", "assets"),
+    ("game/core/DailySeed.h", "daily seed"),
     ("game/core/", "base"),
     ("game/objects/", "base"),
     ("game/collision/", "base"),
@@ -57,7 +64,7 @@ LAYER_OF_PREFIX = [
     ("fuzz/", "tests"),
 ]
 
-_BASE = {"engine", "extensions", "persistence", "assets", "base"}
+_BASE = {"engine", "extensions", "persistence", "assets", "base", "daily seed"}
 _BUILDING = _BASE | {"building"}
 _GAME = _BUILDING | {"game", "assets"}
 _ANYTHING_BUT_APP = _GAME | {"generator tools", "tools", "tests", "app tests"}
@@ -74,6 +81,9 @@ MAY_INCLUDE = {
     "tools": _ANYTHING_BUT_APP,
     "tests": _ANYTHING_BUT_APP,
     "app tests": _ANYTHING_BUT_APP | {"app"},
+    "daily seed": {"daily seed"},
+    "server": {"server", "daily seed"},
+    "server tests": {"server", "daily seed", "server tests"},
 }
 
 # Headers the build writes (configure_file), by the folder that owns them.

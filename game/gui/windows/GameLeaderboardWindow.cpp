@@ -91,14 +91,109 @@ bool GameLeaderboardWindow::presentDesktopBoard(const engine::DesktopLeaderboard
   return true;
 }
 
+std::optional<SharedBoardSource::Board> GameLeaderboardWindow::sharedBoardOf(int index) const {
+  const int firstShared = 1 + static_cast<int>(extraTabs.size());
+  if (!hasSharedTabs() || index < firstShared) return std::nullopt;
+  return index == firstShared ? SharedBoardSource::Board::Daily : SharedBoardSource::Board::AllTime;
+}
+
 void GameLeaderboardWindow::showTab(int index) {
-  if (index < 0 || index > static_cast<int>(extraTabs.size())) return;
+  if (index < 0 || index >= tabCount()) return;
   activeTab = index;
-  showEntries(index == 0 ? runs : extraTabs[static_cast<std::size_t>(index - 1)].runs);
   for (std::size_t i = 0; i < tabButtons.size(); ++i)
     if (engine::Label* label = tabButtons[i]->titleLabel())
       label->setColor(static_cast<int>(i) == index ? engine::Color3B{255, 186, 0}
                                                     : engine::Color3B{170, 170, 170});
+  if (const std::optional<SharedBoardSource::Board> board = sharedBoardOf(index)) {
+    SharedBoardSource* source = SharedBoardSource::installed();
+    source->request(*board);
+    shown = source->latest(*board);
+    showShared(shown);
+    return;
+  }
+  shown.reset();
+  watchButtons.clear();
+  showEntries(index == 0 ? runs : extraTabs[static_cast<std::size_t>(index - 1)].runs);
+}
+
+void GameLeaderboardWindow::showTab(Tab chosen) {
+  const int firstShared = 1 + static_cast<int>(extraTabs.size());
+  showTab(chosen == Tab::Mine ? 0 : chosen == Tab::Daily ? firstShared : firstShared + 1);
+}
+
+GameLeaderboardWindow::Tab GameLeaderboardWindow::getTab() const {
+  const std::optional<SharedBoardSource::Board> board = sharedBoardOf(activeTab);
+  if (!board) return Tab::Mine;
+  return *board == SharedBoardSource::Board::Daily ? Tab::Daily : Tab::AllTime;
+}
+
+ButtonVexlo* GameLeaderboardWindow::getTabButton(Tab t) const {
+  const int firstShared = 1 + static_cast<int>(extraTabs.size());
+  int index = 0;
+  if (t != Tab::Mine) {
+    if (!hasSharedTabs()) return nullptr;
+    index = t == Tab::Daily ? firstShared : firstShared + 1;
+  }
+  return index < static_cast<int>(tabButtons.size()) ? tabButtons[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+std::string GameLeaderboardWindow::sharedDetailLine(const SharedBoardRow& row) {
+  return row.name + "  " + row.outcome + (row.verified ? "  verified" : "");
+}
+
+void GameLeaderboardWindow::addListLine(const std::string& text, float size, engine::Color3B colour, float top,
+                                        float& height) {
+  auto line = gui::centredText(text, size);
+  line->setTextColor(colour);
+  gui::placeInColumn(*line, top);
+  list->addContent(line);
+  height += line->contentSize().height + top;
+  lines.push_back(line);
+}
+
+void GameLeaderboardWindow::showShared(const std::shared_ptr<const SharedBoardList>& board) {
+  if (!list) return;
+  list->innerContainer().removeAllChildren();
+  lines.clear();
+  watchButtons.clear();
+  const float width = list->contentSize().width;
+  float height = 6.0f;
+  const bool daily = getTab() == Tab::Daily;
+  if (!board || board->state == SharedBoardList::State::Loading) {
+    addListLine("Loading...", 12, {255, 255, 255}, 10, height);
+  } else if (board->state == SharedBoardList::State::Failed) {
+    addListLine("The board cannot be reached.", 10, {255, 255, 255}, 10, height);
+    if (!board->error.empty()) addListLine(board->error, 8, {170, 170, 170}, 2, height);
+  } else if (board->rows.empty()) {
+    addListLine(daily ? "No verified runs today yet." : "No verified runs yet.", 10, {255, 255, 255}, 10, height);
+  } else {
+    int rank = 1;
+    for (const SharedBoardRow& row : board->rows) {
+      Entry entry{row.day, row.kills, row.floor, std::nullopt, row.outcome == "target", std::nullopt};
+      addListLine(rankLine(rank, entry), 12, rank == 1 ? engine::Color3B{255, 138, 21} : engine::Color3B{255, 255, 255},
+                  rank == 1 ? 6.0f : 8.0f, height);
+      addListLine(sharedDetailLine(row), 8,
+                  row.verified ? engine::Color3B{120, 230, 120} : engine::Color3B{170, 170, 170}, 1, height);
+      auto watch = ButtonVexlo::create(boxPicture, highlightPicture, "Watch", 8, 1);
+      watch->setNineSliceEnabled(true);
+      watch->setAnchorPoint({0.5f, 0.5f});
+      watch->setContentSize({60.0f, 20.0f});
+      gui::placeInColumn(*watch, 2);
+      const long long id = row.id;
+      watch->setClickCallback([id](engine::Widget&) {
+        gui::playClick();
+        if (SharedBoardSource* s = SharedBoardSource::installed()) s->watch(id);
+      });
+      watch->setTouchEnabled(true);
+      list->addContent(watch);
+      height += 22.0f;
+      watchButtons.push_back(watch);
+      ++rank;
+    }
+  }
+  list->setInnerContainerSize({width, height});
+  list->doLayout();
+  list->jumpToTop();
 }
 
 std::string GameLeaderboardWindow::rankLine(int rank, const Entry& entry) {
@@ -166,7 +261,9 @@ void GameLeaderboardWindow::init() {
 
   panel = engine::Layout::create(engine::Layout::Type::Vertical);
   panel->setBackgroundImage(boxPicture, true);
-  panel->setContentSize({w * 0.85f, h * 0.8f});
+  // Taller with the shared board's second row of tabs.
+  const float panelHeight = h * (hasSharedTabs() ? 0.9f : 0.8f);
+  panel->setContentSize({w * 0.85f, panelHeight});
   gui::openPanel(*panel);
   panel->setTouchEnabled(true);
 
@@ -179,35 +276,48 @@ void GameLeaderboardWindow::init() {
   gui::placeInColumn(*subtitle, 5);
   panel->addChild(subtitle);
 
-  // Tabs over the list, when there is more than one list.
+  // Tabs over the list, when there is more than one list: the local ones
+  // in a row, the shared board's in a second.
   tabButtons.clear();
-  const bool tabbed = !extraTabs.empty();
+  const int tabs = tabCount();
+  const bool tabbed = tabs > 1;
+  float tabsHeight = 0.0f;
   if (tabbed) {
-    auto row = engine::Layout::create(engine::Layout::Type::Horizontal);
-    const float tabWidth = 60.0f;
-    row->setContentSize({tabWidth * static_cast<float>(extraTabs.size() + 1), 18.0f});
-    gui::placeInColumn(*row, 4);
     std::weak_ptr<GameObject> weakSelf = self;
-    for (std::size_t i = 0; i <= extraTabs.size(); ++i) {
-      auto tab = ButtonVexlo::create(boxPicture, highlightPicture, i == 0 ? "All runs" : extraTabs[i - 1].title, 9, 1);
-      tab->setNineSliceEnabled(true);
-      tab->setContentSize({tabWidth - 2.0f, 18.0f});
-      tab->setName(i == 0 ? "tabAll" : "tab" + extraTabs[i - 1].title);
-      tab->setClickCallback([weakSelf, i](engine::Widget&) {
-        auto window = std::static_pointer_cast<GameLeaderboardWindow>(weakSelf.lock());
-        if (!window) return;
-        gui::playClick();
-        window->showTab(static_cast<int>(i));
-      });
-      tab->setTouchEnabled(true);
-      row->addChild(tab);
-      tabButtons.push_back(tab);
-    }
-    row->doLayout();
-    panel->addChild(row);
+    const int local = 1 + static_cast<int>(extraTabs.size());
+    auto addRow = [&](int from, int to, float tabWidth) {
+      auto row = engine::Layout::create(engine::Layout::Type::Horizontal);
+      row->setContentSize({tabWidth * static_cast<float>(to - from), 18.0f});
+      gui::placeInColumn(*row, 4);
+      for (int i = from; i < to; ++i) {
+        const std::string title = i == 0         ? std::string("All runs")
+                                  : i < local    ? extraTabs[static_cast<std::size_t>(i - 1)].title
+                                  : i == local   ? std::string("Daily (everyone)")
+                                                 : std::string("All time (everyone)");
+        auto tab = ButtonVexlo::create(boxPicture, highlightPicture, title, i < local ? 9.0f : 8.0f, 1);
+        tab->setNineSliceEnabled(true);
+        tab->setContentSize({tabWidth - 2.0f, 18.0f});
+        tab->setName("tab" + std::to_string(i));
+        tab->setClickCallback([weakSelf, i](engine::Widget&) {
+          auto window = std::static_pointer_cast<GameLeaderboardWindow>(weakSelf.lock());
+          if (!window) return;
+          gui::playClick();
+          window->showTab(i);
+        });
+        tab->setTouchEnabled(true);
+        row->addChild(tab);
+        tabButtons.push_back(tab);
+      }
+      row->doLayout();
+      panel->addChild(row);
+      tabsHeight += 22.0f;
+    };
+    addRow(0, local, local > 1 ? 60.0f : 70.0f);
+    if (tabs > local) addRow(local, tabs, 96.0f);
   }
+  if (activeTab >= tabs) activeTab = 0;
 
-  const float listHeight = h * 0.8f - 130.0f - (tabbed ? 22.0f : 0.0f);
+  const float listHeight = panelHeight - 130.0f - tabsHeight;
   list = engine::ScrollView::create(engine::ScrollView::Direction::Vertical);
   list->setContentSize({w * 0.78f, listHeight});
   list->setBounceEnabled(true);
@@ -241,6 +351,15 @@ void GameLeaderboardWindow::init() {
 void GameLeaderboardWindow::update(float dt) {
   GameObject::update(dt);
   if (backKeyPressed && !closed) close();
+  if (closed) return;
+  // A shared board's list that came in since.
+  if (const std::optional<SharedBoardSource::Board> board = sharedBoardOf(activeTab)) {
+    std::shared_ptr<const SharedBoardList> latest = SharedBoardSource::installed()->latest(*board);
+    if (latest != shown) {
+      shown = std::move(latest);
+      showShared(shown);
+    }
+  }
 }
 
 void GameLeaderboardWindow::close() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Math.h"
+#include "game/gui/windows/SharedBoardSource.h"
 #include "game/objects/GameObject.h"
 
 namespace engine {
@@ -76,20 +78,34 @@ class GameLeaderboardWindow : public GameObject {
 
   std::vector<Entry> runs;
   std::optional<int> best;
-  // More lists beside `runs` ("All runs"), each behind a tab over the list
-  // (shown when there is more than one): the daily runs, other boards.
-  struct Tab {
+  // More local lists beside `runs` ("All runs"), each behind a tab over
+  // the list: the day's runs, ...
+  struct LocalTab {
     std::string title;
     std::vector<Entry> runs;
   };
-  std::vector<Tab> extraTabs;
-  // The list shown: 0 is `runs`, 1 the first extra tab, ...
-  int activeTab = 0;
-  void showTab(int index);
+  std::vector<LocalTab> extraTabs;
   // The local board's id for the day's runs, beside the board's own id.
   static std::string dailyBoardId(const std::string& leaderboardId) { return leaderboardId + ".daily"; }
   std::string boxPicture = "GUI/guiBox.png";
   std::string highlightPicture = "GUI/guiBoxHighlight.png";
+
+  // The tabs, in order: "All runs" (index 0, `runs`), each local tab, then
+  // with a SharedBoardSource installed "Daily (everyone)" and "All time
+  // (everyone)": the day's and all-time verified runs of everyone.
+  int activeTab = 0;
+  void showTab(int index);
+  int tabCount() const { return 1 + static_cast<int>(extraTabs.size()) + (hasSharedTabs() ? 2 : 0); }
+  bool hasSharedTabs() const { return SharedBoardSource::installed() != nullptr; }
+  // The same tabs by what they show: Mine is "All runs".
+  enum class Tab { Mine, Daily, AllTime };
+  void showTab(Tab tab);
+  Tab getTab() const;
+  // Null for a tab this window does not have.
+  ButtonVexlo* getTabButton(Tab t) const;
+  const std::vector<std::shared_ptr<ButtonVexlo>>& getWatchButtons() const { return watchButtons; }
+  // "Zed  died  verified" under a shared row's rank line.
+  static std::string sharedDetailLine(const SharedBoardRow& row);
 
   ButtonVexlo* getCloseButton() const { return closeButton.get(); }
   engine::ScrollView* getList() const { return list.get(); }
@@ -109,6 +125,13 @@ class GameLeaderboardWindow : public GameObject {
   bool backKeyPressed = false;
   bool closed = false;
   std::weak_ptr<GameScene> ownerScene;
+  // The shared board's list for a tab index, if that tab is one of them.
+  std::optional<SharedBoardSource::Board> sharedBoardOf(int index) const;
+  // Lists the shared board's answer (or "Loading...") with a "Watch" per run.
+  void showShared(const std::shared_ptr<const SharedBoardList>& list);
+  void addListLine(const std::string& text, float size, engine::Color3B colour, float top, float& height);
+  std::vector<std::shared_ptr<ButtonVexlo>> watchButtons;
+  std::shared_ptr<const SharedBoardList> shown;
 };
 
 }  // namespace vexlo::plugin_Morvalen

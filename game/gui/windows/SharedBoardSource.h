@@ -1,0 +1,48 @@
+#pragma once
+// Where the leaderboard window's "Daily (everyone)" and "All time (everyone)"
+// lists come from: the shared board, through whoever the program installs
+// (game/online's client on the desktop). None installed: the window shows
+// the local runs only. Everything here returns at once; lists arrive later
+// and the window asks for them each frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexlo::plugin_Morvalen {
+
+struct SharedBoardRow {
+  long long id = 0;
+  std::string name;
+  int kills = 0;
+  int floor = 0;
+  std::string outcome;
+  std::string day;
+  bool verified = false;
+};
+
+struct SharedBoardList {
+  enum class State { Loading, Ready, Failed };
+  State state = State::Loading;
+  std::string error;  // with Failed: one line for the player
+  std::vector<SharedBoardRow> rows;
+};
+
+class SharedBoardSource {
+ public:
+  enum class Board { Daily, AllTime };
+  virtual ~SharedBoardSource() = default;
+  // Starts fetching a list (again); the latest answer replaces the last.
+  virtual void request(Board board) = 0;
+  // The list as far as it has come; never null after request().
+  virtual std::shared_ptr<const SharedBoardList> latest(Board board) const = 0;
+  // Plays a listed run again (fetches its recording first); false when this
+  // build cannot.
+  virtual bool watch(long long runId) = 0;
+
+  static SharedBoardSource*& installed() {
+    static SharedBoardSource* source = nullptr;
+    return source;
+  }
+};
+
+}  // namespace vexlo::plugin_Morvalen
