@@ -95,10 +95,11 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   const Size design = Director::instance().designSize();
-  const int scale = initialScale(design);
+  const bool fixed = designSizedWindow();
+  const int scale = fixed ? 1 : initialScale(design);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(design.width) * scale, static_cast<int>(design.height) * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     if (error) *error = SDL_GetError();
     close();
