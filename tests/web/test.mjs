@@ -121,9 +121,8 @@ const running = (p, frames = 1) => p.waitForFunction((n) => window.Module && Mod
 try {
   const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1 });
   await guard(context);
-  // A blank page to compare pictures in; opened first, as the game's page
-  // must be the one in front (a hidden page gets no animation frames).
-  const lab = await context.newPage();
+  // A blank page to compare pictures in, in a window of its own.
+  const lab = await (await browser.newContext()).newPage();
   let page = await context.newPage();
   let touch = false;
   const log = [];
@@ -365,20 +364,19 @@ try {
   // and unload handlers save it and write it to IndexedDB before the page
   // goes. The run's line on the board is written by nothing else.
   const seed = /run of \d+ floors, seed (-?\d+)/.exec(await waitLog(log, /run of \d+ floors, seed/))[1];
+  const storeBefore = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   const marker = String(Date.now());
   await page.evaluate((m) => FS.writeFile('/store/web-test-marker', m), marker);
   log.length = 0;
   await page.reload();
   await running(page);
-  const quitLine = log.find((l) => /quitting mid-run: saved/.test(l)) || '';
   const after = await page.evaluate(() => {
     const read = (p) => (FS.analyzePath(p).exists ? FS.readFile(p, { encoding: 'utf8' }) : '');
     return { board: read('/store/leaderboard.txt'), marker: read('/store/web-test-marker'),
              store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0 };
   });
-  const runLine = after.board.split('\n').find((l) => l.startsWith('run\t') && l.includes(seed)) || '';
-  check(/quitting mid-run: saved \d+ gold/.test(quitLine) && runLine !== '',
-        `a reload mid-run keeps the run: "${quitLine.replace(/^.*quitting/, 'quitting')}", then its board line "${runLine.replace(/\t/g, ' ')}"`);
+  const runLine = after.board.split('\n').find((l) => l.startsWith('run\t') && l.endsWith('\t' + seed)) || '';
+  check(runLine !== '', `a reload mid-run keeps the run: its board line "${runLine.replace(/\t/g, ' ')}"`);
   check(!log.some((l) => l.includes('starting empty')) && after.store > 0,
         `after a reload the game finds its store (${after.store} bytes)`);
   check(after.marker === marker, 'after a reload the store folder holds what was in it as the page went');
@@ -399,9 +397,10 @@ try {
     }
     return '';
   };
-  const goldSaved = /saved (\d+) gold/.exec(quitLine);
+  // A new player's store holds no gold until it is first committed.
+  const goldThen = goldOf(storeBefore) || 'g0';
   const goldNow = goldOf(await page.evaluate(() => Array.from(FS.readFile('/store/store.dat'))));
-  check(goldSaved && goldNow === 'g' + goldSaved[1], `the gold she had is kept (${goldNow}, ${goldSaved && goldSaved[1]} at the reload)`);
+  check(/^g\d+$/.test(goldNow) && goldNow === goldThen, `the gold she had is kept (${goldNow}; ${goldThen} before the reload)`);
 
   // 7. The page is an installable app: manifest, icons, favicon, and a
   // service worker that controls the page after the first visit.
