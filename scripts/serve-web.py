@@ -55,6 +55,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def copyfile(self, source, outputfile):
+        # A browser may drop a download it no longer needs.
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def log_message(self, format, *args):
         if os.environ.get("MORVALEN_SERVE_QUIET") != "1":
             super().log_message(format, *args)

@@ -487,8 +487,14 @@ try {
   await page.waitForFunction(async () => (await caches.keys()).join() === 'morvalen-test-build-2', null, { timeout: 20000 });
   await page.reload();
   await running(page);
-  const newBuild = await page.evaluate(() => !!document.querySelector('meta[name=morvalen-test-build]'));
-  check(newBuild, 'a new build served replaces the offline copy at the next start');
+  const newBuild = await page.evaluate(async () => {
+    const c = await caches.open('morvalen-test-build-2');
+    const cachedPage = await (await c.match('morvalen.html')).text();
+    return { page: !!document.querySelector('meta[name=morvalen-test-build]'),
+             cached: cachedPage.includes('morvalen-test-build'),
+             worker: navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL };
+  });
+  check(newBuild.page, `a new build served replaces the offline copy at the next start (${JSON.stringify(newBuild)})`);
   await page.close();
   await context.close();
 
@@ -511,28 +517,45 @@ try {
 
   // 13. A download that fails shows a short message and "Retry", which
   // loads the game. The bar counts the program and the assets together.
+  const sizes = { wasm: (await readFile(join(served, 'morvalen.wasm'))).length,
+                  data: (await readFile(join(served, 'morvalen.data'))).length };
+  const totalMb = ((sizes.wasm + sizes.data) / 1048576).toFixed(1);
   for (const [file, how] of [['morvalen.wasm', 'abort'], ['morvalen.data', 404]]) {
     const failing = await browser.newContext({ viewport: VIEW });
     await guard(failing);
     let blocked = true;
-    await failing.route('**/' + file, (route) => (blocked ? (how === 'abort' ? route.abort() : route.fulfill({ status: 404 }))
-                                                         : route.fallback()));
+    // The .data fails late, so that the bar shows the program while it waits.
+    let release;
+    const late = new Promise((r) => { release = r; });
+    await failing.route('**/' + file, async (route) => {
+      if (!blocked) return route.fallback();
+      if (how === 'abort') return route.abort();
+      await late;
+      return route.fulfill({ status: 404 });
+    });
     page = await failing.newPage();
     await page.goto(url);
+    let bar = null;
+    if (how !== 'abort') {
+      await page.waitForFunction((n) => document.getElementById('status').innerText.startsWith('Loading... ' + n),
+                                 (sizes.wasm / 1048576).toFixed(1), { timeout: 30000 });
+      bar = await page.evaluate(() => ({ text: document.getElementById('status').innerText,
+                                         fill: parseFloat(document.getElementById('fill').style.width) }));
+      release();
+    }
     await page.waitForSelector('#retry:not([hidden])', { timeout: 30000 });
-    const shown = await page.evaluate(() => ({
-      status: document.getElementById('status').innerText,
-      fill: parseFloat(document.getElementById('fill').style.width),
-    }));
-    const sizes = { wasm: (await readFile(join(served, 'morvalen.wasm'))).length, data: (await readFile(join(served, 'morvalen.data'))).length };
-    const expected = 100 * (file.endsWith('.wasm') ? sizes.data : sizes.wasm) / (sizes.wasm + sizes.data);
+    const shown = await page.evaluate(() => document.getElementById('status').innerText);
     await writeFile(join(outDir, `failed-${file}.png`), await page.screenshot());
     blocked = false;
     await page.click('#retry');
     await running(page, 30);
-    check(/could not be loaded/.test(shown.status) && Math.abs(shown.fill - expected) < 3,
-          `a failed ${file} shows "${shown.status}" with "Retry", which loads the game; the bar held the other file ` +
-          `(${shown.fill.toFixed(0)} % of both, ${expected.toFixed(0)} % expected)`);
+    check(/could not be loaded/.test(shown), `a failed ${file} shows "${shown}" with "Retry", which loads the game`);
+    if (bar) {
+      const expected = 100 * sizes.wasm / (sizes.wasm + sizes.data);
+      check(bar.text.endsWith(' / ' + totalMb + ' MB') && Math.abs(bar.fill - expected) < 2,
+            `the loading bar counts the program and the assets together ("${bar.text}", ${bar.fill.toFixed(0)} % ` +
+            `with the program in)`);
+    }
     await failing.close();
   }
 

@@ -179,19 +179,19 @@ TEST_F(GameSceneContextTest, GoldAndItemsAreCommittedWhenTheyChangeAtMostOnceASe
   player.reward(10, 0);
   frames(1);
   EXPECT_EQ(onDisk().gold, 25);
-  frames(27);
+  frames(26);
   EXPECT_EQ(flushes, 1);
-  frames(2);
+  frames(4);  // a second and a frame after the first commit
   EXPECT_EQ(flushes, 2);
   EXPECT_EQ(onDisk().gold, 35);
 
   // An item picked up counts as a change, and so does one used up.
-  frames(60);
+  frames(62);
   player.inventory->addItem(PlayerItem::create(PlayerItem::ColdSoftDrink));
   frames(1);
   EXPECT_EQ(flushes, 3);
   EXPECT_EQ(onDisk().bag, (std::vector<std::string>{"MedKit", "School Burger", "Cold Soft Drink"}));
-  frames(60);
+  frames(62);
   player.inventory->useItem(player.inventory->bag.front().get());
   frames(1);
   EXPECT_EQ(flushes, 4);
@@ -200,7 +200,7 @@ TEST_F(GameSceneContextTest, GoldAndItemsAreCommittedWhenTheyChangeAtMostOnceASe
   // While a window is open the world stops, but what changed is still kept.
   GameEngine::instance()->onBackKey();
   ASSERT_EQ(state(), "messageState");
-  frames(60);
+  frames(62);
   player.reward(5, 0);
   frames(1);
   EXPECT_EQ(flushes, 5);
