@@ -5,8 +5,12 @@
 // hidden or left, what leaving the run saves is saved and written to
 // IndexedDB in that same event, before the page can go. A browser without
 // IndexedDB plays without saving and says so.
+//
+// morvalen.html?autoplay lets the bot play, as --autoplay does on the
+// desktop (on the store of this browser); &seed=N fixes the run's seed.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/StartApp.h"
@@ -16,8 +20,11 @@
 #include "engine/platform/web/WebBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RunMonitor.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
+#include "game/core/RunSeeds.h"
 #include "game/gui/GameSceneContext.h"
 
 namespace {
@@ -25,8 +32,29 @@ namespace {
 // The loop outlives main (the page keeps running), so nothing lives on its stack.
 std::unique_ptr<engine::Application> gApp;
 std::unique_ptr<engine::WebBackend> gBackend;
+std::unique_ptr<autoplay::RunMonitor> gMonitor;
+std::unique_ptr<autoplay::AutoPlayer> gBot;
 bool gStarted = false;
 bool gStopped = false;
+
+// The page's address asks for the bot: it plays with the fixed frame step
+// and only its own input, as on the desktop.
+void startBotIfAsked() {
+  if (!EM_ASM_INT({ return /[?&]autoplay(=|&|$)/.test(location.search) ? 1 : 0; })) return;
+  const double asked = EM_ASM_DOUBLE({
+    var m = /[?&]seed=([0-9]+)/.exec(location.search);
+    return m ? Number(m[1]) : -1;
+  });
+  const std::uint32_t seed =
+      asked >= 0 && asked <= 4294967295.0 ? static_cast<std::uint32_t>(asked) : vexlo::RunSeeds::clockSeed();
+  vexlo::GameEngine::instance()->fixSeed(seed);
+  gMonitor = std::make_unique<autoplay::RunMonitor>();
+  gBot = std::make_unique<autoplay::AutoPlayer>(
+      *gMonitor, [](const engine::InputEvent& event) { gBackend->queue(event); });
+  gBackend->setFixedStep(true);
+  gBackend->setScriptedOnly(true);
+  engine::logInfo("web", "the bot plays, seed " + std::to_string(seed));
+}
 
 void stop(const char* why) {
   engine::logInfo("web", why);
@@ -45,6 +73,7 @@ void frame() {
     gStarted = true;
     const std::string scene = startSceneNames().front();
     gApp = makeApplication(scene);
+    if (gApp) startBotIfAsked();
     if (!gApp || !gApp->start(*gBackend)) {
       stop("the game could not start");
       return;

@@ -81,7 +81,8 @@ function check(ok, what) {
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   // WebGL through SwiftShader; audio as a real browser has it: suspended
-  // until the user does something.
+  // until the user does something (this policy holds Web Audio back in
+  // headless Chromium, "user-gesture-required" does not).
   args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required'],
 });
 let exitCode = 0;
@@ -464,6 +465,33 @@ try {
   await second.close();
   await page.close();
 
+  // 9b. Gold earned in a run is kept through a reload: the bot plays
+  // (morvalen.html?autoplay) until a kill's gold is committed, then the page
+  // is reloaded at once.
+  page = await context.newPage();
+  const log4 = [];
+  listen(page, log4);
+  await page.goto(url + '?autoplay&seed=171');
+  await running(page);
+  const storedGold = async () => goldOf(await page.evaluate(() =>
+    (FS.analyzePath('/store/store.dat').exists ? Array.from(FS.readFile('/store/store.dat')) : [])));
+  const goldStart = Number((await storedGold()).slice(1) || 0);
+  let earned = goldStart;
+  for (const end = Date.now() + 120000; earned <= goldStart && Date.now() < end;) {
+    await page.waitForTimeout(500);
+    earned = Number((await storedGold()).slice(1) || 0);
+  }
+  const botSeed = (/run of \d+ floors, seed (-?\d+)/.exec(log4.find((l) => /run of \d+ floors, seed/.test(l)) || '') || [])[1];
+  await page.reload();
+  await running(page);
+  const kept = Number((await storedGold()).slice(1) || 0);
+  const botBoard = await page.evaluate(() =>
+    (FS.analyzePath('/store/leaderboard.txt').exists ? FS.readFile('/store/leaderboard.txt', { encoding: 'utf8' }) : ''));
+  check(earned > goldStart && kept >= earned && botSeed && botBoard.split('\n').some((l) => l.startsWith('run\t') && l.endsWith('\t' + botSeed)),
+        `gold earned mid-run is kept through a reload (${goldStart} before the run, ${earned} earned, ${kept} after the reload; ` +
+        `the run of seed ${botSeed} is on the board)`);
+  await page.close();
+
   // 10. Offline after one visit: the service worker starts the page without
   // the server.
   page = await context.newPage();
@@ -489,9 +517,9 @@ try {
   await running(page);
   const newBuild = await page.evaluate(async () => {
     const c = await caches.open('morvalen-test-build-2');
-    const cachedPage = await (await c.match('morvalen.html')).text();
+    const hit = await c.match('morvalen.html');
     return { page: !!document.querySelector('meta[name=morvalen-test-build]'),
-             cached: cachedPage.includes('morvalen-test-build'),
+             cached: hit ? (await hit.text()).includes('morvalen-test-build') : (await c.keys()).map((r) => r.url).join(' '),
              worker: navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL };
   });
   check(newBuild.page, `a new build served replaces the offline copy at the next start (${JSON.stringify(newBuild)})`);
