@@ -465,6 +465,26 @@ try {
   await second.close();
   await page.close();
 
+  // 9a. A tab that does not answer (here: one without BroadcastChannel)
+  // loses the store after a while all the same, and stops.
+  const mute = await context.newPage();
+  await mute.addInitScript(() => { delete window.BroadcastChannel; });
+  await mute.goto(url);
+  await running(mute);
+  const taker = await context.newPage();
+  await taker.goto(url);
+  await taker.waitForSelector('#elsewhere:not([hidden])', { timeout: 30000 });
+  await taker.click('#takeover');
+  await running(taker);
+  await mute.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
+  const muteFrame = await mute.evaluate(() => Module.morvalenFrame);
+  await mute.waitForTimeout(500);
+  const stillStopped = (await mute.evaluate(() => [Module.morvalenFrame, !!Module.morvalenHandedOver]));
+  check(stillStopped[0] === muteFrame && stillStopped[1],
+        'a tab that does not answer loses the store to "Play here" after a while, and stops');
+  await mute.close();
+  await taker.close();
+
   // 9b. Gold earned in a run is kept through a reload: the bot plays
   // (morvalen.html?autoplay) until a kill's gold is committed, then the page
   // is reloaded at once.
@@ -498,8 +518,9 @@ try {
   listen(page, log);
   await context.setOffline(true);
   await page.goto(url);
-  await running(page, 30);
-  check(true, 'with no network the page starts from its offline copy');
+  const offline = await running(page, 30).then(() => 'started', async () => page.evaluate(() =>
+    [document.getElementById('status').innerText, !document.getElementById('elsewhere').hidden].join(', ')));
+  check(offline === 'started', `with no network the page starts from its offline copy (${offline})`);
   await context.setOffline(false);
 
   // 11. A new build served replaces the offline copy: the worker of the new
