@@ -130,7 +130,8 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   saveWhenTheDisplayGoes();
   updateWindowSize();
   RenderPainter::Options options;
-  options.drawAtDesignSize = true;
+  // A window of the design size is drawn into directly: the page scales it.
+  options.drawAtDesignSize = !fixed;
   RenderPainter::install(renderer_, options);
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
