@@ -5,7 +5,8 @@
 #   2. builds the libraries the engine uses from Debian's own source packages
 #      with emcc, once, into build-web/prefix (a second run rebuilds nothing),
 #   3. builds the native asset pack (build/assets) and the page:
-#      build-web/morvalen.html + .js + .wasm + .data.
+#      build-web/morvalen.html + .js + .wasm + .data, its icons, manifest,
+#      service worker and precompressed (.gz) copies.
 #   --test then runs the browser test (tests/web) against the page.
 #
 # Serve it with:  scripts/serve-web.py   (the precompressed files, on 127.0.0.1:8000)
