@@ -7,14 +7,17 @@ if(NOT EXISTS "${MORVALEN_WEB_ASSETS}/sprites")
   message(FATAL_ERROR "no asset pack at '${MORVALEN_WEB_ASSETS}': build the native game first")
 endif()
 set(_shell ${CMAKE_CURRENT_LIST_DIR}/../app/web/shell.html)
+# The page's store (IndexedDB, and its saving as the page goes) runs in the
+# program's own script.
+set(_store_js ${CMAKE_CURRENT_LIST_DIR}/../app/web/store.js)
 set_target_properties(morvalen PROPERTIES SUFFIX ".html")
 target_link_options(morvalen PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sMINIFY_HTML=0 --shell-file ${_shell}
+  -sMINIFY_HTML=0 --shell-file ${_shell} --pre-js ${_store_js}
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "SHELL:--preload-file ${MORVALEN_WEB_ASSETS}@/assets"
   "SHELL:--exclude-file ${MORVALEN_WEB_ASSETS}/.generated")
 if(MORVALEN_WEB_FONTS)
   target_link_options(morvalen PRIVATE "SHELL:--preload-file ${MORVALEN_WEB_FONTS}@/assets/fonts")
 endif()
-set_property(TARGET morvalen APPEND PROPERTY LINK_DEPENDS ${_shell})
+set_property(TARGET morvalen APPEND PROPERTY LINK_DEPENDS ${_shell} ${_store_js})

@@ -5,10 +5,11 @@
 #   2. builds the libraries the engine uses from Debian's own source packages
 #      with emcc, once, into build-web/prefix (a second run rebuilds nothing),
 #   3. builds the native asset pack (build/assets) and the page:
-#      build-web/morvalen.html + .js + .wasm + .data.
+#      build-web/morvalen.html + .js + .wasm + .data, its icons, manifest,
+#      service worker and precompressed (.gz) copies.
 #   --test then runs the browser test (tests/web) against the page.
 #
-# Serve it with:  cd build-web && python3 -m http.server 8000
+# Serve it with:  scripts/serve-web.py   (the precompressed files, on 127.0.0.1:8000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 web=${MORVALEN_WEB_DIR:-$root/build-web}
@@ -258,19 +259,34 @@ else
 fi
 nice cmake --build "$page" --parallel "$jobs"
 for ext in html js wasm data; do
-  cp -u "$page/app/morvalen.$ext" "$web/morvalen.$ext"
+  cp "$page/app/morvalen.$ext" "$web/morvalen.$ext"
 done
 # The pack changes without the program being relinked: the .data is
 # written by the link, so relink when the pack is newer.
-if [ "$native/assets/.generated" -nt "$web/morvalen.data" ]; then
+if [ "$native/assets/.generated" -nt "$page/app/morvalen.data" ]; then
   rm -f "$page/app/morvalen.html"
   nice cmake --build "$page" --parallel "$jobs"
   for ext in html js wasm data; do cp "$page/app/morvalen.$ext" "$web/morvalen.$ext"; done
 fi
 [ -f "$web/index.html" ] || ln -sf morvalen.html "$web/index.html"
-size=$(cat "$web"/morvalen.{html,js,wasm,data} | gzip -9 | wc -c)
-echo "web.sh: page ready: $web/morvalen.html ($((size / 1024)) KiB gzipped)"
-echo "web.sh: serve it with: cd $web && python3 -m http.server 8000"
+# The icons are her face on the HUD, from a run of the native game.
+shot=$web/icon-shot.png
+if [ ! -f "$shot" ] || [ "$native/assets/.generated" -nt "$shot" ]; then
+  shots=$(mktemp -d)
+  printf '60 down 0 120 88\n62 up 0 120 88\n150 down 0 175 88\n152 up 0 175 88\n' >"$shots/start.txt"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$native/app/morvalen" --headless --frames 330 \
+    --data-dir "$shots/data" --input "$shots/start.txt" --screenshot "$shot" >/dev/null 2>&1 || {
+    rm -rf "$shots"
+    echo "web.sh: the native game made no screenshot for the icons" >&2
+    exit 1
+  }
+  rm -rf "$shots"
+fi
+# The download sizes, the service worker, the manifest, the icons and the
+# precompressed copies.
+python3 "$root/app/web/finish_page.py" "$web" --icon-shot "$shot"
+echo "web.sh: page ready: $web/morvalen.html"
+echo "web.sh: serve it with: scripts/serve-web.py (http://127.0.0.1:8000/morvalen.html)"
 
 if [ $run_test -eq 1 ]; then
   bash "$root/tests/web/run.sh" "$web" "$native"

@@ -1,9 +1,16 @@
 // morvalen in a web page: the page's animation frames run the game. The
 // asset pack is preloaded at /assets; the store lives at /store on the
 // browser's IndexedDB, read in before the first frame and written back after
-// every flush, so gold and the locker outlive a reload.
+// every flush, so gold and the locker outlive a reload. When the page is
+// hidden or left, what leaving the run saves is saved and written to
+// IndexedDB in that same event, before the page can go. A browser without
+// IndexedDB plays without saving and says so.
+//
+// morvalen.html?autoplay lets the bot play, as --autoplay does on the
+// desktop (on the store of this browser); &seed=N fixes the run's seed.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/StartApp.h"
@@ -13,13 +20,41 @@
 #include "engine/platform/web/WebBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/RunMonitor.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameScene.h"
+#include "game/core/RunSeeds.h"
+#include "game/gui/GameSceneContext.h"
 
 namespace {
 
 // The loop outlives main (the page keeps running), so nothing lives on its stack.
 std::unique_ptr<engine::Application> gApp;
 std::unique_ptr<engine::WebBackend> gBackend;
+std::unique_ptr<autoplay::RunMonitor> gMonitor;
+std::unique_ptr<autoplay::AutoPlayer> gBot;
 bool gStarted = false;
+bool gStopped = false;
+
+// The page's address asks for the bot: it plays with the fixed frame step
+// and only its own input, as on the desktop.
+void startBotIfAsked() {
+  if (!EM_ASM_INT({ return /[?&]autoplay(=|&|$)/.test(location.search) ? 1 : 0; })) return;
+  const double asked = EM_ASM_DOUBLE({
+    var m = /[?&]seed=([0-9]+)/.exec(location.search);
+    return m ? Number(m[1]) : -1;
+  });
+  const std::uint32_t seed =
+      asked >= 0 && asked <= 4294967295.0 ? static_cast<std::uint32_t>(asked) : vexlo::RunSeeds::clockSeed();
+  vexlo::GameEngine::instance()->fixSeed(seed);
+  gMonitor = std::make_unique<autoplay::RunMonitor>();
+  gBot = std::make_unique<autoplay::AutoPlayer>(
+      *gMonitor, [](const engine::InputEvent& event) { gBackend->queue(event); });
+  gBackend->setFixedStep(true);
+  gBackend->setScriptedOnly(true);
+  engine::logInfo("web", "the bot plays, seed " + std::to_string(seed));
+}
 
 void stop(const char* why) {
   engine::logInfo("web", why);
@@ -38,6 +73,7 @@ void frame() {
     gStarted = true;
     const std::string scene = startSceneNames().front();
     gApp = makeApplication(scene);
+    if (gApp) startBotIfAsked();
     if (!gApp || !gApp->start(*gBackend)) {
       stop("the game could not start");
       return;
@@ -53,6 +89,35 @@ void frame() {
 
 }  // namespace
 
+extern "C" {
+
+// The page is hidden (leaving = 0: it may come back, so only the run's gold
+// and items are committed) or left (1: all that quitting saves, as the
+// desktop saves on close). The store is then written to IndexedDB at once.
+EMSCRIPTEN_KEEPALIVE void morvalen_save(int leaving) {
+  if (!gApp || gStopped) return;
+  if (leaving) {
+    gApp->onQuit();
+  } else {
+    vexlo::GameEngine* game = vexlo::GameEngine::instance();
+    std::shared_ptr<vexlo::GameScene> scene = game ? game->getCurrentScene() : nullptr;
+    auto* run = scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
+    if (!run || !run->commitProgress()) engine::KeyValueStore::shared().flush();
+  }
+}
+
+// Another tab takes over the store: save as on leaving, then stop for good.
+EMSCRIPTEN_KEEPALIVE void morvalen_stop() {
+  if (gStopped) return;
+  if (gApp) gApp->onQuit();
+  gStopped = true;
+  engine::AudioEngine::shared().pauseAll();
+  emscripten_cancel_main_loop();
+  engine::logInfo("web", "another tab plays now: saved and stopped");
+}
+
+}  // extern "C"
+
 int main() {
   engine::paths::setAssetsDir("/assets");
   engine::paths::setDataDir("/store");
@@ -61,53 +126,8 @@ int main() {
   audio.pumpThread = false;
   engine::AudioEngine::configureShared(audio);
 
-  EM_ASM({
-    FS.mkdir('/store');
-    FS.mount(IDBFS, {}, '/store');
-    // One write-back at a time; a flush during one is written after it.
-    var syncing = false;
-    var again = false;
-    Module.morvalenSaveStore = function() {
-      // Never before the stored copy is read in: that would write an empty
-      // folder over it.
-      if (!Module.morvalenStoreReady || Module.morvalenStoreUnread) return;
-      if (syncing) {
-        again = true;
-        return;
-      }
-      syncing = true;
-      FS.syncfs(
-          false, function(err) {
-            syncing = false;
-            if (err)
-              console.error('morvalen: cannot save the store: ' + err);
-            else
-              Module.morvalenStoreSaves = (Module.morvalenStoreSaves || 0) + 1;
-            if (again) {
-              again = false;
-              Module.morvalenSaveStore();
-            }
-          });
-    };
-    // Whatever else was written to /store since (the local leaderboard)
-    // goes out when the page is hidden or left.
-    document.addEventListener(
-        'visibilitychange', function() {
-          if (document.visibilityState == 'hidden') Module.morvalenSaveStore();
-        });
-    window.addEventListener(
-        'pagehide', function() { Module.morvalenSaveStore(); });
-    FS.syncfs(
-        true, function(err) {
-          // Unread, the browser's copy is kept as it is: this visit plays
-          // without saving rather than wiping it.
-          if (err) {
-            console.error('morvalen: cannot read the store, so nothing is saved this time: ' + err);
-            Module.morvalenStoreUnread = true;
-          }
-          Module.morvalenStoreReady = true;
-        });
-  });
+  // The store's folder and its saving (app/web/store.js).
+  EM_ASM({ Module.morvalenSetUpStore(); });
   engine::KeyValueStore::setFlushListener([] { EM_ASM({ Module.morvalenSaveStore(); }); });
 
   gBackend = std::make_unique<engine::WebBackend>();

@@ -95,10 +95,11 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
   const Size design = Director::instance().designSize();
-  const int scale = initialScale(design);
+  const bool fixed = designSizedWindow();
+  const int scale = fixed ? 1 : initialScale(design);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(design.width) * scale, static_cast<int>(design.height) * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             fixed ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     if (error) *error = SDL_GetError();
     close();
@@ -130,7 +131,8 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
   saveWhenTheDisplayGoes();
   updateWindowSize();
   RenderPainter::Options options;
-  options.drawAtDesignSize = true;
+  // A window of the design size is drawn into directly: the page scales it.
+  options.drawAtDesignSize = !fixed;
   RenderPainter::install(renderer_, options);
   gamepads_.open();
   lastFrame_ = frameStart_ = SDL_GetPerformanceCounter();

@@ -46,6 +46,9 @@ class SdlBackend : public Backend, public WindowControl {
   bool drainEvents(Application& app);
   // Shows the painted frame at once (present() then keeps to the interval).
   void showFrame();
+  // A window of the design size at scale 1, neither resizable nor high-DPI:
+  // the browser page scales its canvas itself.
+  virtual bool designSizedWindow() const { return false; }
 
  private:
   void handle(const SDL_Event& event, Application& app, bool& quit);

@@ -10,6 +10,7 @@
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
+#include "game/actors/player/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
@@ -146,6 +147,8 @@ void GameSceneContext::init() {
   playerData->connectZombieDeath(level.get());
   if (PlayerPersistentData_Morvalen* stored = storedData())
     stored->fillPlayerInventory(*playerData->inventory);
+  // What was just read is what the store holds.
+  committed = currentProgress();
 
   gameState = new GameState("gameState");
   pausedState = new GameState("pausedState");
@@ -459,6 +462,7 @@ void GameSceneContext::update(float dt) {
   // The run's clock: game time, windows included, "pausedState" not.
   if (!runOver && level && stateMachine.getCurrentState() != pausedState) runSeconds += dt;
   stateMachine.update(dt);
+  commitChanges(dt);
   showFloorPreset();
   if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();
   if (camera) camera->update(dt);
@@ -481,6 +485,56 @@ bool GameSceneContext::saveRun() {
     social->addScoreGMSLeaderBoard(morvalen::settings::kLeaderboardId, stored->getKillRecord());
     leaderboardSubmitted = true;
   }
+  return saved;
+}
+
+GameSceneContext::Progress GameSceneContext::currentProgress() const {
+  Progress now;
+  if (!playerData) return now;
+  now.gold = playerData->gold;
+  if (const PlayerInventory* inventory = playerData->inventory.get()) {
+    for (const auto& item : inventory->bag)
+      if (item) now.bag.push_back(item->name);
+    for (const auto& item : inventory->locker)
+      if (item) now.locker.push_back(item->name);
+  }
+  return now;
+}
+
+bool GameSceneContext::progressDiffers() const {
+  if (!playerData) return false;
+  if (!committed || playerData->gold != committed->gold) return true;
+  const PlayerInventory* inventory = playerData->inventory.get();
+  if (!inventory) return false;
+  // Compared in place: this runs every frame.
+  auto differs = [](const std::vector<std::unique_ptr<PlayerItem>>& items, const std::vector<std::string>& names) {
+    std::size_t n = 0;
+    for (const auto& item : items) {
+      if (!item) continue;
+      if (n >= names.size() || names[n] != item->name) return true;
+      ++n;
+    }
+    return n != names.size();
+  };
+  return differs(inventory->bag, committed->bag) || differs(inventory->locker, committed->locker);
+}
+
+void GameSceneContext::commitChanges(float dt) {
+  if (!level || !playerData) return;  // left already: leaving saved it all
+  sinceCommit += dt;
+  if (sinceCommit < kCommitSpacing || !progressDiffers()) return;
+  commitProgress();
+}
+
+bool GameSceneContext::commitProgress() {
+  PlayerPersistentData_Morvalen* stored = storedData();
+  if (!stored || !playerData || !level) return false;
+  sinceCommit = 0;
+  committed = currentProgress();
+  stored->gold = playerData->gold;
+  if (playerData->inventory) stored->savePlayerInventory(*playerData->inventory);
+  const bool saved = stored->commitAllPersistentData();
+  if (!saved) engine::logWarning("game", "the run's gold and items could not be saved");
   return saved;
 }
 

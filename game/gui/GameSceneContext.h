@@ -4,8 +4,12 @@
 // the gold counter and the camera; drives them through "gameState",
 // "messageState" and "pausedState"; and, when asked to leave, saves the
 // stored entries, sends the kill record once and returns to the main menu.
+// Gold and items are also committed whenever they change (at most once a
+// second), so that a crash or a killed browser tab loses none of them.
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/core/Event.h"
 #include "game/core/GameStateMachine.h"
@@ -70,6 +74,11 @@ class GameSceneContext : public LevelContext {
   // Quitting mid-run keeps what leaving the run keeps: gold, items and the
   // kill record, with the record sent to the leaderboard once.
   bool saveOnQuit() override;
+  // Commits the run's gold and items (the stored gold and inventory, then a
+  // flush) without ending anything: a page being hidden does it.
+  bool commitProgress();
+  // Seconds between two commits of changed gold or items, at least.
+  static constexpr float kCommitSpacing = 1.0f;
 
   // The pause window (the P key, the pause button in the HUD's corner, the
   // window losing the focus): the whole scene stands still under it and
@@ -133,6 +142,18 @@ class GameSceneContext : public LevelContext {
   void checkFloorChange();
   void showFloorPreset();
   static PlayerPersistentData_Morvalen* storedData();
+  // What commitProgress keeps: gold, and the names of the items in the bag
+  // and in the locker.
+  struct Progress {
+    int gold = 0;
+    std::vector<std::string> bag, locker;
+    bool operator==(const Progress&) const = default;
+  };
+  // Commits when the gold or the items differ from the last commit and the
+  // spacing has passed since it.
+  void commitChanges(float dt);
+  bool progressDiffers() const;
+  Progress currentProgress() const;
 
   bool leaderboardSubmitted = false;
   int seed = 0;
@@ -193,4 +214,6 @@ class GameSceneContext : public LevelContext {
   // The floor's grading fades in once the colour presets are loaded.
   bool presetShown = false;
   int currentFloor = 0;
+  std::optional<Progress> committed;
+  float sinceCommit = kCommitSpacing;
 };

@@ -1,14 +1,29 @@
-// The web page in headless Chromium, played with real clicks:
-//   the menu appears and looks like the native game's frame,
-//   "Play" opens the mission window, "START" starts a run,
-//   a tap moves the girl, and a reload keeps the store.
+// The web page in headless Chromium, played with real clicks, served by
+// scripts/serve-web.py from a copy of the built page:
+//   the sound is suspended until the first tap and plays after it; the page's
+//   sound button mutes it;
+//   the menu appears and looks like the native game's frame; the view is
+//   drawn at its own size and scaled by whole pixels, and the frame work is
+//   measured at three page sizes (the figures line);
+//   "Play" opens the mission window, "START" starts a run, a tap moves the girl;
+//   a reload mid-run keeps what leaving the run keeps, and the store;
+//   a second tab is refused and can take over;
+//   the page starts offline after one visit and takes a new build when one
+//   is served; the manifest, icons and precompressed files are there;
+//   without IndexedDB the game plays and says so; a failed download shows
+//   "Retry"; a phone's view fills its width and plays with a finger.
 // Usage: node test.mjs <page dir> <reference dir>
 // The reference dir holds the native headless screenshots (tests/web/run.sh
-// makes them): menu.png, mission.png, run.png.
+// makes them): menu.png, mission.png, run.png. MORVALEN_WEB_PORT picks the
+// server's port (default: any free one).
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
-import { readFile, writeFile, mkdir } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { spawn } from 'node:child_process';
+import { get } from 'node:http';
+import { readFile, writeFile, mkdir, mkdtemp, copyFile, readdir, rm, unlink } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gunzipSync, gzipSync } from 'node:zlib';
 
 const [pageDir, refDir] = process.argv.slice(2);
 if (!pageDir || !refDir) {
@@ -27,24 +42,34 @@ const VIEW = { width: DESIGN.w * SCALE, height: DESIGN.h * SCALE };
 const PLAY = { x: 120, y: 262 };
 const START = { x: 175, y: 262 };
 
-// --- a static file server on 127.0.0.1 -----------------------------------
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
-};
-const server = createServer(async (req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  try {
-    const body = await readFile(join(pageDir, path === '/' ? 'morvalen.html' : path));
-    res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
+// --- the page, served by the project's own script on 127.0.0.1 -------------
+// A copy, so that a new build can be served in its place.
+const served = await mkdtemp(join(tmpdir(), 'morvalen-page-'));
+for (const name of await readdir(pageDir)) {
+  if (/^(morvalen\.|sw\.js|manifest\.webmanifest|favicon\.png|icon-\d+\.png)/.test(name))
+    await copyFile(join(pageDir, name), join(served, name));
+}
+const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const server = spawn('python3', [join(repo, 'scripts', 'serve-web.py'), served, '--port', process.env.MORVALEN_WEB_PORT || '0'],
+                     { env: { ...process.env, MORVALEN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+const origin = await new Promise((resolve, reject) => {
+  let text = '';
+  server.stdout.on('data', (d) => {
+    text += d;
+    const m = /at (http:\/\/127\.0\.0\.1:\d+)\//.exec(text);
+    if (m) resolve(m[1]);
+  });
+  server.on('exit', (code) => reject(new Error('serve-web.py ended (' + code + ')')));
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/morvalen.html`;
+const url = `${origin}/morvalen.html`;
+// A raw answer of the server (no decoding), for the precompressed files.
+const fetchRaw = (path, headers) => new Promise((resolve, reject) => {
+  get(origin + path, { headers }, (res) => {
+    const parts = [];
+    res.on('data', (c) => parts.push(c));
+    res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+  }).on('error', reject);
+});
 
 const failures = [];
 const figures = {};
@@ -56,29 +81,15 @@ function check(ok, what) {
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   // WebGL through SwiftShader; audio as a real browser has it: suspended
-  // until the user does something.
-  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=user-gesture-required'],
+  // until the user does something (this policy holds Web Audio back in
+  // headless Chromium, "user-gesture-required" does not).
+  args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required'],
 });
 let exitCode = 0;
-try {
-  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1 });
-  // A blank page to compare pictures in; opened first, as the game's page
-  // must be the one in front (a hidden page gets no animation frames).
-  const lab = await context.newPage();
-  let page = await context.newPage();
-  let touch = false;
-  const log = [];
-  const errors = [];
-  const listen = (p) => {
-    p.on('console', (m) => {
-      log.push(m.text());
-      if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
-    });
-    p.on('pageerror', (e) => errors.push('page error: ' + e.message));
-  };
-  listen(page);
-  // Nothing may leave 127.0.0.1.
-  const outside = [];
+const outside = [];
+const errors = [];
+// Nothing may leave 127.0.0.1.
+async function guard(context) {
   await context.route('**/*', (route) => {
     const u = new URL(route.request().url());
     if (u.hostname !== '127.0.0.1' && u.protocol !== 'data:') {
@@ -87,6 +98,36 @@ try {
     }
     return route.continue();
   });
+}
+// Every console line of a page, kept (the first checks must not evaluate
+// anything in the page: an evaluation counts as a user gesture).
+function listen(p, log) {
+  p.on('console', (m) => {
+    log.push(m.text());
+    if (/\] E |^Uncaught|Aborted/.test(m.text())) errors.push(m.text());
+  });
+  p.on('pageerror', (e) => errors.push('page error: ' + e.message));
+}
+async function waitLog(log, re, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const line = log.find((l) => re.test(l));
+    if (line) return line;
+    if (Date.now() > end) throw new Error('no log line ' + re + ' in time');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+const running = (p, frames = 1) => p.waitForFunction((n) => window.Module && Module.morvalenRunning &&
+                                                     Module.morvalenFrame >= n, frames, { timeout: 60000 });
+try {
+  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1 });
+  await guard(context);
+  // A blank page to compare pictures in, in a window of its own.
+  const lab = await (await browser.newContext()).newPage();
+  let page = await context.newPage();
+  let touch = false;
+  const log = [];
+  listen(page, log);
 
   const frame = () => page.evaluate(() => (window.Module && Module.morvalenFrame) || 0);
   async function waitFrames(n) {
@@ -176,14 +217,10 @@ try {
       return sum / blocks / 3;
     }, { a, b, rect, design: DESIGN, how });
   }
-  // A click (or a finger's tap) on a design point. The canvas fills the
-  // page; the view is centred in it at the largest whole scale of its
-  // pixels that fits.
+  // The view is the canvas: the page scales it and centres it.
   async function view() {
     const box = await page.locator('#canvas').boundingBox();
-    const [w, h, ratio] = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
-    const scale = Math.max(1, Math.floor(Math.min(w / DESIGN.w, h / DESIGN.h))) / ratio;
-    return { scale, left: box.x + (box.width - DESIGN.w * scale) / 2, top: box.y + (box.height - DESIGN.h * scale) / 2 };
+    return { scale: box.width / DESIGN.w, left: box.x, top: box.y };
   }
   async function tap(at) {
     const { scale, left, top } = await view();
@@ -191,23 +228,58 @@ try {
     else await page.mouse.click(left + at.x * scale, top + at.y * scale);
   }
 
-  // 1. The menu.
+  // 1. The sound: the game opens it suspended, as the browser allows no
+  // sound before the user does something, and it plays from the first tap,
+  // resumed inside that tap's own handler. Nothing is evaluated in the page
+  // before that tap.
   const loadStart = Date.now();
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 1, null,
-                             { timeout: 60000 });
+  const firstSound = await waitLog(log, /\[web\] I sound: (suspended|playing)/);
+  await waitLog(log, /\[web\] I frame timing/);
   figures.msToMenu = Date.now() - loadStart;
+  check(/suspended/.test(firstSound), `the sound is suspended before the first tap (${firstSound})`);
+  // The view at 480 x 700 is the page at scale 2: "Play" is where it is on
+  // the native screenshot, doubled.
+  await page.mouse.click(PLAY.x * SCALE, PLAY.y * SCALE);
+  const nowPlaying = await waitLog(log, /\[web\] I sound: playing/, 10000).catch(() => 'never');
+  const wokenBy = await page.evaluate(() => Module.morvalenAudioWokenBy || 'nothing');
+  check(nowPlaying !== 'never' && /pointerdown|mousedown/.test(wokenBy),
+        `the sound plays after the first tap, resumed in its ${wokenBy} handler (${nowPlaying})`);
+  await waitFrames(90);
+  // The page's sound button mutes it and brings it back.
+  const soundState = () => page.evaluate(() => [Module.morvalenAudio,
+    Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',')].join(' / '));
+  await page.click('#sound');
+  await waitFrames(10);
+  const muted = await soundState();
+  await page.click('#sound');
+  await waitFrames(10);
+  const unmuted = await soundState();
+  check(muted === 'muted / suspended' && unmuted === 'playing / running',
+        `the page's sound button mutes the game and brings its sound back (${muted}; ${unmuted})`);
+
+  // 2. The mission window "Play" opened.
   const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
   check(loadingHidden === 'none', 'the loading bar goes once the game runs');
-  const canvasSize = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check(canvasSize[0] === VIEW.width && canvasSize[1] === VIEW.height,
-        `the canvas fills the page (${canvasSize.join(' x ')})`);
-  // The native reference is frame 180 of a headless run.
-  await page.waitForFunction(() => Module.morvalenFrame >= 180, null, { timeout: 30000 });
-  const menu = await shot('menu');
-  // The skyline is drawn at random and the menu's colours drift; the
-  // title's drawing and the buttons do not.
+  const mission = await shot('mission');
+  const nativeMission = await reference('mission');
   const nativeMenu = await reference('menu');
+  for (const [what, rect] of [
+    ['START', { x: 142, y: 242, w: 68, h: 40 }],
+    ['Back', { x: 142, y: 294, w: 68, h: 20 }],
+  ]) {
+    const d = await difference(mission, nativeMission, rect);
+    const fromMenu = await difference(mission, nativeMenu, rect);
+    check(d < 8 && fromMenu > 2 * d,
+          `"Play" opens the mission window: ${what} (differs by ${d.toFixed(1)}, from the menu by ${fromMenu.toFixed(1)})`);
+  }
+  // Back to the menu, to look at it and to time it.
+  await tap({ x: 175, y: 304 });
+  await waitFrames(120);
+
+  // 3. The menu, drawn once at the view's own size; the page scales the
+  // canvas by whole pixels, centred, with nearest sampling.
+  const menu = await shot('menu');
   const title = { x: 20, y: 40, w: 200, h: 72 };
   const titleLikeness = await likeness(menu, nativeMenu, title);
   check(titleLikeness > 0.9, `the menu looks like the native one: title (likeness ${titleLikeness.toFixed(3)})`);
@@ -229,33 +301,36 @@ try {
       return c.toDataURL('image/png').split(',')[1];
     }, DESIGN));
   check((await difference(menu, blank)) > 20, 'the menu is not a blank canvas');
-  await waitFrames(130);
-  figures.menuTiming = await page.evaluate(() => Module.morvalenFrameTiming);
-
-  // 2. "Play" opens the mission window (its START and Back buttons). The
-  // first tap also lets the page's sound out.
-  const audioState = () => page.evaluate(() => {
-    const contexts = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts) : [];
-    return contexts.map((c) => c && c.audioCtx && c.audioCtx.state).join(',') || 'none';
+  // The frame work at three page sizes: the canvas keeps the view's pixels,
+  // so the work stays the same. Each size waits for two fresh reports.
+  const layout = () => page.evaluate(() => {
+    const c = Module.canvas, r = c.getBoundingClientRect(), st = getComputedStyle(c);
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top,
+             pageW: innerWidth, pageH: innerHeight, sampling: st.imageRendering };
   });
-  const audioBefore = await audioState();
+  for (const [w, h, scale] of [[480, 700, 2], [1280, 800, 2], [1920, 1080, 3]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.evaluate(() => { window.timingSeen = Module.morvalenFrameTiming; });
+    for (let i = 0; i < 2; ++i) {
+      await page.waitForFunction(() => Module.morvalenFrameTiming !== window.timingSeen, null, { timeout: 10000 });
+      await page.evaluate(() => { window.timingSeen = Module.morvalenFrameTiming; });
+    }
+    const t = await page.evaluate(() => Module.morvalenFrameTiming);
+    figures[`menuWorkMs_${w}x${h}`] = Number(t.workMs.toFixed(2));
+    figures[`menuMaxWorkMs_${w}x${h}`] = Number(t.maxWorkMs.toFixed(2));
+    const l = await layout();
+    check(l.w === DESIGN.w && l.h === DESIGN.h && l.cssW === DESIGN.w * scale && l.cssH === DESIGN.h * scale &&
+          Math.abs(l.left - (w - l.cssW) / 2) <= 1 && Math.abs(l.top - (h - l.cssH) / 2) <= 1 && l.sampling === 'pixelated',
+          `at ${w} x ${h} the view is drawn at 240 x 350 and shown at a whole ${scale}, centred and crisp ` +
+          `(${l.w} x ${l.h} shown at ${l.cssW} x ${l.cssH}, ${l.sampling})`);
+    if (w === 1920) await shot('menu-1920x1080');
+  }
+  await page.setViewportSize(VIEW);
+  await waitFrames(10);
+
+  // 4. "START" starts a run: the HUD (her face, the life bar, "Lobby") is up.
   await tap(PLAY);
   await waitFrames(90);
-  const audioAfter = await audioState();
-  check(audioAfter === 'running', `the sound runs after the first tap (${audioBefore} before, ${audioAfter} after)`);
-  const mission = await shot('mission');
-  const nativeMission = await reference('mission');
-  for (const [what, rect] of [
-    ['START', { x: 142, y: 242, w: 68, h: 40 }],
-    ['Back', { x: 142, y: 294, w: 68, h: 20 }],
-  ]) {
-    const d = await difference(mission, nativeMission, rect);
-    const fromMenu = await difference(mission, menu, rect);
-    check(d < 8 && fromMenu > 2 * d,
-          `"Play" opens the mission window: ${what} (differs by ${d.toFixed(1)}, from the menu by ${fromMenu.toFixed(1)})`);
-  }
-
-  // 3. "START" starts a run: the HUD (her face, the life bar, "Lobby") is up.
   await tap(START);
   await waitFrames(180);
   const run = await shot('run');
@@ -270,7 +345,7 @@ try {
           `"START" starts a run: ${what} (differs by ${d.toFixed(1)}, from the mission window by ${fromMission.toFixed(1)})`);
   }
 
-  // 4. A tap away from her: she runs there and the camera follows, so the
+  // 5. A tap away from her: she runs there and the camera follows, so the
   // floor moves far more than in the same time without a tap.
   const world = { x: 0, y: 60, w: DESIGN.w, h: DESIGN.h - 60 };
   const before = await shot('run-idle-1');
@@ -286,89 +361,280 @@ try {
   await waitFrames(130);
   figures.runTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
-  // 5. A reload keeps the store: what the game wrote to /store (and a
-  // marker of the test's own, written back the same way) is read in again
-  // from IndexedDB before the menu's first frame.
-  await page.waitForFunction(() => (Module.morvalenStoreSaves || 0) >= 1, null, { timeout: 10000 });
-  const saved = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
-  check(saved.length > 0, `the store was written (${saved.length} bytes)`);
+  // 6. A reload mid-run keeps what leaving the run keeps: the page's hide
+  // and unload handlers save it and write it to IndexedDB before the page
+  // goes. The run's line on the board is written by nothing else.
+  const seed = /run of \d+ floors, seed (-?\d+)/.exec(await waitLog(log, /run of \d+ floors, seed/))[1];
+  const storeBefore = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
   const marker = String(Date.now());
-  await page.evaluate((m) => {
-    FS.writeFile('/store/web-test-marker', m);
-    window.savesBefore = Module.morvalenStoreSaves;
-    Module.morvalenSaveStore();
-  }, marker);
-  await page.waitForFunction(() => Module.morvalenStoreSaves > window.savesBefore, null, { timeout: 10000 });
-  const lastSaved = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
+  await page.evaluate((m) => FS.writeFile('/store/web-test-marker', m), marker);
   log.length = 0;
   await page.reload();
-  await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 1, null,
-                             { timeout: 60000 });
-  const after = await page.evaluate(() => ({
-    store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0,
-    marker: FS.analyzePath('/store/web-test-marker').exists ? FS.readFile('/store/web-test-marker', { encoding: 'utf8' }) : '',
-  }));
+  await running(page);
+  const after = await page.evaluate(() => {
+    const read = (p) => (FS.analyzePath(p).exists ? FS.readFile(p, { encoding: 'utf8' }) : '');
+    return { board: read('/store/leaderboard.txt'), marker: read('/store/web-test-marker'),
+             store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0 };
+  });
+  const runLine = after.board.split('\n').find((l) => l.startsWith('run\t') && l.endsWith('\t' + seed)) || '';
+  check(runLine !== '', `a reload mid-run keeps the run: its board line "${runLine.replace(/\t/g, ' ')}"`);
   check(!log.some((l) => l.includes('starting empty')) && after.store > 0,
         `after a reload the game finds its store (${after.store} bytes)`);
-  const reread = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
-  // The store file's keys (its layout: a 24-byte header, then per entry a
-  // 32-bit key size, the key, a 32-bit value size, the value).
-  const keys = (bytes) => {
+  check(after.marker === marker, 'after a reload the store folder holds what was in it as the page went');
+  const goldOf = (bytes) => {
+    // The store file: a 24-byte header, then per entry a 32-bit key size,
+    // the key, a 32-bit value size, the value. Gold ("2") of up to three
+    // digits is four bytes, kept as they are under Base64.
     const b = Uint8Array.from(bytes);
     const v = new DataView(b.buffer);
-    const out = [];
     for (let o = 24; o + 4 <= b.length;) {
       const k = v.getUint32(o, true);
       const key = String.fromCharCode(...b.slice(o + 4, o + 4 + k));
       o += 4 + k;
-      o += 4 + v.getUint32(o, true);
-      out.push(key);
+      const n = v.getUint32(o, true);
+      const value = String.fromCharCode(...b.slice(o + 4, o + 4 + n));
+      o += 4 + n;
+      if (key === '2') return Buffer.from(value, 'base64').toString('latin1').replace(/\0+$/, '');
     }
-    return out;
+    return '';
   };
-  // The game may save again as the page goes (it saves on going to the
-  // background), so the store can only have grown.
-  const [keptKeys, rereadKeys] = [keys(lastSaved), keys(reread)];
-  check(keptKeys.length > 0 && keptKeys.every((k) => rereadKeys.includes(k)),
-        `after a reload the store keeps its entries (${keptKeys.join(',')} of ${rereadKeys.join(',')})`);
-  check(after.marker === marker, 'after a reload the store folder holds what was written back');
-  await page.evaluate(() => {
-    FS.unlink('/store/web-test-marker');
-    Module.morvalenSaveStore();
-  });
+  // A new player's store holds no gold until it is first committed.
+  const goldThen = goldOf(storeBefore) || 'g0';
+  const goldNow = goldOf(await page.evaluate(() => Array.from(FS.readFile('/store/store.dat'))));
+  check(/^g\d+$/.test(goldNow) && goldNow === goldThen, `the gold she had is kept (${goldNow}; ${goldThen} before the reload)`);
 
-  // 6. A phone: a high-density touch screen, played with a finger. The
-  // view takes the largest whole scale of the screen's pixels (4 of
-  // 1080 x 1920), and taps arrive as touches.
-  await page.close();
-  const phone = await browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-  });
-  await phone.route('**/*', (route) => {
-    const u = new URL(route.request().url());
-    if (u.hostname !== '127.0.0.1' && u.protocol !== 'data:') {
-      outside.push(u.href);
-      return route.abort();
+  // 7. The page is an installable app: manifest, icons, favicon, and a
+  // service worker that controls the page after the first visit.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const i of m.icons) {
+      const r = await fetch(new URL(i.src, link.href));
+      const img = new Image();
+      img.src = URL.createObjectURL(await r.blob());
+      await img.decode();
+      icons.push(`${i.sizes}:${r.status}:${img.naturalWidth}x${img.naturalHeight}`);
     }
-    return route.continue();
+    const fav = await fetch(document.querySelector('link[rel=icon]').href);
+    return { name: m.name, display: m.display, icons: icons.join(' '), favicon: fav.status + ' ' + fav.headers.get('content-type') };
   });
+  check(manifest.name === 'Morvalen' && manifest.icons === '192x192:200:192x192 512x512:200:512x512' &&
+        manifest.favicon === '200 image/png',
+        `the manifest names the game and its icons (${JSON.stringify(manifest)})`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const c = await caches.open(names.find((n) => n.startsWith('morvalen-')));
+    return (await c.keys()).map((r) => new URL(r.url).pathname.split('/').pop()).sort().join(' ');
+  });
+  check(['morvalen.html', 'morvalen.js', 'morvalen.wasm', 'morvalen.data'].every((f) => cached.includes(f)),
+        `the service worker holds the page, script, program and assets (${cached})`);
+
+  // 8. Precompressed files, sent with their encoding.
+  const wasm = await readFile(join(served, 'morvalen.wasm'));
+  const packed = await fetchRaw('/morvalen.wasm', { 'Accept-Encoding': 'gzip, deflate, br' });
+  const plain = await fetchRaw('/morvalen.wasm', {});
+  check(packed.headers['content-encoding'] === 'gzip' && packed.headers['content-type'] === 'application/wasm' &&
+        gunzipSync(packed.body).equals(wasm) && packed.body.length < wasm.length * 0.7 &&
+        !plain.headers['content-encoding'] && plain.body.equals(wasm),
+        `the server sends the gzipped copy to who takes gzip (${packed.body.length} of ${wasm.length} bytes), the file to who does not`);
+
+  // 9. A second tab on the same store is refused, and can take over: the
+  // first saves and stops, the second plays on what it saved.
+  const second = await context.newPage();
+  const log2 = [];
+  listen(second, log2);
+  await second.goto(url);
+  await second.waitForSelector('#elsewhere:not([hidden])', { timeout: 30000 });
+  const refused = await second.evaluate(() => ({
+    text: document.getElementById('elsewhere').innerText.replace(/\s+/g, ' '),
+    started: !!(window.Module && Module.morvalenRunning),
+  }));
+  check(/Morvalen is open in another tab/.test(refused.text) && !refused.started,
+        `a second tab is refused ("${refused.text}"; game started: ${refused.started})`);
+  await second.click('#takeover');
+  await running(second);
+  await page.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
+  const firstStopped = log.some((l) => /another tab plays now: saved and stopped/.test(l));
+  const frameThen = await frame();
+  await second.waitForTimeout(500);
+  const secondBoard = await second.evaluate(() => FS.readFile('/store/leaderboard.txt', { encoding: 'utf8' }));
+  check(firstStopped && (await frame()) === frameThen && secondBoard.includes(runLine),
+        `"Play here" takes over: the first tab saved and stopped, the second plays on its store`);
+  await second.close();
+  await page.close();
+
+  // 9a. A tab that does not answer (here: one without BroadcastChannel)
+  // loses the store after a while all the same, and stops.
+  const mute = await context.newPage();
+  await mute.addInitScript(() => { delete window.BroadcastChannel; });
+  await mute.goto(url);
+  await running(mute);
+  const taker = await context.newPage();
+  await taker.goto(url);
+  await taker.waitForSelector('#elsewhere:not([hidden])', { timeout: 30000 });
+  await taker.click('#takeover');
+  await running(taker);
+  await mute.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
+  const muteFrame = await mute.evaluate(() => Module.morvalenFrame);
+  await mute.waitForTimeout(500);
+  const stillStopped = (await mute.evaluate(() => [Module.morvalenFrame, !!Module.morvalenHandedOver]));
+  check(stillStopped[0] === muteFrame && stillStopped[1],
+        'a tab that does not answer loses the store to "Play here" after a while, and stops');
+  await mute.close();
+  await taker.close();
+
+  // 9b. Gold earned in a run is kept through a reload: the bot plays
+  // (morvalen.html?autoplay) until a kill's gold is committed, then the page
+  // is reloaded at once.
+  page = await context.newPage();
+  const log4 = [];
+  listen(page, log4);
+  await page.goto(url + '?autoplay&seed=171');
+  await running(page);
+  const storedGold = async () => goldOf(await page.evaluate(() =>
+    (FS.analyzePath('/store/store.dat').exists ? Array.from(FS.readFile('/store/store.dat')) : [])));
+  const goldStart = Number((await storedGold()).slice(1) || 0);
+  let earned = goldStart;
+  for (const end = Date.now() + 120000; earned <= goldStart && Date.now() < end;) {
+    await page.waitForTimeout(500);
+    earned = Number((await storedGold()).slice(1) || 0);
+  }
+  const botSeed = (/run of \d+ floors, seed (-?\d+)/.exec(log4.find((l) => /run of \d+ floors, seed/.test(l)) || '') || [])[1];
+  await page.reload();
+  await running(page);
+  const kept = Number((await storedGold()).slice(1) || 0);
+  const botBoard = await page.evaluate(() =>
+    (FS.analyzePath('/store/leaderboard.txt').exists ? FS.readFile('/store/leaderboard.txt', { encoding: 'utf8' }) : ''));
+  check(earned > goldStart && kept >= earned && botSeed && botBoard.split('\n').some((l) => l.startsWith('run\t') && l.endsWith('\t' + botSeed)),
+        `gold earned mid-run is kept through a reload (${goldStart} before the run, ${earned} earned, ${kept} after the reload; ` +
+        `the run of seed ${botSeed} is on the board)`);
+  await page.close();
+
+  // 10. Offline after one visit: the service worker starts the page without
+  // the server.
+  page = await context.newPage();
+  listen(page, log);
+  await context.setOffline(true);
+  await page.goto(url);
+  const offline = await running(page, 30).then(() => 'started', async () => page.evaluate(() =>
+    [document.getElementById('status').innerText, !document.getElementById('elsewhere').hidden].join(', ')));
+  check(offline === 'started', `with no network the page starts from its offline copy (${offline})`);
+  await context.setOffline(false);
+
+  // 11. A new build served replaces the offline copy: the worker of the new
+  // build installs, and the next start runs the new page.
+  const html = await readFile(join(served, 'morvalen.html'), 'utf8');
+  await writeFile(join(served, 'morvalen.html'), html.replace('<title>', '<meta name="morvalen-test-build" content="2"><title>'));
+  const worker = (await readFile(join(served, 'sw.js'), 'utf8')).replace(/var BUILD = '[^']*'/, "var BUILD = 'test-build-2'");
+  await writeFile(join(served, 'sw.js'), worker);
+  for (const f of ['morvalen.html', 'sw.js'])
+    await writeFile(join(served, f + '.gz'), gzipSync(await readFile(join(served, f))));
+  await page.reload();
+  await running(page);
+  await page.waitForFunction(async () => (await caches.keys()).join() === 'morvalen-test-build-2', null, { timeout: 20000 });
+  await page.reload();
+  await running(page);
+  const newBuild = await page.evaluate(async () => {
+    const c = await caches.open('morvalen-test-build-2');
+    const hit = await c.match('morvalen.html');
+    return { page: !!document.querySelector('meta[name=morvalen-test-build]'),
+             cached: hit ? (await hit.text()).includes('morvalen-test-build') : (await c.keys()).map((r) => r.url).join(' '),
+             worker: navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL };
+  });
+  check(newBuild.page, `a new build served replaces the offline copy at the next start (${JSON.stringify(newBuild)})`);
+  await page.close();
+  await context.close();
+
+  // 12. Without IndexedDB the game plays without saving, and says so once.
+  const noDb = await browser.newContext({ viewport: VIEW });
+  await guard(noDb);
+  await noDb.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+  page = await noDb.newPage();
+  const log3 = [];
+  listen(page, log3);
+  await page.goto(url);
+  await running(page, 60);
+  const said = await page.evaluate(() => document.getElementById('notice').innerText);
+  await shot('no-storage');
+  await tap(PLAY);
+  await waitFrames(30);
+  check(/playing without saving/.test(said) && log3.filter((l) => /playing without saving/.test(l)).length === 1,
+        `without IndexedDB the game plays and says so once ("${said}")`);
+  await noDb.close();
+
+  // 13. A download that fails shows a short message and "Retry", which
+  // loads the game. The bar counts the program and the assets together.
+  const sizes = { wasm: (await readFile(join(served, 'morvalen.wasm'))).length,
+                  data: (await readFile(join(served, 'morvalen.data'))).length };
+  const totalMb = ((sizes.wasm + sizes.data) / 1048576).toFixed(1);
+  for (const [file, how] of [['morvalen.wasm', 'abort'], ['morvalen.data', 404]]) {
+    const failing = await browser.newContext({ viewport: VIEW });
+    await guard(failing);
+    let blocked = true;
+    // The .data fails late, so that the bar shows the program while it waits.
+    let release;
+    const late = new Promise((r) => { release = r; });
+    await failing.route('**/' + file, async (route) => {
+      if (!blocked) return route.fallback();
+      if (how === 'abort') return route.abort();
+      await late;
+      return route.fulfill({ status: 404 });
+    });
+    page = await failing.newPage();
+    await page.goto(url);
+    let bar = null;
+    if (how !== 'abort') {
+      await page.waitForFunction((n) => document.getElementById('status').innerText.startsWith('Loading... ' + n),
+                                 (sizes.wasm / 1048576).toFixed(1), { timeout: 30000 });
+      bar = await page.evaluate(() => ({ text: document.getElementById('status').innerText,
+                                         fill: parseFloat(document.getElementById('fill').style.width) }));
+      release();
+    }
+    await page.waitForSelector('#retry:not([hidden])', { timeout: 30000 });
+    const shown = await page.evaluate(() => document.getElementById('status').innerText);
+    await writeFile(join(outDir, `failed-${file}.png`), await page.screenshot());
+    blocked = false;
+    await page.click('#retry');
+    await running(page, 30);
+    check(/could not be loaded/.test(shown), `a failed ${file} shows "${shown}" with "Retry", which loads the game`);
+    if (bar) {
+      const expected = 100 * sizes.wasm / (sizes.wasm + sizes.data);
+      check(bar.text.endsWith(' / ' + totalMb + ' MB') && Math.abs(bar.fill - expected) < 2,
+            `the loading bar counts the program and the assets together ("${bar.text}", ${bar.fill.toFixed(0)} % ` +
+            `with the program in)`);
+    }
+    await failing.close();
+  }
+
+  // 14. A phone: a high-density touch screen, played with a finger. The
+  // view takes the largest scale that fits, whole or not, so it fills the
+  // screen's width; the canvas still has the view's own pixels.
+  const phone = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  await guard(phone);
   page = await phone.newPage();
-  listen(page);
+  listen(page, log);
   touch = true;
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.morvalenRunning && Module.morvalenFrame >= 60, null,
-                             { timeout: 60000 });
-  const phoneCanvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-  check(phoneCanvas[0] === 1080 && phoneCanvas[1] === 1920,
-        `on a phone the canvas has the screen's pixels (${phoneCanvas.join(' x ')})`);
-  const phoneMenu = await shot('phone-menu');
+  await running(page, 60);
+  const phoneLayout = await layout();
+  check(phoneLayout.w === DESIGN.w && phoneLayout.h === DESIGN.h && Math.abs(phoneLayout.cssW - 390) < 0.5,
+        `on a phone the view fills the width (${phoneLayout.w} x ${phoneLayout.h} shown at ` +
+        `${phoneLayout.cssW.toFixed(1)} x ${phoneLayout.cssH.toFixed(1)} of 390 x 844)`);
+  await page.screenshot({ path: join(outDir, 'phone-page.png') });
   await tap(PLAY);
   await waitFrames(90);
   const phoneMission = await shot('phone-mission');
   const start = { x: 142, y: 242, w: 68, h: 40 };
   const phoneStart = await difference(phoneMission, nativeMission, start);
-  check(phoneStart < 10 && (await difference(phoneMission, phoneMenu, start)) > 2 * phoneStart,
+  check(phoneStart < 10 && (await difference(phoneMission, nativeMenu, start)) > 2 * phoneStart,
         `a finger on "Play" opens the mission window (START differs by ${phoneStart.toFixed(1)})`);
+  await page.evaluate(() => { window.timingSeen = Module.morvalenFrameTiming; });
+  await page.waitForFunction(() => Module.morvalenFrameTiming !== window.timingSeen, null, { timeout: 10000 });
+  figures.phoneMissionWorkMs = Number((await page.evaluate(() => Module.morvalenFrameTiming.workMs)).toFixed(2));
   await tap(START);
   await waitFrames(180);
   const phoneRun = await shot('phone-run');
@@ -381,6 +647,11 @@ try {
   const walked = await shot('phone-moved');
   const phoneMoved = await difference(still, walked, world);
   check(phoneMoved > 5, `a finger's tap moves the girl (floor changed by ${phoneMoved.toFixed(1)})`);
+  await page.screenshot({ path: join(outDir, 'phone-page-run.png') });
+  // The full-screen button (no F11 on a phone).
+  await page.click('#fullscreen');
+  const full = await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).then(() => true, () => false);
+  check(full, 'the full-screen button makes the page full screen');
   await phone.close();
 
   check(outside.length === 0, `nothing called outside 127.0.0.1 ${outside.join(' ')}`);
@@ -391,7 +662,8 @@ try {
   exitCode = 1;
 } finally {
   await browser.close();
-  server.close();
+  server.kill();
+  await rm(served, { recursive: true, force: true });
 }
 if (failures.length) exitCode = 1;
 console.log(exitCode ? `web test: FAILED (${failures.length} checks)` : 'web test: passed');

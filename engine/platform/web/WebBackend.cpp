@@ -22,6 +22,11 @@ double secondsBetween(std::uint64_t from, std::uint64_t to) {
 
 bool WebBackend::open(const std::string& title, const SurfaceAttributes& attributes, std::string* error) {
   if (!SdlBackend::open(title, attributes, error)) return false;
+  // A page being left is no quit of the game's: the page's own hide and
+  // unload handlers save then (SDL would queue a quit for a frame that may
+  // never come, and whose saving would wait on it).
+  SDL_EventState(SDL_APP_TERMINATING, SDL_IGNORE);
+  SDL_EventState(SDL_QUIT, SDL_IGNORE);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer(), &info) == 0 && info.name)
     logInfo("web", std::string("drawing with SDL's ") + info.name + " renderer");
@@ -31,25 +36,6 @@ bool WebBackend::open(const std::string& title, const SurfaceAttributes& attribu
 bool WebBackend::pollEvents(Application& app) {
   workStart_ = SDL_GetPerformanceCounter();
   if (reportStart_ == 0) reportStart_ = workStart_;
-  if (!audioResumed_ &&
-      (SDL_HasEvent(SDL_MOUSEBUTTONDOWN) || SDL_HasEvent(SDL_FINGERDOWN) || SDL_HasEvent(SDL_KEYDOWN))) {
-    // Browsers start audio contexts suspended and let a page resume them
-    // once the user has touched it.
-    audioResumed_ = true;
-    // clang-format off
-    EM_ASM({
-      try {
-        if (typeof AL != 'undefined' && AL.contexts) {
-          for (var id in AL.contexts) {
-            var ctx = AL.contexts[id];
-            if (ctx && ctx.audioCtx && ctx.audioCtx.state != 'running') ctx.audioCtx.resume();
-          }
-        }
-      } catch (e) {
-      }
-    });
-    // clang-format on
-  }
   return drainEvents(app);
 }
 
@@ -58,8 +44,32 @@ float WebBackend::frameTime() {
   return lastFrameTime_;
 }
 
+void WebBackend::watchAudio() {
+  // 0: no audio context yet, 1: suspended, 2: running, 3: muted by the page.
+  // clang-format off
+  const int state = EM_ASM_INT({
+    var state = 0;
+    if (typeof AL != 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var ctx = AL.contexts[id];
+        if (ctx && ctx.audioCtx) state = Math.max(state, ctx.audioCtx.state == 'running' ? 2 : 1);
+      }
+    }
+    if (state && Module.morvalenMuted) state = 3;
+    return state;
+  });
+  // clang-format on
+  if (state == audioState_) return;
+  audioState_ = state;
+  static const char* const kNames[] = {"none", "suspended", "playing", "muted"};
+  const char* name = kNames[state >= 0 && state <= 3 ? state : 0];
+  logInfo("web", std::string("sound: ") + name);
+  EM_ASM({ Module.morvalenAudio = UTF8ToString($0); }, name);
+}
+
 void WebBackend::present() {
   AudioEngine::shared().update(lastFrameTime_);
+  watchAudio();
   countFrame();
   Director& director = Director::instance();
   if (director.isAnimating()) showFrame();

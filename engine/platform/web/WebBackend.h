@@ -3,8 +3,12 @@
 // animation frames as the loop. Nothing here may block: events are drained
 // without waiting, frames are shown without sleeping (the browser paces
 // them), and the audio, which has no thread of its own on the web, is
-// pumped once a frame. The first touch or key resumes the page's audio,
-// which browsers keep suspended until the user does something.
+// pumped once a frame. The window is the design size; the page scales the
+// canvas. Browsers keep the audio suspended until the user does something:
+// the page resumes it inside the first tap's or key's own handler, and
+// Module.morvalenAudio tells what the game hears of it ("suspended",
+// "playing", or "muted" by the page's sound button; "none" before the game
+// opened its audio), with a log line at each change.
 //
 // Every few seconds the frame timing goes to the log ("frame timing: ...")
 // and to Module.morvalenFrameTiming for the page; Module.morvalenFrame is
@@ -27,10 +31,14 @@ class WebBackend : public SdlBackend {
   int maxWindowScale() const override { return 1; }
   void setWindowScale(int) override {}
 
+ protected:
+  bool designSizedWindow() const override { return true; }
+
  private:
   void reportTiming();
+  void watchAudio();
 
-  bool audioResumed_ = false;
+  int audioState_ = -1;
   float lastFrameTime_ = 0;
   std::uint64_t workStart_ = 0;
   // Frames since the last report: time spent in the frame's own work

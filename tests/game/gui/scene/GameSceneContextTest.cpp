@@ -275,6 +275,74 @@ TEST_F(GameSceneContextTest, LeavingSavesTheInventoryAndTheRecordThenEmptiesTheC
   context->update(1.0f / 60);  // nothing left to touch
 }
 
+// The store as another program would find it on disk now: gold and the
+// items in the bag.
+struct OnDisk {
+  int gold = 0;
+  std::vector<std::string> bag;
+};
+
+TEST_F(GameSceneContextTest, GoldAndItemsAreCommittedWhenTheyChangeAtMostOnceASecond) {
+  int flushes = 0;
+  engine::KeyValueStore::setFlushListener([&flushes] { ++flushes; });
+  auto onDisk = [this] {
+    engine::KeyValueStore file(dir / "store.dat");
+    PlayerPersistentData_Morvalen reader(file, *vexlo::saveKeyFromText("0123456789abcdef"));
+    reader.setupIndexes();
+    reader.loadPersistentData();
+    return OnDisk{reader.gold, reader.loadInventoryDocument().items};
+  };
+  const float dt = 1.0f / 60;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) context->update(dt);
+  };
+  PlayerData& player = *context->getPlayerData();
+  // Nothing changed: nothing is written, however long she plays.
+  frames(180);
+  EXPECT_EQ(flushes, 0);
+
+  // A kill's gold is on disk after the frame it came in.
+  player.reward(25, 0);
+  frames(1);
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(onDisk().gold, 25);
+
+  // A second kill within the second waits for it; then both are there.
+  frames(30);
+  player.reward(10, 0);
+  frames(1);
+  EXPECT_EQ(onDisk().gold, 25);
+  frames(26);
+  EXPECT_EQ(flushes, 1);
+  frames(4);  // a second and a frame after the first commit
+  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(onDisk().gold, 35);
+
+  // An item picked up counts as a change, and so does one used up.
+  frames(62);
+  player.inventory->addItem(PlayerItem::create(PlayerItem::ColdSoftDrink));
+  frames(1);
+  EXPECT_EQ(flushes, 3);
+  EXPECT_EQ(onDisk().bag, (std::vector<std::string>{"MedKit", "School Burger", "Cold Soft Drink"}));
+  frames(62);
+  player.inventory->useItem(player.inventory->bag.front().get());
+  frames(1);
+  EXPECT_EQ(flushes, 4);
+  EXPECT_EQ(onDisk().bag, (std::vector<std::string>{"School Burger", "Cold Soft Drink"}));
+
+  // While a window is open the world stops, but what changed is still kept.
+  GameEngine::instance()->onBackKey();
+  ASSERT_EQ(state(), "messageState");
+  frames(62);
+  player.reward(5, 0);
+  frames(1);
+  EXPECT_EQ(flushes, 5);
+  EXPECT_EQ(onDisk().gold, 40);
+  frames(300);
+  EXPECT_EQ(flushes, 5);
+  engine::KeyValueStore::setFlushListener({});
+}
+
 TEST_F(GameSceneContextTest, ADrinkBoughtAtTheMachineShowsOnTheBottomHudAndTheGoldIsSaved) {
   using namespace vexlo::plugin_Morvalen;
   // Outside the start room: the item buttons are shown.
