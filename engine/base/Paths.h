@@ -6,8 +6,9 @@
 namespace engine::paths {
 
 // The folder of stored data. Chosen by, first to last: setDataDir (the
-// --data-dir option), $MORVALEN_DATA_DIR, $XDG_DATA_HOME/morvalen,
-// ~/.local/share/morvalen. Not created here; writers create it.
+// --data-dir option), $MORVALEN_DATA_DIR, then the system's folder for a
+// user's application data: $XDG_DATA_HOME/morvalen or ~/.local/share/morvalen
+// on Linux, %APPDATA%\Morvalen on Windows. Not created here; writers create it.
 void setDataDir(const std::filesystem::path& dir);
 std::filesystem::path dataDir();
 

@@ -1,6 +1,9 @@
 // morvalen-assetgen: draws, packs and synthesises the whole asset pack.
 //
-//   morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>]
+//   morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--icons <dir>]
+//
+// --icons writes the desktop icon as <dir>/<N>x<N>/apps/morvalen.png, the
+// hicolor theme's layout.
 //
 // Everything is derived from fixed seeds, so two runs write the same bytes.
 #include <array>
@@ -19,6 +22,7 @@
 #include "EffectPainter.h"
 #include "FurniturePainter.h"
 #include "GuiPainter.h"
+#include "IconPainter.h"
 #include "MusicTracks.h"
 #include "OggWriter.h"
 #include "PngFile.h"
@@ -69,14 +73,14 @@ bool checkAgainstCatalogue(const assetgen::SpriteSet& set) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--sound-review <png>]\n");
+  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--sound-review <png>] [--icons <dir>]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, contact, preview, dump, soundReview;
+  fs::path out, contact, preview, dump, soundReview, icons;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     else if (arg == "--contact-sheet") contact = argv[++i];
     else if (arg == "--preview") preview = argv[++i];
     else if (arg == "--sound-review") soundReview = argv[++i];
+    else if (arg == "--icons") icons = argv[++i];
     else if (arg == "--dump-frames") dump = argv[++i];  // every picture as its own file, for review
     else return usage();
   }
@@ -124,6 +129,15 @@ int main(int argc, char** argv) {
         if (!assetgen::PngFile::write(dump / name, image.scaled(4), &error)) throw std::runtime_error(error);
     if (!checkAgainstCatalogue(set)) throw std::runtime_error("the drawn pictures and the asset catalogue differ");
     if (!preview.empty() && !assetgen::PngFile::write(preview, assetgen::RoomPreview::render(set).scaled(2), &error)) throw std::runtime_error(error);
+
+    if (!icons.empty())
+      for (const int size : assetgen::IconPainter::sizes()) {
+        const std::string grid = std::to_string(size) + "x" + std::to_string(size);
+        std::error_code ec;
+        fs::create_directories(icons / grid / "apps", ec);
+        if (!assetgen::PngFile::write(icons / grid / "apps" / "morvalen.png", assetgen::IconPainter::icon(size), &error))
+          throw std::runtime_error(error);
+      }
 
     assetgen::SheetPacker packer;
     packer.pack(set);
