@@ -181,7 +181,8 @@ build_deps() {
   d=$(fetch libogg)
   if ! built ogg "$(basename "$d")"; then
     echo "windows.sh: building $(basename "$d")"
-    cmake_lib ogg "$d" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+    # Static, as Vorbis is: its .def names the DLL ogg.dll, not libogg.dll.
+    cmake_lib ogg "$d" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=OFF
     mark ogg "$(basename "$d")"
   fi
   d=$(fetch libvorbis)
@@ -235,7 +236,8 @@ build_deps() {
   if ! built openal "$(basename "$d")"; then
     echo "windows.sh: building $(basename "$d")"
     # The library only: its examples and utilities want more than it needs.
-    cmake_lib openal "$d" -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_UTILS=OFF \
+    # -fcommon: this release defines its tables in a header, once per file.
+    winflags="-O2 -fcommon" cmake_lib openal "$d" -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_UTILS=OFF \
       -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_EMBED_HRTF_DATA=ON
     mark openal "$(basename "$d")"
   fi
@@ -251,3 +253,74 @@ build_deps() {
 start=$(date +%s)
 build_deps
 echo "windows.sh: libraries ready in $prefix ($(($(date +%s) - start)) s)"
+
+# --- the asset pack and morvalen.exe ---------------------------------------
+# The pack is drawn by the native asset generator (and the native game is
+# what the wine test compares with).
+nice bash "$root/scripts/build.sh" "$native" >/dev/null
+[ -d "$native/assets/sprites" ] || {
+  echo "windows.sh: the native build made no asset pack in $native/assets" >&2
+  exit 1
+}
+game=$win/game
+start=$(date +%s)
+# A library built anew may have changed its files: find them again.
+if [ -f "$game/CMakeCache.txt" ] && [ -n "$(find "$prefix" -maxdepth 1 -name '.built-*' -newer "$game/CMakeCache.txt")" ]; then
+  rm -f "$game/CMakeCache.txt"
+fi
+if [ ! -f "$game/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DMORVALEN_WINDOWS_PREFIX="$prefix" -DMORVALEN_TESTS=OFF -DMORVALEN_BENCH=OFF \
+    >"$win/game-configure.log" 2>&1 || {
+    tail -30 "$win/game-configure.log" >&2
+    exit 1
+  }
+fi
+nice cmake --build "$game" --parallel "$jobs"
+echo "windows.sh: morvalen.exe built ($(($(date +%s) - start)) s)"
+
+# --- the zip ----------------------------------------------------------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$game/CMakeCache.txt")
+name=morvalen-$version-windows-x64
+dist=$win/$name
+rm -rf "$dist"
+mkdir -p "$dist/licences"
+install -m 755 "$game/app/morvalen.exe" "$dist/"
+# The DLLs it loads, and theirs: from the prefix or mingw's runtime; the
+# system's own (KERNEL32, msvcrt, ...) are Windows'.
+runtime_dirs=("$prefix/bin" "$(dirname "$($host-gcc-posix -print-libgcc-file-name)")" "/usr/$host/lib")
+queue=("$dist/morvalen.exe")
+while [ ${#queue[@]} -gt 0 ]; do
+  file=${queue[0]}
+  queue=("${queue[@]:1}")
+  for dll in $($host-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+    [ -e "$dist/$dll" ] && continue
+    for dir in "${runtime_dirs[@]}"; do
+      if [ -f "$dir/$dll" ]; then
+        install -m 644 "$dir/$dll" "$dist/$dll"
+        $host-strip --strip-unneeded "$dist/$dll"
+        queue+=("$dist/$dll")
+        break
+      fi
+    done
+  done
+done
+$host-strip --strip-unneeded "$dist/morvalen.exe"
+cp -r "$native/assets" "$dist/assets"
+rm -f "$dist/assets/.generated"
+install -m 644 "$root/COPYING" "$dist/licences/Morvalen.txt"
+install -m 644 "$native/assets/fonts/Lato-LICENSE.txt" "$dist/licences/Lato.txt"
+install -m 644 "$prefix"/licences/*.txt "$dist/licences/"
+# mingw-w64's runtime (winpthreads, libgcc, libstdc++) and its licences.
+for p in mingw-w64-common gcc-mingw-w64-base; do
+  [ -f "/usr/share/doc/$p/copyright" ] && install -m 644 "/usr/share/doc/$p/copyright" "$dist/licences/$p.txt"
+done
+zip=$win/$name.zip
+rm -f "$zip"
+(cd "$win" && find "$name" -exec touch -d "@${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}" {} + &&
+  zip -q -r -X -9 "$zip" "$name")
+echo "windows.sh: $zip ($(($(stat -c %s "$zip") / 1024)) KiB)"
+
+if [ $run_test -eq 1 ]; then
+  bash "$root/tests/windows/run.sh" "$dist" "$native"
+fi

@@ -1,4 +1,5 @@
 #include "game/actors/zombies/Zombie.h"
+#include "engine/base/Rand48.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +33,7 @@ namespace {
 
 // lrand48 scaled to [0, 1).
 float unitDraw() {
-  return static_cast<float>(lrand48() * (1.0 / 2147483648.0));
+  return static_cast<float>(engine::lrand48() * (1.0 / 2147483648.0));
 }
 
 }  // namespace
@@ -356,7 +357,7 @@ void Zombie::patrolEnter() {
     if (tile && mine && tile->room == mine) candidates.push_back(tile.get());
   destination = candidates.empty()
                     ? getPosition()
-                    : candidates[static_cast<std::size_t>(lrand48()) % candidates.size()]->getTileGroundPos();
+                    : candidates[static_cast<std::size_t>(engine::lrand48()) % candidates.size()]->getTileGroundPos();
   updateDirFacing();
   playWalkAnimation();
 }
@@ -385,7 +386,7 @@ void Zombie::chaseEnter() {
 }
 
 void Zombie::chaseUpdate(float dt) {
-  if (lrand48() % 30 == 1) {
+  if (engine::lrand48() % 30 == 1) {
     destination = level->getPlayerPos();
     separation(dt);
     if (separationMagnitude > 0) {

@@ -1,4 +1,5 @@
 #include "game/level/objects/FlyingObject.h"
+#include "engine/base/Rand48.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +52,7 @@ bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
 
 void FlyingObject::kick(vexlo::Vec2f slashDirection) {
   direction = slashDirection;
-  speed += (10.0f + static_cast<float>(lrand48() % 3)) / weight;
+  speed += (10.0f + static_cast<float>(engine::lrand48() % 3)) / weight;
   moving = true;
 }
 
@@ -72,7 +73,7 @@ void FlyingObject::update(float dt) {
   if (wasMoving)
     phase += dt;
   else
-    phase = static_cast<float>(lrand48() % 100) / 10.0f;
+    phase = static_cast<float>(engine::lrand48() % 100) / 10.0f;
 
   const vexlo::Vec2f position = sprite->getPosition();
   vexlo::Vec2f target = position + direction * (speed * dt);
