@@ -3,6 +3,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "engine/base/Paths.h"
+
 namespace {
 bool positive(const std::string& text, std::uint64_t& out) {
   const char* end = text.data() + text.size();
@@ -12,9 +14,7 @@ bool positive(const std::string& text, std::uint64_t& out) {
 
 // The command line is UTF-8 (on Windows too: SDL's entry converts it), so a
 // folder named in any script reaches the file system as it was typed.
-std::filesystem::path pathArg(const std::string& value) {
-  return std::filesystem::path(std::u8string(value.begin(), value.end()));
-}
+std::filesystem::path pathArg(const std::string& value) { return engine::paths::fromUtf8(value); }
 }  // namespace
 
 std::string usageText() {

@@ -4,7 +4,7 @@
 #   1. installs Debian's mingw-w64 (posix threads), wine and zip,
 #   2. builds the libraries the engine uses from Debian's own source packages
 #      with mingw, once, into build-windows/prefix (a second run rebuilds
-#      nothing): zlib, libpng, Ogg/Vorbis, FreeType, SDL2, SDL2_image,
+#      nothing): zlib, libpng, Ogg/Vorbis, FreeType, HarfBuzz, SDL2, SDL2_image,
 #      SDL2_ttf, OpenAL Soft, tinyxml2 (Boost's headers are header-only),
 #   3. builds the native asset pack (build/assets) and morvalen.exe,
 #   4. packs build-windows/morvalen-<version>-windows-x64.zip: morvalen.exe,
@@ -207,6 +207,16 @@ build_deps() {
       -DFT_DISABLE_BROTLI=ON
     mark freetype "$(basename "$d")"
   fi
+  d=$(fetch harfbuzz)
+  if ! built harfbuzz "$(basename "$d")"; then
+    echo "windows.sh: building $(basename "$d")"
+    # Debian's SDL2_ttf shapes with HarfBuzz (kerning from the font's GPOS
+    # table): so does this one, for the same letters on both.
+    cmake_lib harfbuzz "$d" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF \
+      -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_INTROSPECTION=OFF \
+      -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.dll.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+    mark harfbuzz "$(basename "$d")"
+  fi
   d=$(fetch libsdl2)
   if ! built sdl2 "$(basename "$d")"; then
     echo "windows.sh: building $(basename "$d")"
@@ -226,11 +236,11 @@ build_deps() {
     mark sdl2-image "$(basename "$d")"
   fi
   d=$(fetch libsdl2-ttf)
-  if ! built sdl2-ttf "$(basename "$d")"; then
+  if ! built sdl2-ttf "$(basename "$d")-hb"; then
     echo "windows.sh: building $(basename "$d")"
-    cmake_lib sdl2-ttf "$d" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    cmake_lib sdl2-ttf "$d" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON \
       -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.dll.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
-    mark sdl2-ttf "$(basename "$d")"
+    mark sdl2-ttf "$(basename "$d")-hb"
   fi
   d=$(fetch openal-soft)
   if ! built openal "$(basename "$d")"; then

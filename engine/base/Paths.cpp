@@ -103,6 +103,13 @@ fs::path assetsDir() {
   return exe / "assets";
 }
 
+fs::path fromUtf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string toUtf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 fs::path asset(std::string_view relative) { return assetsDir() / fs::path(relative); }
 
 }  // namespace engine::paths
