@@ -3,10 +3,21 @@
 # then checks the layout a desktop reads (the menu entry, the metadata, the
 # icons, the man page, the licences) and that the installed game finds its
 # pack beside itself wherever the prefix is moved, and that --assets still
-# overrides it. Needs desktop-file-utils and appstream (apt-get).
+# overrides it. Installs desktop-file-utils and appstream when missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
+missing=()
+for p in desktop-file-utils appstream man-db python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
 work=$(mktemp -d /tmp/morvalen-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -125,6 +125,9 @@ check "the headless frame is the same picture" sh -c \
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 2
+# The wine session started headless knows no display: start a new one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 DISPLAY=$display "$linux" --seed 5 --frames 120 --data-dir "$work/d3" --screenshot "$work/linux-window.png" \
   >/dev/null 2>&1
 DISPLAY=$display wine "$exe" --seed 5 --frames 120 --data-dir "$(winpath "$work/d4")" \
