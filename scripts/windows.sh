@@ -281,10 +281,13 @@ fi
 if [ ! -f "$game/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DMORVALEN_WINDOWS_PREFIX="$prefix" -DMORVALEN_TESTS=OFF -DMORVALEN_BENCH=OFF \
+    -DMORVALEN_WINDOWS_ICON="$native/icons/morvalen.ico" \
     >"$win/game-configure.log" 2>&1 || {
     tail -30 "$win/game-configure.log" >&2
     exit 1
   }
+elif ! grep -q "^MORVALEN_WINDOWS_ICON:FILEPATH=$native/icons/morvalen.ico$" "$game/CMakeCache.txt"; then
+  cmake "$game" -DMORVALEN_WINDOWS_ICON="$native/icons/morvalen.ico" >/dev/null
 fi
 nice cmake --build "$game" --parallel "$jobs"
 echo "windows.sh: morvalen.exe built ($(($(date +%s) - start)) s)"
