@@ -125,25 +125,28 @@ check "the headless frame is the same picture" sh -c \
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 2
-# The wine session started headless knows no display: start a new one.
+# The wine session started headless knows no display: a new one, on Xvfb's.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-DISPLAY=$display "$linux" --seed 5 --frames 120 --data-dir "$work/d3" --screenshot "$work/linux-window.png" \
-  >/dev/null 2>&1
-DISPLAY=$display wine "$exe" --seed 5 --frames 120 --data-dir "$(winpath "$work/d4")" \
-  --screenshot "$(winpath "$work/wine-window.png")" >/dev/null 2>&1
-# A window steps by the clock, so the scrolling skyline may be a frame apart:
-# alike is the same size and at most 3% of the pixels off by more than 3%.
+export DISPLAY=$display
+"$linux" --seed 5 --frames 120 --data-dir "$work/d3" --screenshot "$work/linux-window.png" >/dev/null 2>&1
+data_dir=$(winpath "$work/d4")
+shot=$(winpath "$work/wine-window.png")
+wine "$exe" --seed 5 --frames 120 --data-dir "$data_dir" --screenshot "$shot" >/dev/null 2>&1
+# A window steps by the clock (the skyline scrolls a pixel apart) and its
+# renderer is the system's own (filtering, the letterbox edge): alike
+# is the same size and, at a quarter of it, a root-mean-square difference of
+# at most 5% (another screen, or the menu still fading in, is 15% to 30% off).
 check "the windowed frame under wine looks like the Linux one" python3 - "$work/linux-window.png" "$work/wine-window.png" <<'PY'
 import subprocess, sys
 a, b = sys.argv[1], sys.argv[2]
 size = lambda f: subprocess.run(["identify", "-format", "%w %h", f], capture_output=True, text=True).stdout
 assert size(a) == size(b) and size(a), (size(a), size(b))
-w, h = map(int, size(a).split())
-r = subprocess.run(["compare", "-fuzz", "3%", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
-off = float(r.stderr.split()[0])
-print(f"{off:.0f} of {w * h} pixels differ")
-assert off <= 0.03 * w * h
+r = subprocess.run(["compare", "-metric", "RMSE", "(", a, "-resize", "25%", ")", "(", b, "-resize", "25%", ")", "null:"],
+                   capture_output=True, text=True)
+off = float(r.stderr.split("(")[1].split(")")[0])
+print(f"{size(a)}: {off:.3f} apart")
+assert off <= 0.05
 PY
 [ -n "${MORVALEN_TEST_KEEP:-}" ] && cp "$work"/*.png "$MORVALEN_TEST_KEEP"/ 2>/dev/null
 
