@@ -1,5 +1,6 @@
 #include "game/level/BloodManager.h"
 #include "engine/base/Rand48.h"
+#include "engine/base/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void BloodManager::show(Splatter& mark) {
     s.setSpriteScaleX(scaleX);
     s.setSpriteScaleY(1.0f + static_cast<float>(engine::lrand48() % 10) * 0.05f);
     s.setRotation(
-        static_cast<float>(-std::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
+        static_cast<float>(-engine::pmath::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
     const float along = static_cast<float>(engine::lrand48() % 5 + 5);
     s.setPosition(mark.position + mark.direction.getNormalized() * along);
     keepSplatterOnFloor(mark, scaleX);

@@ -1,5 +1,6 @@
 #include "game/actors/zombies/Zombie.h"
 #include "engine/base/Rand48.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -480,7 +481,7 @@ void Zombie::cooldownUpdate(float dt) {
 void Zombie::sprayBlood(Vec2f from, Vec2f slash) {
   auto spray = vexlo::GameParticleSystem::create(20);
   spray->setPosition(from - getPosition());
-  spray->setAngle(static_cast<float>(std::atan2(slash.y, slash.x) * 180.0 / M_PI));
+  spray->setAngle(static_cast<float>(engine::pmath::atan2(slash.y, slash.x) * 180.0 / M_PI));
   spray->setAngleVar(10);
   spray->setTexture("square.png");
   spray->setDuration(0.15f);

@@ -1,5 +1,6 @@
 #include "game/level/objects/FlyingObject.h"
 #include "engine/base/Rand48.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,7 +79,7 @@ void FlyingObject::update(float dt) {
   const vexlo::Vec2f position = sprite->getPosition();
   vexlo::Vec2f target = position + direction * (speed * dt);
   if (flutter != 0.0f)
-    target += vexlo::Vec2f(std::sin(5.0f * phase), std::cos(5.0f * phase)) * (flutter * 0.5f * speed * dt);
+    target += vexlo::Vec2f(engine::pmath::sin(5.0f * phase), engine::pmath::cos(5.0f * phase)) * (flutter * 0.5f * speed * dt);
   if (spin > 0.0f) sprite->setRotation(sprite->getRotation() + dt * speed / spin);
 
   const float slowed = speed - dt * speed * friction;
