@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/windows.sh [--test]: the game for 64-bit Windows, cross-built here.
 #
-#   1. installs Debian's mingw-w64 (posix threads), wine and zip,
+#   1. installs Debian's mingw-w64 (posix threads) and zip (--test also wine),
 #   2. builds the libraries the engine uses from Debian's own source packages
 #      with mingw, once, into build-windows/prefix (a second run rebuilds
 #      nothing): zlib, libpng, Ogg/Vorbis, FreeType, HarfBuzz, SDL2, SDL2_image,
