@@ -3,12 +3,18 @@
 #include <charconv>
 #include <filesystem>
 
+#include "engine/base/Paths.h"
+
 namespace {
 bool positive(const std::string& text, std::uint64_t& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out > 0;
 }
+
+// The command line is UTF-8 (on Windows too: SDL's entry converts it), so a
+// folder named in any script reaches the file system as it was typed.
+std::filesystem::path pathArg(const std::string& value) { return engine::paths::fromUtf8(value); }
 }  // namespace
 
 std::string usageText() {
@@ -95,19 +101,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return bad("option --frames needs a whole number above 0, not '" + value + "'");
       o.frames = n;
     } else if (name == "--screenshot") {
-      o.screenshot = value;
+      o.screenshot = pathArg(value);
     } else if (name == "--data-dir") {
-      o.dataDir = value;
+      o.dataDir = pathArg(value);
     } else if (name == "--assets") {
       std::error_code ec;
-      if (!std::filesystem::is_directory(value, ec))
+      if (!std::filesystem::is_directory(pathArg(value), ec))
         return bad("option --assets: '" + value + "' is not a folder");
-      o.assetsDir = value;
+      o.assetsDir = pathArg(value);
     } else if (name == "--input") {
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(value, ec))
+      if (!std::filesystem::is_regular_file(pathArg(value), ec))
         return bad("option --input: cannot read '" + value + "'");
-      o.input = value;
+      o.input = pathArg(value);
     } else if (name == "--scene") {
       o.scene = value;
     } else if (name == "--seed") {
@@ -118,12 +124,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return bad("option --seed needs a whole number from 0 to 2147483647, not '" + value + "'");
       o.seed = static_cast<std::uint32_t>(n);
     } else if (name == "--record") {
-      o.record = value;
+      o.record = pathArg(value);
     } else if (name == "--replay") {
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(value, ec))
+      if (!std::filesystem::is_regular_file(pathArg(value), ec))
         return bad("option --replay: cannot read '" + value + "'");
-      o.replay = value;
+      o.replay = pathArg(value);
     }
   }
   if (o.replay && (o.input || o.autoplay || o.seed))

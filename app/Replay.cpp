@@ -195,7 +195,11 @@ ReplayWriter::~ReplayWriter() {
 }
 
 bool ReplayWriter::open(const std::filesystem::path& file, const ReplayHeader& header, std::string* error) {
+#ifdef _WIN32
+  file_ = _wfopen(file.c_str(), L"wb");
+#else
   file_ = std::fopen(file.c_str(), "wb");
+#endif
   if (!file_) {
     if (error) *error = "cannot write " + file.string();
     return false;

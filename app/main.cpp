@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,11 @@ constexpr std::uint64_t kReplayTailFrames = 600;
 bool displayPresent() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+#ifdef _WIN32
+  return true;  // a Windows session always has its desktop
+#else
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
 }
 
 int fail(const std::string& message, int code) {
@@ -75,13 +80,23 @@ class ScratchDataDir {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   bool make(std::string* error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvalen-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      if (error)
-        *error = "cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string();
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+#ifdef _WIN32
+    // A new folder of a random name (the user's own temp folder).
+    std::random_device device;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate = temp / ("morvalen-run-" + std::to_string(device()));
+      if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+    }
+#else
+    std::string pattern = (temp / "morvalen-run-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+#endif
+    if (path_.empty()) {
+      if (error) *error = "cannot make a scratch data folder in " + temp.string();
       return false;
     }
-    path_ = pattern;
     return true;
   }
   const std::filesystem::path& path() const { return path_; }

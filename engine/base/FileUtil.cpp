@@ -2,19 +2,76 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+// The few system calls below, on POSIX and on Windows (mingw's C library,
+// with paths in UTF-16 so that any folder name works).
+#ifdef _WIN32
+using ssize_t = int;
+constexpr int kNoInherit = _O_NOINHERIT | _O_BINARY;
+constexpr int kNonBlocking = 0;
+int openPath(const fs::path& p, int flags, int mode = 0) { return ::_wopen(p.c_str(), flags, mode); }
+int syncFd(int fd) { return ::_commit(fd); }
+ssize_t writeFd(int fd, const char* p, std::size_t n) {
+  return ::_write(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
+}
+ssize_t readFd(int fd, char* p, std::size_t n) { return ::_read(fd, p, static_cast<unsigned>(n)); }
+// Windows keeps a folder's entries durable itself: MoveFileEx writes through.
+bool syncFolder(const fs::path&, std::string*) { return true; }
+bool replaceFile(const fs::path& from, const fs::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
+// mkostemp's "XXXXXX": six letters or digits, the file made new (O_EXCL).
+int makeTemp(fs::path& name) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  const std::wstring base = name.native().substr(0, name.native().size() - 6);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring candidate = base;
+    for (int i = 0; i < 6; ++i) candidate += static_cast<wchar_t>(kChars[device() % 62]);
+    const int fd = ::_wopen(candidate.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kNoInherit, _S_IREAD | _S_IWRITE);
+    if (fd >= 0 || errno != EEXIST) {
+      name = candidate;
+      return fd;
+    }
+  }
+  return -1;
+}
+#else
+constexpr int kNoInherit = O_CLOEXEC;
+constexpr int kNonBlocking = O_NONBLOCK;
+int openPath(const fs::path& p, int flags, int mode = 0) { return ::open(p.c_str(), flags, mode); }
+int syncFd(int fd) { return ::fsync(fd); }
+ssize_t writeFd(int fd, const char* p, std::size_t n) { return ::write(fd, p, n); }
+ssize_t readFd(int fd, char* p, std::size_t n) { return ::read(fd, p, n); }
+bool replaceFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+int makeTemp(fs::path& name) {
+  std::string tmpl = name.string();
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  name = tmpl;
+  return fd;
+}
+#endif
 
 void setError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -28,7 +85,7 @@ bool writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = writeFd(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -39,9 +96,10 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+#ifndef _WIN32
 // fsync on a folder makes its entries (a rename, a new file) durable.
 bool syncFolder(const fs::path& dir, std::string* error) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = openPath(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     setError(error, "cannot open folder " + dir.string() + ": " + errnoText(errno));
     return false;
@@ -58,6 +116,7 @@ bool syncFolder(const fs::path& dir, std::string* error) {
   }
   return true;
 }
+#endif
 
 // Creates `dir` and any missing parents, syncing the parent of each new
 // folder so the folders themselves survive a crash.
@@ -84,36 +143,35 @@ bool atomicWriteFile(const fs::path& file, std::string_view bytes, std::string* 
   if (!makeFolders(file.parent_path(), error)) return false;
 
   // A unique temp name: two writers never share a half-written file.
-  std::string tmpl = (dir / (file.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  fs::path tmp = dir / file.filename();
+  tmp += ".tmp-XXXXXX";
+  const int fd = makeTemp(tmp);
   if (fd < 0) {
     setError(error, "cannot create a temp file beside " + file.string() + ": " + errnoText(errno));
     return false;
   }
-  const std::string tmp(name.data());
+  std::error_code removeEc;
   auto fail = [&](std::string message) {
     ::close(fd);
-    ::unlink(tmp.c_str());
+    fs::remove(tmp, removeEc);
     setError(error, std::move(message));
     return false;
   };
-  if (!writeAll(fd, bytes)) return fail("cannot write " + tmp + ": " + errnoText(errno));
+  if (!writeAll(fd, bytes)) return fail("cannot write " + tmp.string() + ": " + errnoText(errno));
   int rc;
-  do rc = ::fsync(fd);
+  do rc = syncFd(fd);
   while (rc < 0 && errno == EINTR);
-  if (rc < 0) return fail("cannot sync " + tmp + ": " + errnoText(errno));
+  if (rc < 0) return fail("cannot sync " + tmp.string() + ": " + errnoText(errno));
   if (::close(fd) < 0) {
     const int err = errno;
-    ::unlink(tmp.c_str());
-    setError(error, "cannot close " + tmp + ": " + errnoText(err));
+    fs::remove(tmp, removeEc);
+    setError(error, "cannot close " + tmp.string() + ": " + errnoText(err));
     return false;
   }
-  if (::rename(tmp.c_str(), file.c_str()) < 0) {
+  if (!replaceFile(tmp, file)) {
     const int err = errno;
-    ::unlink(tmp.c_str());
-    setError(error, "cannot rename " + tmp + " to " + file.string() + ": " + errnoText(err));
+    fs::remove(tmp, removeEc);
+    setError(error, "cannot rename " + tmp.string() + " to " + file.string() + ": " + errnoText(err));
     return false;
   }
   return syncFolder(dir, error);
@@ -121,7 +179,7 @@ bool atomicWriteFile(const fs::path& file, std::string_view bytes, std::string* 
 
 std::optional<std::string> readFile(const fs::path& file, std::size_t maxBytes, std::string* error) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = openPath(file, O_RDONLY | kNoInherit | kNonBlocking);
   if (fd < 0) {
     setError(error, "cannot open " + file.string() + ": " + errnoText(errno));
     return std::nullopt;
@@ -142,7 +200,7 @@ std::optional<std::string> readFile(const fs::path& file, std::size_t maxBytes, 
   if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = readFd(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot read " + file.string() + ": " + errnoText(errno));

@@ -3,9 +3,21 @@
 #include <SDL2/SDL_stdinc.h>
 
 #include <cstdlib>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <new>
 
 namespace {
+
+// Aligned blocks: Windows' C library frees them with a call of their own.
+#ifdef _WIN32
+void* alignedAlloc(std::size_t align, std::size_t size) { return _aligned_malloc(size, align); }
+void alignedFree(void* p) { _aligned_free(p); }
+#else
+void* alignedAlloc(std::size_t align, std::size_t size) { return std::aligned_alloc(align, size); }
+void alignedFree(void* p) { std::free(p); }
+#endif
 
 // Per thread: a frame counts what its own thread allocates, not the audio
 // thread's work; and a plain increment is cheaper than an atomic one.
@@ -33,7 +45,7 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
   // aligned_alloc wants a multiple of the alignment.
   size = (size + a - 1) / a * a;
   for (;;) {
-    if (void* p = std::aligned_alloc(a, size)) return p;
+    if (void* p = alignedAlloc(a, size)) return p;
     std::new_handler handler = std::get_new_handler();
     if (!handler) throw std::bad_alloc();
     handler();
@@ -141,20 +153,20 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  alignedFree(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  alignedFree(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  alignedFree(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  alignedFree(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
+  alignedFree(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
+  alignedFree(p);
 }

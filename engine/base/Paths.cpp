@@ -4,6 +4,11 @@
 #include <mutex>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#endif
+
 namespace engine::paths {
 namespace fs = std::filesystem;
 namespace {
@@ -13,14 +18,53 @@ fs::path gDataDir;
 fs::path gAssetsDir;
 
 fs::path envPath(const char* name) {
+#ifdef _WIN32
+  // The wide environment: a folder name in any script survives.
+  const std::wstring wide(name, name + std::char_traits<char>::length(name));
+  const wchar_t* v = _wgetenv(wide.c_str());
+  return (v && *v) ? fs::path(v) : fs::path();
+#else
   const char* v = std::getenv(name);
   return (v && *v) ? fs::path(v) : fs::path();
+#endif
 }
 
 fs::path executableDir() {
   std::error_code ec;
+#ifdef _WIN32
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n == 0) return fs::current_path(ec);
+    if (n < exe.size()) {
+      exe.resize(n);
+      return fs::path(exe).parent_path();
+    }
+    exe.resize(exe.size() * 2);
+  }
+#else
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path(ec) : exe.parent_path();
+#endif
+}
+
+// Where the system keeps a user's application data: the roaming AppData
+// folder on Windows, the XDG data folder elsewhere. Empty when neither is known.
+fs::path platformDataDir() {
+#ifdef _WIN32
+  PWSTR folder = nullptr;
+  fs::path out;
+  if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder) == S_OK)
+    out = fs::path(folder) / "Morvalen";
+  CoTaskMemFree(folder);
+  if (out.empty())
+    if (const wchar_t* v = _wgetenv(L"APPDATA"); v && *v) out = fs::path(v) / "Morvalen";
+  return out;
+#else
+  if (auto p = envPath("XDG_DATA_HOME"); !p.empty()) return p / "morvalen";
+  if (auto p = envPath("HOME"); !p.empty()) return p / ".local" / "share" / "morvalen";
+  return fs::path();
+#endif
 }
 
 }  // namespace
@@ -36,8 +80,7 @@ fs::path dataDir() {
     if (!gDataDir.empty()) return gDataDir;
   }
   if (auto p = envPath("MORVALEN_DATA_DIR"); !p.empty()) return p;
-  if (auto p = envPath("XDG_DATA_HOME"); !p.empty()) return p / "morvalen";
-  if (auto p = envPath("HOME"); !p.empty()) return p / ".local" / "share" / "morvalen";
+  if (auto p = platformDataDir(); !p.empty()) return p;
   return fs::path(".morvalen");
 }
 
@@ -58,6 +101,13 @@ fs::path assetsDir() {
     if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
   }
   return exe / "assets";
+}
+
+fs::path fromUtf8(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string toUtf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 fs::path asset(std::string_view relative) { return assetsDir() / fs::path(relative); }

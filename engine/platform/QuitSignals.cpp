@@ -6,7 +6,11 @@ namespace engine {
 namespace {
 
 volatile std::sig_atomic_t gReceived = 0;
+#ifdef _WIN32
+constexpr int kSignals[] = {SIGTERM, SIGINT};  // Windows has no SIGHUP
+#else
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+#endif
 
 extern "C" void onQuitSignal(int signal) {
   gReceived = signal;
@@ -16,12 +20,17 @@ extern "C" void onQuitSignal(int signal) {
 
 void QuitSignals::install() {
   gReceived = 0;
+#ifdef _WIN32
+  // signal() handlers are one-shot there already.
+  for (const int s : kSignals) std::signal(s, onQuitSignal);
+#else
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
   // One-shot: the next one is the default (the process ends) when saving hangs.
   action.sa_flags = SA_RESETHAND;
   for (const int s : kSignals) sigaction(s, &action, nullptr);
+#endif
 }
 
 void QuitSignals::uninstall() {

@@ -1,6 +1,8 @@
 #include "engine/platform/SdlBackend.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@ namespace engine {
 
 namespace {
 
+#ifndef _WIN32
 // An X server that goes away (a logout that ends the session's X first) makes
 // Xlib call this and then exit the process: the game saves on the way out.
 // SDL loads libX11 itself, so it is reached through the loader.
@@ -26,18 +29,21 @@ int onDisplayLost(void*) {
   if (Application* app = Application::current()) app->quitNow("as the display went away");
   std::_Exit(0);
 }
+#endif
 
 }  // namespace
 
 void SdlBackend::saveWhenTheDisplayGoes() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return;
+#ifndef _WIN32
   void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return;
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetIOErrorHandler"))) set(onDisplayLost);
   ::dlclose(x11);  // SDL keeps it loaded
+#endif
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 #include "engine/render/SystemFonts.h"
 
 namespace engine {
@@ -51,17 +52,17 @@ FontLibrary::~FontLibrary() {
 
 std::string FontLibrary::lookUp(const std::string& family) {
   if (family.find('/') != std::string::npos || contains(family, ".ttf") || contains(family, ".otf")) {
-    if (std::filesystem::exists(family)) return family;
+    if (std::filesystem::exists(paths::fromUtf8(family))) return family;
   }
   if (!packFont_.empty()) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(packFont_, ec)) return packFont_;
+    if (std::filesystem::is_regular_file(paths::fromUtf8(packFont_), ec)) return packFont_;
     if (warned_.insert(packFont_).second)
       logWarning("render", "the asset pack's font " + packFont_ + " is missing; using the system's fonts");
   }
   std::string foundFamily;
   const std::string found = findSystemFont(family, &foundFamily);
-  if (!found.empty() && std::filesystem::exists(found)) {
+  if (!found.empty() && std::filesystem::exists(paths::fromUtf8(found))) {
     // "Arial Black" is family "Arial" at black weight on most machines.
     const std::string want = lower(family);
     const std::string got = lower(foundFamily);
@@ -73,7 +74,7 @@ std::string FontLibrary::lookUp(const std::string& family) {
     return found;
   }
   for (const char* path : kLastResort) {
-    if (std::filesystem::exists(path)) {
+    if (std::filesystem::exists(paths::fromUtf8(path))) {
       if (warned_.insert(family).second) {
         logWarning("render", "font '" + family + "' not found; using " + path);
       }
@@ -117,8 +118,9 @@ TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outlin
     // Opened by name below, so a FIFO or a device in the font's place would
     // block or read without end: only regular files of a sane size.
     std::error_code ec;
-    const bool plain = std::filesystem::is_regular_file(file, ec) &&
-                       std::filesystem::file_size(file, ec) <= kMaxFontBytes && !ec;
+    const std::filesystem::path onDisk = paths::fromUtf8(file);
+    const bool plain = std::filesystem::is_regular_file(onDisk, ec) &&
+                       std::filesystem::file_size(onDisk, ec) <= kMaxFontBytes && !ec;
     if (!plain) SDL_SetError("not a regular font file of at most %d MiB", int(kMaxFontBytes >> 20));
     TTF_Font* f = plain ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
     if (f) {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/KeyCode.h"
 #include "engine/ui/Button.h"
+#include "engine/base/PortableMath.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -525,7 +526,7 @@ float AutoPlayer::landSafely(Level& level, const Room* room, std::vector<Vec2f>&
     if (safest >= kSafeLanding) break;
     for (int i = 0; i < 16; ++i) {
       const float angle = static_cast<float>(i) * 0.3926991f;
-      const Vec2f spot = end + Vec2f(std::cos(angle), std::sin(angle)) * run;
+      const Vec2f spot = end + Vec2f(engine::pmath::cos(angle), engine::pmath::sin(angle)) * run;
       if (!dashClear(level, room, end, spot)) continue;
       const float t = biteAfter(spot);
       if (t > safest + 0.01f) {
@@ -1059,7 +1060,7 @@ bool AutoPlayer::evade(Level& level, Player& player) {
   for (const float run : {kEvadeRun, kEvadeRun * 0.6f}) {
     for (int i = 0; i < 16; ++i) {
       const float angle = static_cast<float>(i) * 0.3926991f;
-      const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * run;
+      const Vec2f to = at + Vec2f(engine::pmath::cos(angle), engine::pmath::sin(angle)) * run;
       if (!level.getTileAt(to) || !lineIsClear(level, at, to)) continue;
       // The run itself takes time the zombies use.
       float t = soonestBite(level, to) + run / player.speed;
@@ -1104,8 +1105,8 @@ bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   const Vec2f dir = push * (1.0f / length(push));
   // The first of a few directions around straight away that leaves room to run.
   for (const float turn : {0.0f, 0.6f, -0.6f, 1.2f, -1.2f, 1.8f, -1.8f}) {
-    const Vec2f d(dir.x * std::cos(turn) - dir.y * std::sin(turn),
-                  dir.x * std::sin(turn) + dir.y * std::cos(turn));
+    const Vec2f d(dir.x * engine::pmath::cos(turn) - dir.y * engine::pmath::sin(turn),
+                  dir.x * engine::pmath::sin(turn) + dir.y * engine::pmath::cos(turn));
     const Vec2f to = at + d * 60.0f;
     if (!lineIsClear(level, at, to)) continue;
     runTo(level, player, to);
@@ -1754,7 +1755,7 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
   }
   for (int tries = 0; tries < 8; ++tries) {
     const float angle = static_cast<float>(jiggle_++ % 8) * 0.785398f;
-    const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * 40.0f;
+    const Vec2f to = at + Vec2f(engine::pmath::cos(angle), engine::pmath::sin(angle)) * 40.0f;
     if (!lineIsClear(level, at, to)) continue;
     runTo(level, player, to);
     return;
@@ -1765,7 +1766,7 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
   for (const float reach : {20.0f, 10.0f})
     for (int dir = 0; dir < 8; ++dir) {
       const float angle = static_cast<float>(dir) * 0.785398f;
-      const Vec2f to = at + Vec2f(std::cos(angle), std::sin(angle)) * reach;
+      const Vec2f to = at + Vec2f(engine::pmath::cos(angle), engine::pmath::sin(angle)) * reach;
       if (!lineIsClear(level, at, to)) continue;
       runTo(level, player, to);
       return;
@@ -1777,7 +1778,7 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
     if (length(centre - at) > 3.0f && stroke(level, player, centre, 30.0f)) return;
     for (int dir = 0; dir < 8; ++dir) {
       const float angle = static_cast<float>(dir) * 0.785398f;
-      if (stroke(level, player, at + Vec2f(std::cos(angle), std::sin(angle)) * 30.0f, 15.0f)) return;
+      if (stroke(level, player, at + Vec2f(engine::pmath::cos(angle), engine::pmath::sin(angle)) * 30.0f, 15.0f)) return;
     }
   }
   lastTap_ = frame_;

@@ -1,4 +1,5 @@
 #include "game/core/GameEngine.h"
+#include "engine/base/Rand48.h"
 
 #include <chrono>
 #include <cstdio>
@@ -381,13 +382,13 @@ bool GameEngine::saveOnQuit() {
 void GameEngine::fixSeed(std::uint32_t seed) {
   runSeeds.fix(seed);
   data->rnd.seed(RunSeeds::engineState(seed));
-  srand48(static_cast<long>(seed));
+  engine::srand48(static_cast<long>(seed));
 }
 
 void GameEngine::beginRun(std::uint32_t seed) {
   runSeeds.setCurrent(seed);
   data->rnd.seed(RunSeeds::engineState(seed));
-  srand48(static_cast<long>(seed));
+  engine::srand48(static_cast<long>(seed));
   engine::logInfo("game", "run seed " + std::to_string(seed));
 }
 

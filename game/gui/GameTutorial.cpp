@@ -1,4 +1,5 @@
 #include "game/gui/GameTutorial.h"
+#include "engine/base/Rand48.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -222,7 +223,7 @@ void GameTutorialData::slashStep() {
   if (trail) {
     const float stepX = (to - from) / 10.0f;
     for (int i = 1; i <= 10; ++i)
-      trail->addPoint(Vec2f(from + stepX * i, y + 10 + static_cast<float>(lrand48() & 3)));
+      trail->addPoint(Vec2f(from + stepX * i, y + 10 + static_cast<float>(engine::lrand48() & 3)));
   }
   if (stroke) stroke->clear();
 }
@@ -301,7 +302,7 @@ void GameTutorialData::update(GameTutorial* tutorial, float dt) {
       }
       if (hand && std::fabs(hand->getPositionX() - lastStrokePoint.x) > 10) {
         lastStrokePoint = Vec2f(hand->getPositionX() - 3, lastStrokePoint.y);
-        const float r = (lrand48() & 1) ? -1.0f : 0.0f;
+        const float r = (engine::lrand48() & 1) ? -1.0f : 0.0f;
         if (stroke) stroke->addPoint(Vec2f(lastStrokePoint.x, lastStrokePoint.y + r));
       }
       if (trail) trail->popPoint();

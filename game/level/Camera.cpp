@@ -8,6 +8,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/objects/GameObject.h"
+#include "engine/base/PortableMath.h"
 
 using vexlo::Vec2f;
 
@@ -31,8 +32,8 @@ void Camera::update(float dt) {
   const float energy = shakeEnergy;
   if (energy > 0.0f) {
     const float t = shakeTime;
-    position.y += 5.0f * energy * std::cos(50.0f * t);
-    position.x += static_cast<float>(2.5 * energy * std::cos(100.0 * t));
+    position.y += 5.0f * energy * engine::pmath::cos(50.0f * t);
+    position.x += static_cast<float>(2.5 * energy * engine::pmath::cos(100.0 * t));
     moving = true;
     shakeTime += dt;
     shakeEnergy = energy - 3.0f * dt;

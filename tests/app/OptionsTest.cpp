@@ -25,6 +25,17 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
   ASSERT_TRUE(o.input);
 }
 
+// Folder names in any script: the command line is UTF-8 on every system.
+TEST(OptionsTest, PathsAreReadAsUtf8) {
+  const std::string data = "/tmp/Spielstand \xc3\xb1 \xe6\x97\xa5\xe6\x9c\xac";
+  const auto p = parse({"--data-dir", data, "--screenshot=" + data + "/shot.png"});
+  ASSERT_TRUE(p.options) << p.error;
+  // (gtest cannot print u8strings here: compare them as a condition.)
+  EXPECT_TRUE(p.options->dataDir->u8string() == u8"/tmp/Spielstand \u00f1 \u65e5\u672c");
+  EXPECT_TRUE(p.options->screenshot->filename().u8string() == u8"shot.png");
+  EXPECT_EQ(p.options->screenshot->parent_path(), *p.options->dataDir);
+}
+
 TEST(OptionsTest, NothingGivenMeansDefaults) {
   const auto p = parse({});
   ASSERT_TRUE(p.options);

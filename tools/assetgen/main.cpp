@@ -1,6 +1,10 @@
 // morvalen-assetgen: draws, packs and synthesises the whole asset pack.
 //
-//   morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>]
+//   morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--icons <dir>]
+//
+// --icons writes the desktop icon as <dir>/<N>x<N>/apps/morvalen.png, the
+// hicolor theme's layout, and the same pictures as <dir>/morvalen.ico for
+// the Windows program.
 //
 // Everything is derived from fixed seeds, so two runs write the same bytes.
 #include <array>
@@ -8,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "EffectPainter.h"
 #include "FurniturePainter.h"
 #include "GuiPainter.h"
+#include "IconPainter.h"
 #include "MusicTracks.h"
 #include "OggWriter.h"
 #include "PngFile.h"
@@ -68,15 +74,39 @@ bool checkAgainstCatalogue(const assetgen::SpriteSet& set) {
   return ok;
 }
 
+// An .ico of PNG pictures (Windows Vista on): the directory, then each PNG.
+std::string icoFile(const std::vector<std::pair<int, std::string>>& pngs) {
+  std::string out;
+  auto u16 = [&out](unsigned v) { out += static_cast<char>(v & 0xff); out += static_cast<char>((v >> 8) & 0xff); };
+  auto u32 = [&u16](std::size_t v) { u16(static_cast<unsigned>(v & 0xffff)); u16(static_cast<unsigned>(v >> 16)); };
+  u16(0);  // reserved
+  u16(1);  // an icon
+  u16(static_cast<unsigned>(pngs.size()));
+  std::size_t offset = 6 + 16 * pngs.size();
+  for (const auto& [size, png] : pngs) {
+    out += static_cast<char>(size >= 256 ? 0 : size);  // width, 0 for 256
+    out += static_cast<char>(size >= 256 ? 0 : size);  // height
+    out += '\0';                                        // no palette
+    out += '\0';                                        // reserved
+    u16(1);                                             // planes
+    u16(32);                                            // bits per pixel
+    u32(png.size());
+    u32(offset);
+    offset += png.size();
+  }
+  for (const auto& entry : pngs) out += entry.second;
+  return out;
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--sound-review <png>]\n");
+  std::fprintf(stderr, "usage: morvalen-assetgen --out <dir> [--contact-sheet <png>] [--preview <png>] [--sound-review <png>] [--icons <dir>]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, contact, preview, dump, soundReview;
+  fs::path out, contact, preview, dump, soundReview, icons;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
@@ -84,6 +114,7 @@ int main(int argc, char** argv) {
     else if (arg == "--contact-sheet") contact = argv[++i];
     else if (arg == "--preview") preview = argv[++i];
     else if (arg == "--sound-review") soundReview = argv[++i];
+    else if (arg == "--icons") icons = argv[++i];
     else if (arg == "--dump-frames") dump = argv[++i];  // every picture as its own file, for review
     else return usage();
   }
@@ -124,6 +155,22 @@ int main(int argc, char** argv) {
         if (!assetgen::PngFile::write(dump / name, image.scaled(4), &error)) throw std::runtime_error(error);
     if (!checkAgainstCatalogue(set)) throw std::runtime_error("the drawn pictures and the asset catalogue differ");
     if (!preview.empty() && !assetgen::PngFile::write(preview, assetgen::RoomPreview::render(set).scaled(2), &error)) throw std::runtime_error(error);
+
+    if (!icons.empty()) {
+      std::vector<std::pair<int, std::string>> pngs;  // for the .ico: up to 256 pixels
+      for (const int size : assetgen::IconPainter::sizes()) {
+        const std::string grid = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path file = icons / grid / "apps" / "morvalen.png";
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (!assetgen::PngFile::write(file, assetgen::IconPainter::icon(size), &error)) throw std::runtime_error(error);
+        if (size > 256) continue;
+        std::ifstream in(file, std::ios::binary);
+        pngs.emplace_back(size, std::string(std::istreambuf_iterator<char>(in), {}));
+      }
+      const std::string ico = icoFile(pngs);
+      if (!writeBytes(icons / "morvalen.ico", ico.data(), ico.size(), &error)) throw std::runtime_error(error);
+    }
 
     assetgen::SheetPacker packer;
     packer.pack(set);

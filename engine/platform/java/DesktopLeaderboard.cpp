@@ -167,7 +167,11 @@ const std::vector<DesktopLeaderboard::Run>& DesktopLeaderboard::runs(const std::
 std::string DesktopLeaderboard::currentDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", &local);
   return buffer;

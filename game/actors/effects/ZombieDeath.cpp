@@ -10,6 +10,7 @@
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
 #include "game/objects/geometry/Color4f.h"
+#include "engine/base/PortableMath.h"
 
 namespace vexlo::plugin_Morvalen {
 
@@ -113,7 +114,7 @@ void ZombieDeathData::slideDownEnter() {
   const engine::Vec2 start = slidingPiece->position();
   slideTarget = Vec2f(start.x, start.y) + slash.getNormalized() * kSlideLength;
 
-  const float angle = std::atan2(slash.y, slash.x) * 180.0f / std::numbers::pi_v<float>;
+  const float angle = engine::pmath::atan2(slash.y, slash.x) * 180.0f / std::numbers::pi_v<float>;
   sprayA = makeSpray(angle);
   sprayB = makeSpray(angle + 180.0f);
   sprite->addChild(sprayA, 1);

@@ -1,4 +1,6 @@
 #include "game/actors/zombies/Zombie.h"
+#include "engine/base/Rand48.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +34,7 @@ namespace {
 
 // lrand48 scaled to [0, 1).
 float unitDraw() {
-  return static_cast<float>(lrand48() * (1.0 / 2147483648.0));
+  return static_cast<float>(engine::lrand48() * (1.0 / 2147483648.0));
 }
 
 }  // namespace
@@ -356,7 +358,7 @@ void Zombie::patrolEnter() {
     if (tile && mine && tile->room == mine) candidates.push_back(tile.get());
   destination = candidates.empty()
                     ? getPosition()
-                    : candidates[static_cast<std::size_t>(lrand48()) % candidates.size()]->getTileGroundPos();
+                    : candidates[static_cast<std::size_t>(engine::lrand48()) % candidates.size()]->getTileGroundPos();
   updateDirFacing();
   playWalkAnimation();
 }
@@ -385,7 +387,7 @@ void Zombie::chaseEnter() {
 }
 
 void Zombie::chaseUpdate(float dt) {
-  if (lrand48() % 30 == 1) {
+  if (engine::lrand48() % 30 == 1) {
     destination = level->getPlayerPos();
     separation(dt);
     if (separationMagnitude > 0) {
@@ -479,7 +481,7 @@ void Zombie::cooldownUpdate(float dt) {
 void Zombie::sprayBlood(Vec2f from, Vec2f slash) {
   auto spray = vexlo::GameParticleSystem::create(20);
   spray->setPosition(from - getPosition());
-  spray->setAngle(static_cast<float>(std::atan2(slash.y, slash.x) * 180.0 / M_PI));
+  spray->setAngle(static_cast<float>(engine::pmath::atan2(slash.y, slash.x) * 180.0 / M_PI));
   spray->setAngleVar(10);
   spray->setTexture("square.png");
   spray->setDuration(0.15f);

@@ -1,4 +1,5 @@
 #include "game/building/architects/Architect.h"
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 #include <memory>
@@ -92,7 +93,7 @@ std::vector<TileCell*> Architect::tableCandidates() const {
 }
 
 void Architect::spreadSchoolThings() {
-  const long k = lrand48() % 4;
+  const long k = engine::lrand48() % 4;
   spreadRandomObjects({{0.01f, FlyingObjectPrototype::RedBook},
                        {static_cast<float>(k) * 0.1f, FlyingObjectPrototype::Paper},
                        {0.002f, FlyingObjectPrototype::SpilledBackpack}});
@@ -134,12 +135,12 @@ void Architect::spreadRandomObjects(
       for (const auto& [weight, type] : weights) {
         float c = weight;
         for (;;) {
-          c -= static_cast<float>(static_cast<double>(lrand48()) * (1.0 / 2147483648.0));
+          c -= static_cast<float>(static_cast<double>(engine::lrand48()) * (1.0 / 2147483648.0));
           if (c <= 0.0f) break;
-          const float ox = static_cast<float>(lrand48() % 10 - 5);
-          const float oy = static_cast<float>(lrand48() % 10 - 5);
+          const float ox = static_cast<float>(engine::lrand48() % 10 - 5);
+          const float oy = static_cast<float>(engine::lrand48() % 10 - 5);
           auto proto = FlyingObjectPrototype::create(type, vexlo::Vec2f(ox, oy), nullptr);
-          if (proto->spin > 0.0f) proto->rotation = static_cast<float>(lrand48() % 360);
+          if (proto->spin > 0.0f) proto->rotation = static_cast<float>(engine::lrand48() % 360);
           cell->addFlyingObject(std::move(proto), p.x, p.y);
         }
       }
@@ -196,7 +197,7 @@ void Architect::setupTV() {
   if (boundaryCells.size() != room->cells.size()) initBoundaryCells();
   const std::vector<Spot> spots = backWallSpots();
   if (spots.empty()) return;
-  const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
+  const Spot& s = spots[static_cast<std::size_t>(engine::lrand48()) % spots.size()];
   auto tv = BlockingObjectPrototype::create(BlockingObjectPrototype::TVTable);
   tv->interaction = makeTarget(InteractionSetup::Tv, false);
   tv->interaction->text = room->tvText;
@@ -213,7 +214,7 @@ void Architect::setupNote() {
   WallObjectPrototype::Type type = WallObjectPrototype::Board;
   if (a > 1 && floorIndex() > b->posterAboveFloor)
     type = a < 5 ? WallObjectPrototype::PosterA : WallObjectPrototype::PosterB;
-  const Spot& s = spots[static_cast<std::size_t>(lrand48()) % spots.size()];
+  const Spot& s = spots[static_cast<std::size_t>(engine::lrand48()) % spots.size()];
   auto note = WallObjectPrototype::create(type);
   note->interaction = makeTarget(InteractionSetup::Note, false);
   note->interaction->text = room->noteText;

@@ -1,4 +1,5 @@
 #include "game/building/prototypes/FlyingObjectPrototype.h"
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 
@@ -25,7 +26,7 @@ std::unique_ptr<FlyingObjectPrototype> FlyingObjectPrototype::create(Type type, 
   switch (type) {
     case Paper: {
       set("Object/Paper.png", {0, 0}, 30, 0.1f, 0.1f, 1.5f, 5);
-      const auto grey = static_cast<std::uint8_t>(255 - lrand48() % 50);
+      const auto grey = static_cast<std::uint8_t>(255 - engine::lrand48() % 50);
       prototype->tint = vexlo::Color4b{grey, grey, grey, 255};
       break;
     }

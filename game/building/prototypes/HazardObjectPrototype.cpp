@@ -1,4 +1,5 @@
 #include "game/building/prototypes/HazardObjectPrototype.h"
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 
@@ -7,7 +8,7 @@ std::unique_ptr<HazardObjectPrototype> HazardObjectPrototype::create(Type type) 
   prototype->spriteOffset = {0, -15};
   prototype->positionOffset = {0, 0};
   prototype->hasShadow = false;
-  prototype->animationSpeed = 0.10f + 0.01f * static_cast<float>(lrand48() % 5);
+  prototype->animationSpeed = 0.10f + 0.01f * static_cast<float>(engine::lrand48() % 5);
   switch (type) {
     case Wires:
       prototype->picture = "Hazard/Wires_";

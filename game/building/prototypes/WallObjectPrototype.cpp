@@ -1,4 +1,5 @@
 #include "game/building/prototypes/WallObjectPrototype.h"
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 
@@ -7,7 +8,7 @@ std::unique_ptr<WallObjectPrototype> WallObjectPrototype::create(Type type) {
   prototype->positionOffset = {0, 12};
   prototype->hasShadow = false;
   const auto poster = [](const char* folder) {
-    return std::string("Background/WallDecoration/") + folder + "/" + std::to_string(lrand48() % 5) + ".png";
+    return std::string("Background/WallDecoration/") + folder + "/" + std::to_string(engine::lrand48() % 5) + ".png";
   };
   switch (type) {
     case FireEx:

@@ -1,4 +1,5 @@
 #include "game/gui/menu/GameMainMenuData.h"
+#include "engine/base/Rand48.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +60,7 @@ void arriveAfterDelay(engine::Node& node, engine::Vec2 from, engine::Vec2 to) {
 
 template <class List>
 auto& randomOf(List& list) {
-  return list[static_cast<std::size_t>(lrand48()) % list.size()];
+  return list[static_cast<std::size_t>(engine::lrand48()) % list.size()];
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "game/level/objects/FlyingObject.h"
+#include "engine/base/Rand48.h"
+#include "engine/base/PortableMath.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,7 +53,7 @@ bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
 
 void FlyingObject::kick(vexlo::Vec2f slashDirection) {
   direction = slashDirection;
-  speed += (10.0f + static_cast<float>(lrand48() % 3)) / weight;
+  speed += (10.0f + static_cast<float>(engine::lrand48() % 3)) / weight;
   moving = true;
 }
 
@@ -72,12 +74,12 @@ void FlyingObject::update(float dt) {
   if (wasMoving)
     phase += dt;
   else
-    phase = static_cast<float>(lrand48() % 100) / 10.0f;
+    phase = static_cast<float>(engine::lrand48() % 100) / 10.0f;
 
   const vexlo::Vec2f position = sprite->getPosition();
   vexlo::Vec2f target = position + direction * (speed * dt);
   if (flutter != 0.0f)
-    target += vexlo::Vec2f(std::sin(5.0f * phase), std::cos(5.0f * phase)) * (flutter * 0.5f * speed * dt);
+    target += vexlo::Vec2f(engine::pmath::sin(5.0f * phase), engine::pmath::cos(5.0f * phase)) * (flutter * 0.5f * speed * dt);
   if (spin > 0.0f) sprite->setRotation(sprite->getRotation() + dt * speed / spin);
 
   const float slowed = speed - dt * speed * friction;

@@ -4,6 +4,7 @@
 // doors with goo while zombies are inside, clearing the room releases them.
 #include <algorithm>
 #include <cstdlib>
+#include "engine/base/Rand48.h"
 
 #include "game/actors/zombies/Zombie.h"
 #include "game/building/BuildingFloor.h"
@@ -127,8 +128,8 @@ void ArchitectHazardRoom::onLockdownUpdate(float dt) {
     const long n = static_cast<long>(lockdownHazards.size());
     if (n == 0) return;
     const long every = std::max(1L, 180 / n);
-    if (lrand48() % every != 0) return;
-    HazardObject* goo = lockdownHazards[static_cast<std::size_t>(lrand48() % n)];
+    if (engine::lrand48() % every != 0) return;
+    HazardObject* goo = lockdownHazards[static_cast<std::size_t>(engine::lrand48() % n)];
     if (goo->sprite) gooBurst(*goo->sprite);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/base/PortableMath.h"
 
 namespace vexlo {
 
@@ -116,7 +117,7 @@ engine::Vec2 sortPointsPoly(std::vector<engine::Vec2>& points) {
   const float factor = static_cast<float>(1.0 / static_cast<double>(points.size()));
   const engine::Vec2 c(sum.x * factor, sum.y * factor);
   std::sort(points.begin(), points.end(), [&](const engine::Vec2& p, const engine::Vec2& q) {
-    return std::atan2(p.y - c.y, p.x - c.x) > std::atan2(q.y - c.y, q.x - c.x);
+    return engine::pmath::atan2(p.y - c.y, p.x - c.x) > engine::pmath::atan2(q.y - c.y, q.x - c.x);
   });
   return c;
 }

@@ -1,6 +1,7 @@
 #include "game/objects/geometry/Vec2f.h"
 
 #include <cmath>
+#include "engine/base/PortableMath.h"
 
 namespace vexlo {
 
@@ -35,7 +36,7 @@ float Vec2f::distanceSquared(const Vec2f& v) const {
 }
 
 float Vec2f::angle(const Vec2f& p, const Vec2f& q) {
-  return std::atan2(std::fabs(p.x * q.y - p.y * q.x) + 1.0e-37f, dot(p, q));
+  return engine::pmath::atan2(std::fabs(p.x * q.y - p.y * q.x) + 1.0e-37f, dot(p, q));
 }
 
 void Vec2f::clamp(const Vec2f& min, const Vec2f& max) {
@@ -46,8 +47,8 @@ void Vec2f::clamp(const Vec2f& min, const Vec2f& max) {
 }
 
 void Vec2f::rotate(const Vec2f& point, float angle) {
-  const double s = std::sin(static_cast<double>(angle));
-  const double k = std::cos(static_cast<double>(angle));
+  const double s = engine::pmath::sin(static_cast<double>(angle));
+  const double k = engine::pmath::cos(static_cast<double>(angle));
   // The offset from the pivot is a float like the rest; only the turn is in double.
   const float dx = x - point.x;
   const float dy = y - point.y;

@@ -3,6 +3,7 @@
 // much earlier that she would never dare a stroke; and a bite under way
 // misses a spot out of its box.
 #include <gtest/gtest.h>
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,7 @@ TEST(BiteEstimate, NeverLaterThanTheBiteAndNotFarEarlier) {
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + " from (" + std::to_string(c.offset.x) + ", " +
                  std::to_string(c.offset.y) + ")");
-    srand48(11);
+    engine::srand48(11);
     ActorWorld world;
     const Vec2f at{150, 120};
     Player* player = world.addPlayer(at);
@@ -51,7 +52,7 @@ TEST(BiteEstimate, NeverLaterThanTheBiteAndNotFarEarlier) {
 }
 
 TEST(BiteEstimate, ABiteUnderWayMissesASpotOutOfItsBoxAndSaysSo) {
-  srand48(11);
+  engine::srand48(11);
   ActorWorld world;
   const Vec2f at{150, 120};
   Player* player = world.addPlayer(at);
@@ -77,7 +78,7 @@ TEST(BiteEstimate, ABiteUnderWayMissesASpotOutOfItsBoxAndSaysSo) {
 }
 
 TEST(BiteEstimate, AZombieOfAnotherRoomOrCutOnTheWay) {
-  srand48(11);
+  engine::srand48(11);
   ActorWorld world;
   const Vec2f at{150, 120};
   world.addPlayer(at);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 
@@ -52,7 +53,7 @@ TEST(ZombieMakeTest, EachKindGetsItsNumbers) {
 
 class ZombieTest : public ::testing::Test {
  protected:
-  void SetUp() override { srand48(7); }
+  void SetUp() override { engine::srand48(7); }
   ActorWorld world;
 };
 

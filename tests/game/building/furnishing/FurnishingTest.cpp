@@ -1,6 +1,7 @@
 // Furnishing of generated buildings: what each kind of room holds, checked
 // over a few seeds against the layout rules rather than against dumps.
 #include <gtest/gtest.h>
+#include "engine/base/Rand48.h"
 
 #include <cstdlib>
 #include <map>
@@ -287,7 +288,7 @@ TEST(FurnishingSeed, SameSeedFurnishesTheSameRooms) {
   auto layout = [] {
     // Positions of TVs and notes and the loose things come from lrand48.
     vexlo::GameEngine::instance()->getRndEng().seed(3);
-    srand48(11);
+    engine::srand48(11);
     Building b;
     b.generate(777, 3);
     std::vector<std::string> out;

@@ -1,0 +1,12 @@
+#pragma once
+// The rand48 generator (x' = 0x5DEECE66D x + 11 mod 2^48, as POSIX defines
+// lrand48 and srand48), kept by the engine itself: one seed gives the same
+// numbers on every system, Windows' C library (which has none) included.
+// One sequence for the process, like the C library's.
+namespace engine {
+
+void srand48(long seed);
+// The next number, 0 .. 2^31 - 1.
+long lrand48();
+
+}  // namespace engine
