@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/base/Rand48.h"
 #include "game/building/Building.h"
 #include "game/core/GameEngine.h"
 
@@ -10,7 +11,7 @@ std::unique_ptr<Building> generateInspectedBuilding(int seed, int floors, std::o
   vexlo::GameEngine* engine = vexlo::GameEngine::instance();
   if (engineSeed) {
     engine->getRndEng().seed(static_cast<std::uint32_t>(*engineSeed));
-    srand48(static_cast<long>(*engineSeed));
+    engine::srand48(static_cast<long>(*engineSeed));
   } else {
     engine->beginRun(static_cast<std::uint32_t>(seed));
   }
