@@ -37,6 +37,7 @@
 #include "game/core/GameEngine.h"
 #include "game/online/OnlineQueue.h"
 #include "game/online/RunUpload.h"
+#include "game/gui/windows/SharedBoardSettings.h"
 #include "game/online/SharedBoardClient.h"
 
 namespace {
@@ -188,6 +189,22 @@ int main(int argc, char** argv) {
     if (options.server) kept.server = vexlo::online::normalizeServer(*options.server).value_or("");
     if (options.boardName) kept.name = *options.boardName;
     if (options.server || options.boardName) board->configure(kept.server, kept.name);
+    // The settings window's "Board": read and stored here, used from the next start.
+    vexlo::plugin_Morvalen::SharedBoardSettings& edit = vexlo::plugin_Morvalen::SharedBoardSettings::installed();
+    edit.load = [q = board.get()] {
+      const vexlo::online::OnlineState state = q->state();
+      return vexlo::plugin_Morvalen::SharedBoardSettings::Values{state.server, state.name};
+    };
+    edit.save = [q = board.get()](const vexlo::plugin_Morvalen::SharedBoardSettings::Values& values) {
+      std::string server;
+      if (!values.server.empty()) {
+        const std::optional<std::string> normal = vexlo::online::normalizeServer(values.server);
+        if (!normal) return std::string("Not a board's address (http://host:port)");
+        server = *normal;
+      }
+      q->configure(server, values.name);
+      return std::string();
+    };
     if (!replay && !kept.server.empty()) {
       board->start();
       // The leaderboard window's "(everyone)" tabs and "Watch".

@@ -6,10 +6,12 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Layout.h"
 #include "game/core/GameEngine.h"
+#include "engine/ui/TextField.h"
 #include "game/core/services/ControlBindings.h"
 #include "game/core/services/GameSettings.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
+#include "game/gui/windows/SharedBoardSettings.h"
 #include "game/gui/drawing/GuiCommon.h"
 
 namespace vexlo::plugin_Morvalen {
@@ -165,10 +167,19 @@ void GameGuiSettings::build(const std::string& box, const std::string& highlight
   tutorialNote->setPosition(bw / 2, y - 18);
   plate->addChild(tutorialNote, 1);
 
-  // The keys and the gamepad, listed over the settings until "Back".
-  keysButton = button("Keys and gamepad", bw / 2, 48, bw - 40, [weak] {
+  // The keys and the gamepad, listed over the settings until "Back"; beside
+  // them the shared board's server and name, where this build has a board.
+  const bool board = SharedBoardSettings::available();
+  keysButton = button("Keys and gamepad", board ? bw * 0.3f : bw / 2, 48, board ? bw * 0.5f : bw - 40, [weak] {
     if (auto self = weak.lock()) self->showKeys(true);
   });
+  if (board) {
+    boardButton = button("Board", bw * 0.78f, 48, bw * 0.34f, [weak] {
+      if (auto self = weak.lock()) self->showBoard(true);
+    });
+    buildBoardPlate(box, highlight, bw, bh);
+    plate->addChild(boardPlate, 10);
+  }
   keysPlate = engine::Layout::create(engine::Layout::Type::Absolute);
   keysPlate->setBackgroundImage(box, true);
   keysPlate->setContentSize({bw, bh});
@@ -220,6 +231,90 @@ void GameGuiSettings::build(const std::string& box, const std::string& highlight
   });
 }
 
+void GameGuiSettings::buildBoardPlate(const std::string& box, const std::string& highlight, float bw, float bh) {
+  boardPlate = engine::Layout::create(engine::Layout::Type::Absolute);
+  boardPlate->setBackgroundImage(box, true);
+  boardPlate->setContentSize({bw, bh});
+  boardPlate->setAnchorPoint({0.0f, 0.0f});
+  boardPlate->setPosition(0.0f, 0.0f);
+  boardPlate->setTouchEnabled(true);
+  boardPlate->setVisible(false);
+  auto title = gui::centredText("Shared board", 14);
+  title->setPosition(bw / 2, bh - 22);
+  boardPlate->addChild(title, 1);
+  auto about = gui::centredText("Runs go to this board, which lists\nthem once it has replayed them.\nEmpty: runs stay on this computer.", 8, 1);
+  about->setPosition(bw / 2, bh - 56);
+  boardPlate->addChild(about, 1);
+  auto field = [&](const std::string& label, float y, const std::string& placeholder, std::size_t length) {
+    auto text = TextVexlo::create(label, "Arial Black", 9, 1, {}, engine::TextHAlign::Left, engine::TextVAlign::Center);
+    text->setAnchorPoint({0.0f, 0.5f});
+    text->setPosition(12, y + 16);
+    boardPlate->addChild(text, 1);
+    auto back = engine::Layout::create(engine::Layout::Type::Absolute);
+    back->setBackgroundColor({0, 0, 0}, 255);
+    back->setContentSize({bw - 24, 18.0f});
+    back->setAnchorPoint({0.5f, 0.5f});
+    back->setPosition(bw / 2, y);
+    boardPlate->addChild(back, 1);
+    auto f = engine::TextField::create(placeholder, "Arial Black", 8);
+    f->setAnchorPoint({0.5f, 0.5f});
+    f->setContentSize({bw - 30, 16.0f});
+    f->setPosition(bw / 2, y);
+    f->setMaxLength(length);
+    boardPlate->addChild(f, 2);
+    return f;
+  };
+  serverField = field("Server", bh - 110, "http://host:port", 120);
+  nameField = field("Your name", bh - 150, "as listed on the board", 24);
+  boardNote = gui::centredText("", 8, 1);
+  boardNote->setPosition(bw / 2, bh - 178);
+  boardPlate->addChild(boardNote, 1);
+  std::weak_ptr<GameGuiSettings> weak = weak_from_this();
+  auto plateButton = [&](const std::string& label, float x, std::function<void(GameGuiSettings&)> act) {
+    auto b = ButtonVexlo::create(box, highlight, label, 10, 2);
+    b->setNineSliceEnabled(true);
+    b->setAnchorPoint({0.5f, 0.5f});
+    b->setContentSize({70.0f, 20.0f});
+    b->setPosition(x, 22);
+    b->setTouchEnabled(true);
+    b->setClickCallback([weak, act](engine::Widget&) {
+      if (auto self = weak.lock()) {
+        gui::playClick();
+        act(*self);
+      }
+    });
+    boardPlate->addChild(b, 2);
+    return b;
+  };
+  boardSave = plateButton("Save", bw * 0.3f, [](GameGuiSettings& self) { self.saveBoard(); });
+  plateButton("Back", bw * 0.7f, [](GameGuiSettings& self) { self.showBoard(false); });
+}
+
+void GameGuiSettings::showBoard(bool on) {
+  if (!boardPlate) return;
+  if (on && SharedBoardSettings::available()) {
+    const SharedBoardSettings::Values values = SharedBoardSettings::installed().load();
+    serverField->setText(values.server);
+    nameField->setText(values.name);
+    boardNote->setText("");
+  }
+  if (!on) {
+    serverField->detach();
+    nameField->detach();
+  }
+  boardPlate->setVisible(on);
+  boardPlate->setTouchEnabled(on);
+}
+
+bool GameGuiSettings::saveBoard() {
+  if (!SharedBoardSettings::available() || !serverField) return false;
+  const std::string error = SharedBoardSettings::installed().save({serverField->text(), nameField->text()});
+  boardNote->setText(error.empty() ? (serverField->text().empty() ? "Saved: runs stay on this computer"
+                                                                  : "Saved: from the next start on")
+                                   : error);
+  return error.empty();
+}
+
 bool GameGuiSettings::isShowingKeys() const {
   return keysPlate && keysPlate->isVisible();
 }
@@ -255,7 +350,13 @@ ButtonVexlo* GameGuiSettings::getButton(const std::string& name) const {
   if (name == "tutorial") return tutorialButton.get();
   if (name == "back") return backButton.get();
   if (name == "keys") return keysButton.get();
+  if (name == "board") return boardButton.get();
+  if (name == "boardSave") return boardSave.get();
   return nullptr;
+}
+
+std::string GameGuiSettings::getBoardNote() const {
+  return boardNote ? boardNote->text() : std::string();
 }
 
 std::string GameGuiSettings::getValueText(const std::string& name) const {

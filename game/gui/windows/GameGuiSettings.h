@@ -9,6 +9,7 @@
 #include <string>
 
 namespace engine {
+class TextField;
 class Layout;
 }
 
@@ -44,6 +45,13 @@ class GameGuiSettings : public std::enable_shared_from_this<GameGuiSettings> {
   // gamepad"), or the settings again.
   void showKeys(bool on);
   bool isShowingKeys() const;
+  // The shared board's server and name ("Board", only where the program
+  // installed SharedBoardSettings); Save stores them for the next start.
+  void showBoard(bool on);
+  bool saveBoard();
+  engine::TextField* getServerField() const { return serverField.get(); }
+  engine::TextField* getNameField() const { return nameField.get(); }
+  std::string getBoardNote() const;
 
  private:
   GameGuiSettings() = default;
@@ -55,6 +63,11 @@ class GameGuiSettings : public std::enable_shared_from_this<GameGuiSettings> {
   std::shared_ptr<ButtonVexlo> musicDown, musicUp, soundDown, soundUp, muteButton, fullscreenButton,
       scaleDown, scaleUp, tutorialButton, backButton, keysButton;
   std::shared_ptr<engine::Layout> keysPlate;
+  void buildBoardPlate(const std::string& box, const std::string& highlight, float bw, float bh);
+  std::shared_ptr<engine::Layout> boardPlate;
+  std::shared_ptr<engine::TextField> serverField, nameField;
+  std::shared_ptr<TextVexlo> boardNote;
+  std::shared_ptr<ButtonVexlo> boardButton, boardSave;
   std::shared_ptr<void> changedToken;
 };
 

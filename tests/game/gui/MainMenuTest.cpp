@@ -34,6 +34,7 @@
 #include "game/gui/menu/GameMainMenuData.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameGuiSettings.h"
+#include "game/gui/windows/SharedBoardSettings.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SaveKey.h"
@@ -403,6 +404,50 @@ TEST_F(MainMenu, TheSettingsWindowChangesTheSettingsAndTheBackKeyClosesIt) {
   EXPECT_EQ(menu->menuData()->settingsWindow, nullptr);
   run(*menu, 2);
   settings->change(before);
+}
+
+// "Keys and gamepad" lists the bindings; with a shared board, "Board" edits
+// its server and name, refusing an address it cannot use.
+TEST_F(MainMenu, TheSettingsListTheKeysAndEditTheSharedBoard) {
+  SharedBoardSettings::Values stored{"", ""};
+  SharedBoardSettings& board = SharedBoardSettings::installed();
+  board.load = [&] { return stored; };
+  board.save = [&](const SharedBoardSettings::Values& v) {
+    if (!v.server.empty() && v.server.rfind("http://", 0) != 0) return std::string("Not a board's address");
+    stored = v;
+    return std::string();
+  };
+  auto menu = makeMenu(0, 0);
+  run(*menu, 70);
+  auto centre = [](const engine::Node& n) { return n.toWorldSpace(n.anchorInPoints()); };
+  const engine::Vec2 s = centre(*menu->menuData()->settingsButton);
+  ui.tap(s.x, s.y);
+  GameGuiSettings* window = menu->menuData()->settingsWindow.get();
+  ASSERT_NE(window, nullptr);
+  run(*menu, 20);
+
+  const engine::Vec2 keys = centre(*window->getButton("keys"));
+  ui.tap(keys.x, keys.y);
+  EXPECT_TRUE(window->isShowingKeys());
+  window->showKeys(false);
+
+  ASSERT_NE(window->getButton("board"), nullptr);
+  const engine::Vec2 at = centre(*window->getButton("board"));
+  ui.tap(at.x, at.y);
+  window->getServerField()->setText("ftp://nowhere");
+  window->getNameField()->setText("Yuki");
+  EXPECT_FALSE(window->saveBoard());
+  EXPECT_EQ(window->getBoardNote(), "Not a board's address");
+  EXPECT_EQ(stored.name, "") << "nothing stored";
+  window->getServerField()->setText("http://127.0.0.1:18730");
+  const engine::Vec2 save = centre(*window->getButton("boardSave"));
+  ui.tap(save.x, save.y);
+  EXPECT_EQ(stored.server, "http://127.0.0.1:18730");
+  EXPECT_EQ(stored.name, "Yuki");
+  EXPECT_EQ(window->getBoardNote(), "Saved: from the next start on");
+  board = SharedBoardSettings{};
+  GameEngine::instance()->onBackKey();
+  run(*menu, 2);
 }
 
 void collectLabels(const engine::Node& node, std::vector<const engine::Label*>& out) {
