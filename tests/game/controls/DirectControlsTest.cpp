@@ -3,15 +3,12 @@
 // buttons, and nothing moves her while a window is open.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/KeyCode.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -22,8 +19,6 @@
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/level/Level.h"
-#include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
 #include "tests/game/gui/scene/RunStart.h"
 
 using vexlo::GameEngine;
@@ -32,42 +27,10 @@ using vexlo::plugin_Morvalen::DirectControls;
 
 namespace {
 
-class Controls : public ::testing::Test {
+class Controls : public ScratchRun {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvalen-controls-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
-    context = startTestRun(scene, 7, 6, 2);
-    level = context->getLevel();
-    player = context->getPlayer();
-    closeOpeningMessages(*context, [this](int n) { frames(n); });
-  }
-  void TearDown() override {
-    context.reset();
-    scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameEngine::instance()->update(1.0f / 60);
-      level->flushRecycleBin();
-    }
-  }
   static void press(int code) { engine::EventDispatcher::shared().keyPressed(code); }
   static void release(int code) { engine::EventDispatcher::shared().keyReleased(code); }
-
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  std::shared_ptr<vexlo::GameScene> scene;
-  std::shared_ptr<GameSceneContext> context;
-  Level* level = nullptr;
-  Player* player = nullptr;
 };
 
 TEST_F(Controls, HeldKeysAndTheStickRunHerThatWayAndLettingGoStopsHer) {

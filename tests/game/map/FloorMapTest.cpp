@@ -3,16 +3,13 @@
 // the world waits while it is open.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/KeyCode.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
@@ -27,8 +24,6 @@
 #include "game/map/FloorMapRecord.h"
 #include "game/map/FloorMapWindow.h"
 #include "game/objects/GameSprite.h"
-#include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
 #include "tests/game/gui/scene/RunStart.h"
 
 using vexlo::GameEngine;
@@ -38,33 +33,8 @@ using vexlo::plugin_Morvalen::FloorMapWindow;
 
 namespace {
 
-class FloorMap : public ::testing::Test {
+class FloorMap : public ScratchRun {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvalen-map-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
-    context = startTestRun(scene, 7, 6, 2);
-    level = context->getLevel();
-    player = context->getPlayer();
-    closeOpeningMessages(*context, [this](int n) { frames(n); });
-  }
-  void TearDown() override {
-    context.reset();
-    scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameEngine::instance()->update(1.0f / 60);
-      level->flushRecycleBin();
-    }
-  }
   const FloorMapRecord::Floor& memory() {
     const FloorMapRecord* record = context->getMapRecord();
     EXPECT_NE(record, nullptr);
@@ -75,13 +45,6 @@ class FloorMap : public ::testing::Test {
   static Vec2f middleOf(const TileCell* cell) {
     return {FloorMapRecord::kCellSize * (cell->col + 0.5f), FloorMapRecord::kCellSize * (cell->row + 0.5f)};
   }
-
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  std::shared_ptr<vexlo::GameScene> scene;
-  std::shared_ptr<GameSceneContext> context;
-  Level* level = nullptr;
-  Player* player = nullptr;
 };
 
 TEST_F(FloorMap, RemembersTheRoomsShownToHerAndTheCellsSheWalked) {

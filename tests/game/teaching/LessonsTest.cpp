@@ -2,12 +2,9 @@
 // once, never again on the same stored data, and again once forgotten.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/player/PlayerInventory.h"
@@ -21,7 +18,6 @@
 #include "game/level/Level.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
 #include "game/teaching/Lessons.h"
 #include "tests/game/gui/scene/RunStart.h"
 
@@ -31,37 +27,14 @@ using vexlo::plugin_Morvalen::Lessons;
 
 namespace {
 
-class Teaching : public ::testing::Test {
+class Teaching : public ScratchRun {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-lessons-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
-    context = startTestRun(scene, 7, 6, 2);
-    level = context->getLevel();
-    player = context->getPlayer();
-    closeOpeningMessages(*context, [this](int n) { frames(n); });
+    ScratchRun::SetUp();
     // A zombie, to stand near her or far away.
     zombie = Zombie::makeZombie(Zombie::Normal);
     zombie->init(level, player->getPosition() + Vec2f(1000, 0), nullptr);
   }
-  void TearDown() override {
-    context.reset();
-    scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameEngine::instance()->update(1.0f / 60);
-      level->flushRecycleBin();
-    }
-  }
-  // A bite while she draws, as the player's states show it.
   void biteWhileDrawing(Lessons& lessons) {
     player->machine.changeState(player->drawState);
     lessons.update(1.0f / 60, *level, *player, player->playerData);
@@ -71,18 +44,10 @@ class Teaching : public ::testing::Test {
   }
   void zombieAt(Vec2f p) { zombie->sprite->setPosition(p); }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
-  std::shared_ptr<vexlo::GameScene> scene;
-  std::shared_ptr<GameSceneContext> context;
-  Level* level = nullptr;
-  Player* player = nullptr;
   Zombie* zombie = nullptr;
 };
 
 TEST_F(Teaching, ANoteWaitsForCalmShowsOnceAndAgainOnlyWhenForgotten) {
-  ASSERT_NE(zombie, nullptr) << "no zombie near the start room of seed 7";
   const Vec2f her = player->getPosition();
   {
     Lessons lessons(stored, nullptr, {});
