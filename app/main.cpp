@@ -55,26 +55,35 @@ int fail(const std::string& message, int code) {
 }
 
 // A data folder of its own for a replay or the bot, so they never change the
-// player's stored data; removed at the end.
+// player's stored data; removed at the end, and by a later program when this
+// one was killed.
 class ScratchDataDir {
  public:
   ~ScratchDataDir() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
+  // Removes the scratch folders of programs that were killed.
+  static void sweep() {
+    const int swept = engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(), kPrefix,
+                                                       std::chrono::minutes(10));
+    if (swept > 0) engine::logDebug("main", "removed " + std::to_string(swept) + " scratch folder(s) of killed runs");
+  }
   bool make(std::string* error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvalen-run-XXXXXX").string();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
-      if (error)
-        *error = "cannot make a scratch data folder in " + std::filesystem::temp_directory_path().string();
+      if (error) *error = "cannot make a scratch data folder in " + temp.string();
       return false;
     }
     path_ = pattern;
+    std::ofstream(path_ / engine::DataLock::kScratchMark).flush();
     return true;
   }
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  static constexpr const char* kPrefix = "morvalen-run-";
   std::filesystem::path path_;
 };
 }  // namespace
@@ -114,6 +123,7 @@ int main(int argc, char** argv) {
       engine::logWarning("main", "this replay was recorded by version " + replay->header.gameVersion +
                                      ", not " + MORVALEN_VERSION + "; it may play differently");
   }
+  ScratchDataDir::sweep();
   ScratchDataDir scratch;
   if (replay || (options.autoplay && !options.dataDir)) {
     std::string error;

@@ -192,6 +192,13 @@ TEST(MorvalenRunTest, RefusesToStartOnAMissingOrBrokenRequiredAsset) {
          replace(p / "sprites/sprites.plist", "<plist><dict><key>frames</key><dict></dict></dict></plist>");
        },
        1, "sprites.plist has no usable frames"},
+      {"font cut to its first 30 %",
+       [&](const fs::path& p) {
+         const fs::path font = p / "fonts/Lato-Black.ttf";
+         const std::string bytes = readFile(font);
+         replace(font, bytes.substr(0, bytes.size() * 3 / 10));
+       },
+       1, "Lato-Black.ttf"},
       {"missing colour table and sound",
        [](const fs::path& p) {
          fs::remove(p / "cc/0.png");

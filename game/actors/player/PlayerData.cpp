@@ -90,7 +90,7 @@ void PlayerData::connectZombieDeath(Level* level) {
 }
 
 void PlayerData::reward(int goldValue, int expValue) {
-  gold += goldValue;
+  gold = PlayerPersistentData_Morvalen::addToCount(gold, goldValue);
   if (PlayerPersistentData_Morvalen* stored = storedData()) stored->gold = gold;
   onGoldChanged();
   if (sword) {
