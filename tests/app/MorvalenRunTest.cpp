@@ -352,12 +352,12 @@ TEST(MorvalenRunTest, TheBotOpensTheRedLockerAndClosesItWithFinish) {
   EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"running\"");
 }
 
-// The bot goes to a vending machine early in seed 171's run once its room
+// The bot goes to a vending machine on seed 66's third floor once its room
 // is cleared, buys a burger and a drink on the window's own buttons and
 // leaves with "Finish": the summary counts the gold spent. (A bot, zombie or
 // generator change may move the visit: `--trace` shows "buying ...".)
 TEST(MorvalenRunTest, TheBotBuysAtAVendingMachineWithTheGoldItHas) {
-  const Result r = run("--headless --autoplay --seed 171 --frames 6000 --trace --json");
+  const Result r = run("--headless --autoplay --seed 66 --frames 5200 --trace --json");
   ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_GE(count(r.output, "buying "), 1u);
   EXPECT_EQ(count(r.output, "leaving the vending machine"), 1u);
