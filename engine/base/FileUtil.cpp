@@ -234,7 +234,10 @@ std::optional<fs::path> moveAside(const fs::path& file, const std::string& suffi
     // each to a number no other copy has yet.
     for (std::size_t i = 0; i < copies.size(); ++i) {
       const fs::path renamed = nameOf(i + 1);
-      if (renamed != copies[i].second) fs::rename(copies[i].second, renamed, ec);
+      if (renamed == copies[i].second) continue;
+      // Two names for one number ("x.2" and "x.02"): left as they are.
+      if (fs::exists(fs::symlink_status(renamed, ec))) break;
+      fs::rename(copies[i].second, renamed, ec);
       if (ec) {
         setError(error, "cannot renumber " + copies[i].second.string() + ": " + ec.message());
         return std::nullopt;

@@ -41,11 +41,11 @@ long lockHolder(dev_t device, ino_t inode) {
     std::istringstream words(line);
     std::string word, previous;
     while (words >> word) {
-      unsigned major = 0, minor = 0;
+      unsigned devMajor = 0, devMinor = 0;
       unsigned long long ino = 0;
-      if (std::sscanf(word.c_str(), "%x:%x:%llu", &major, &minor, &ino) == 3 &&
+      if (std::sscanf(word.c_str(), "%x:%x:%llu", &devMajor, &devMinor, &ino) == 3 &&
           std::count(word.begin(), word.end(), ':') == 2) {
-        if (major == ::major(device) && minor == ::minor(device) && ino == inode) {
+        if (devMajor == major(device) && devMinor == minor(device) && ino == inode) {
           char* end = nullptr;
           const long pid = std::strtol(previous.c_str(), &end, 10);
           if (end && *end == '\0' && pid > 0) return pid;

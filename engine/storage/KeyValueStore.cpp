@@ -264,7 +264,7 @@ bool KeyValueStore::flush() {
 
 bool KeyValueStore::flushLocked() {
   std::lock_guard lock(mutex_);
-  // Said once, at load or by the caller that checks refusal().
+  // Not written over; the program refuses to start with refusal().
   if (!refusal_.empty()) return false;
   // Another program may be using the folder now; the check logs why.
   if (!DataLock::savingAllowed()) return false;
