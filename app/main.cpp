@@ -73,12 +73,19 @@ std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
 }
 
 // A data folder of its own for a replay or the bot, so they never change the
-// player's stored data; removed at the end.
+// player's stored data; removed at the end, and by a later program when this
+// one was killed.
 class ScratchDataDir {
  public:
   ~ScratchDataDir() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  // Removes the scratch folders of programs that were killed.
+  static void sweep() {
+    const int swept = engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(), kPrefix,
+                                                       std::chrono::minutes(10));
+    if (swept > 0) engine::logDebug("main", "removed " + std::to_string(swept) + " scratch folder(s) of killed runs");
   }
   bool make(std::string* error) {
     std::error_code ec;
@@ -87,22 +94,25 @@ class ScratchDataDir {
     // A new folder of a random name (the user's own temp folder).
     std::random_device device;
     for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      const std::filesystem::path candidate = temp / ("morvalen-run-" + std::to_string(device()));
+      const std::filesystem::path candidate = temp / (std::string(kPrefix) + std::to_string(device()));
       if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
     }
 #else
-    std::string pattern = (temp / "morvalen-run-XXXXXX").string();
+    std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
 #endif
     if (path_.empty()) {
       if (error) *error = "cannot make a scratch data folder in " + temp.string();
       return false;
     }
+    // Marks the folder as one of ours, for the sweep after a killed run.
+    std::ofstream(path_ / engine::DataLock::kScratchMark).flush();
     return true;
   }
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  static constexpr const char* kPrefix = "morvalen-run-";
   std::filesystem::path path_;
 };
 }  // namespace
@@ -155,6 +165,7 @@ int main(int argc, char** argv) {
       engine::logWarning("main", what + "; playing it anyway");
     }
   }
+  ScratchDataDir::sweep();
   ScratchDataDir scratch;
   if (replay || (options.autoplay && !options.dataDir)) {
     std::string error;

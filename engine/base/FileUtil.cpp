@@ -77,6 +77,9 @@ void setError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
 }
 
+// Copies are numbered up to this (nine digits); past it they are renumbered.
+constexpr unsigned long kMaxCopyNumber = 999999999;
+
 std::string errnoText(int err) {
   return std::strerror(err);
 }
@@ -132,9 +135,31 @@ bool makeFolders(const fs::path& dir, std::string* error) {
   return syncFolder(parent, error);
 }
 
+// The file a chain of symbolic links ends at (the path itself when it is
+// no link); a relative link is read from its own folder. Nullopt for a loop.
+std::optional<fs::path> linkTarget(fs::path file, std::string* error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
+    const fs::path target = fs::read_symlink(file, ec);
+    if (ec) {
+      setError(error, "cannot read the link " + file.string() + ": " + ec.message());
+      return std::nullopt;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  setError(error, "too many links to follow from " + file.string());
+  return std::nullopt;
+}
+
 }  // namespace
 
-bool atomicWriteFile(const fs::path& file, std::string_view bytes, std::string* error) {
+bool atomicWriteFile(const fs::path& path, std::string_view bytes, std::string* error) {
+  // A link the player made (to keep the file elsewhere) stays a link: the
+  // new contents replace its target.
+  const std::optional<fs::path> target = linkTarget(path, error);
+  if (!target) return false;
+  const fs::path& file = *target;
   if (file.filename().empty()) {
     setError(error, "no file name in " + file.string());
     return false;
@@ -251,14 +276,37 @@ std::optional<fs::path> moveAside(const fs::path& file, const std::string& suffi
       copies.emplace_back(1, it->path());
     } else if (name.size() > first.size() + 1 && name.compare(0, first.size() + 1, first + ".") == 0) {
       const std::string number = name.substr(first.size() + 1);
-      if (number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+        continue;
       copies.emplace_back(std::stoul(number), it->path());
     }
   }
   std::sort(copies.begin(), copies.end());
-  const unsigned long next = copies.empty() ? 1 : copies.back().first + 1;
-  fs::path copy = file;
-  copy += next == 1 ? suffix : suffix + "." + std::to_string(next);
+  auto nameOf = [&](unsigned long n) {
+    fs::path copy = file;
+    copy += n == 1 ? suffix : suffix + "." + std::to_string(n);
+    return copy;
+  };
+  if (!copies.empty() && copies.back().first >= kMaxCopyNumber) {
+    // Numbers run out: the copies are numbered 1, 2, ... again, oldest first,
+    // each to a number no other copy has yet.
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      const fs::path renamed = nameOf(i + 1);
+      if (renamed == copies[i].second) continue;
+      // Two names for one number ("x.2" and "x.02"): left as they are.
+      if (fs::exists(fs::symlink_status(renamed, ec))) break;
+      fs::rename(copies[i].second, renamed, ec);
+      if (ec) {
+        setError(error, "cannot renumber " + copies[i].second.string() + ": " + ec.message());
+        return std::nullopt;
+      }
+      copies[i] = {i + 1, renamed};
+    }
+  }
+  unsigned long next = copies.empty() ? 1 : copies.back().first + 1;
+  // Never onto a copy that is there, whatever its name says.
+  while (fs::exists(fs::symlink_status(nameOf(next), ec))) ++next;
+  const fs::path copy = nameOf(next);
   fs::rename(file, copy, ec);
   if (ec) {
     setError(error, "cannot rename it to " + copy.string() + ": " + ec.message());

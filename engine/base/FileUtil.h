@@ -15,7 +15,8 @@ namespace engine {
 // renamed over `file`, and then the folder itself is fsynced so the rename
 // survives. Creates the folder (and its parents) when missing. On failure
 // returns false, leaves `file` as it was, removes the temp file and, when
-// `error` is given, says what went wrong.
+// `error` is given, says what went wrong. When `file` is a symbolic link the
+// link stays and the file it leads to is replaced.
 bool atomicWriteFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 // The largest file readFile takes unless told otherwise: far above any
@@ -37,7 +38,9 @@ int removeStaleTempFiles(const std::filesystem::path& file,
                          std::chrono::seconds minAge = std::chrono::seconds(5));
 
 // Renames `file` to "<file><suffix>", or "<file><suffix>.N" with N one past
-// the newest such copy, then removes the oldest copies beyond `keep`. A
+// the newest such copy (never onto a copy that is there; when the numbers
+// reach nine digits the copies are numbered from 1 again, oldest first),
+// then removes the oldest copies beyond `keep`. A
 // rename needs no free space, so this works on a full disk. Returns the
 // copy's path, an empty path when there is no `file`, or nullopt (with the
 // reason in `error`) when it could not be moved.

@@ -1,5 +1,6 @@
 #pragma once
 // Tagged log lines to stderr. Debug lines are dropped unless verbose is on.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ inline void logTraceLine(std::string_view tag, std::string_view message) {
 inline void logError(std::string_view tag, std::string_view message) {
   logLine(LogLevel::Error, tag, message);
 }
+
+// Bytes from a file or another program, fit for one log line: printable
+// ASCII stays, anything else (and \ and ") is written as \xNN; at most
+// `max` bytes are shown, "..." marks the rest.
+std::string logSafeText(std::string_view bytes, std::size_t max = 32);
 
 // Tests capture lines through a sink; an empty sink restores stderr.
 using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;

@@ -143,8 +143,29 @@ bool FontLibrary::check(const std::string& family, std::string* error) {
     if (error) *error = "no font for '" + family + "' on this machine";
     return false;
   }
-  if (!font(family, 12, 0)) {
+  TTF_Font* opened = font(family, 12, 0);
+  // A broken pack font gives way to the system's fonts in font(); as the
+  // font the application ships it still fails the check.
+  if (!opened || resolve(family) != file) {
     if (error) *error = "font " + file + " cannot be opened: " + TTF_GetError();
+    return false;
+  }
+  // A file cut short can open (its table of contents is at the start) and
+  // still draw nothing: a glyph must come out with ink in it.
+  SDL_Surface* glyph = TTF_RenderUTF8_Blended(opened, "Ag", SDL_Color{255, 255, 255, 255});
+  bool ink = false;
+  if (glyph && SDL_LockSurface(glyph) == 0) {
+    for (int y = 0; y < glyph->h && !ink; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyph->pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * glyph->pitch);
+      for (int x = 0; x < glyph->w && !ink; ++x) ink = (row[x] & glyph->format->Amask) != 0;
+    }
+    SDL_UnlockSurface(glyph);
+  }
+  const std::string why = glyph ? std::string("no ink in the glyphs") : std::string(TTF_GetError());
+  if (glyph) SDL_FreeSurface(glyph);
+  if (!ink) {
+    if (error) *error = "font " + file + " opens but draws no glyph (" + why + ")";
     return false;
   }
   return true;

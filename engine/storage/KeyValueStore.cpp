@@ -11,6 +11,7 @@
 #include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
+#include "engine/storage/DataLock.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -49,6 +50,12 @@ std::uint32_t crc(const char* data, std::size_t size) {
 
 void setError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
+}
+
+// The format version a store file names in its header, when it is one.
+std::optional<std::uint32_t> formatVersion(const std::string& bytes) {
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(getLE(bytes, 4, 4));
 }
 
 }  // namespace
@@ -158,11 +165,11 @@ fs::path KeyValueStore::previousPath() const {
   return file_.string() + ".prev";
 }
 
-bool KeyValueStore::moveDamagedAside() {
+bool KeyValueStore::moveDamagedAside(const fs::path& file) {
   std::string error;
-  const std::optional<fs::path> copy = moveAside(file_, ".damaged", kMaxDamagedCopies, &error);
+  const std::optional<fs::path> copy = moveAside(file, ".damaged", kMaxDamagedCopies, &error);
   if (!copy) {
-    logError(kTag, "cannot move the damaged store " + file_.string() + " aside (" + error +
+    logError(kTag, "cannot move the damaged store " + file.string() + " aside (" + error +
                        "); not writing over it");
     return false;
   }
@@ -170,13 +177,19 @@ bool KeyValueStore::moveDamagedAside() {
   return true;
 }
 
+std::string KeyValueStore::newerRefusal(const fs::path& file, std::uint32_t version) {
+  return "this data was written by a newer Morvalen: " + file.string() + " is in store format " +
+         std::to_string(version) + ", this build reads format " + std::to_string(kVersion) +
+         " and leaves it as it is";
+}
+
 void KeyValueStore::load() {
   if (const int removed = removeStaleTempFiles(file_) + removeStaleTempFiles(previousPath()); removed > 0)
     logInfo(kTag, "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
   std::error_code ec;
   // A path that does not resolve to a file also sets the error code: that is
-  // a first start, not a store that cannot be read.
-  const bool missing = fs::symlink_status(file_, ec).type() == fs::file_type::not_found;
+  // a first start, not a store that cannot be read; so is a link to no file yet.
+  const bool missing = fs::status(file_, ec).type() == fs::file_type::not_found;
   std::string problem;
   if (missing) {
     problem = "missing";
@@ -184,6 +197,12 @@ void KeyValueStore::load() {
     if (decode(*bytes, entries_, &problem)) {
       lastGood_ = *bytes;
       logDebug(kTag, "loaded " + std::to_string(entries_.size()) + " entries from " + file_.string());
+      return;
+    }
+    // A newer build's data is not damage: it is neither read, nor moved,
+    // nor rolled back to an older generation.
+    if (const std::optional<std::uint32_t> version = formatVersion(*bytes); version && *version > kVersion) {
+      refusal_ = newerRefusal(file_, *version);
       return;
     }
     problem = "damaged (" + problem + ")";
@@ -204,7 +223,15 @@ void KeyValueStore::load() {
                              prev.string() + " (" + std::to_string(entries_.size()) + " entries)");
         return;
       }
+      if (const std::optional<std::uint32_t> version = formatVersion(*old); version && *version > kVersion) {
+        entries_.clear();
+        damaged_ = false;
+        refusal_ = newerRefusal(prev, *version);
+        return;
+      }
     }
+    // Kept aside like the current file before a flush writes a new one.
+    prevDamaged_ = true;
     logWarning(kTag, prev.string() + " cannot be used either: " + prevProblem);
   }
   if (!damaged_)
@@ -237,14 +264,19 @@ bool KeyValueStore::flush() {
 
 bool KeyValueStore::flushLocked() {
   std::lock_guard lock(mutex_);
+  // Not written over; the program refuses to start with refusal().
+  if (!refusal_.empty()) return false;
+  // Another program may be using the folder now; the check logs why.
+  if (!DataLock::savingAllowed()) return false;
   if (damaged_) {
     // Never written over: it may still hold something a player wants back.
-    if (!moveDamagedAside()) return false;
+    if (!moveDamagedAside(file_)) return false;
     damaged_ = false;
   }
+  if (prevDamaged_ && moveDamagedAside(previousPath())) prevDamaged_ = false;
   std::string error;
   std::string bytes = encode(entries_);
-  if (lastGood_ && *lastGood_ != bytes && !prevHoldsLastGood_) {
+  if (lastGood_ && *lastGood_ != bytes && !prevHoldsLastGood_ && !prevDamaged_) {
     // The generation about to be replaced stays as the fallback for a
     // current file that later turns out damaged.
     if (atomicWriteFile(previousPath(), *lastGood_, &error))

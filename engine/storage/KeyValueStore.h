@@ -11,6 +11,7 @@
 //   payload           per entry: key size u32, key bytes, value size u32, value bytes
 // The size and checksum reject truncated, padded or foreign files, which
 // then load as an empty store.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,7 +27,8 @@ class KeyValueStore {
   // Loads `file` at once. A missing, unreadable or damaged file gives the
   // previous generation ("<file>.prev") when that one is whole, else an
   // empty store, with one log line; a damaged file is not touched until the
-  // next flush. Temp files left by a writer that died are removed.
+  // next flush, which moves it aside (a damaged previous generation too).
+  // Temp files left by a writer that died are removed.
   explicit KeyValueStore(std::filesystem::path file);
 
   // The game's store: paths::dataDir() / "store.dat", opened on first use.
@@ -40,6 +42,8 @@ class KeyValueStore {
   // log line, on failure; the entries stay in memory. A damaged file found at
   // load is first renamed to "<file>.damaged" (then ".damaged.2", ...; the
   // newest few are kept); when it cannot be moved aside nothing is written.
+  // Nothing is written either once this program's lock on its data folder
+  // is lost (DataLock::savingAllowed).
   bool flush();
   // Called after every successful flush of any store (a web page copies the
   // file into the browser's storage then). One listener; empty removes it.
@@ -50,6 +54,11 @@ class KeyValueStore {
   static constexpr std::size_t kMaxDamagedCopies = 5;
 
   const std::filesystem::path& path() const;
+  // Empty when the store can be used; otherwise one line saying why not: a
+  // store (or its previous generation) written in a newer format than this
+  // build reads is left as it is, every flush then fails without a word, and
+  // the program refuses to start with this line.
+  const std::string& refusal() const { return refusal_; }
 
   // The file format, public for tools and tests.
   static std::string encode(const std::map<std::string, std::string>& entries);
@@ -60,7 +69,8 @@ class KeyValueStore {
  private:
   void load();
   std::filesystem::path previousPath() const;
-  bool moveDamagedAside();
+  bool moveDamagedAside(const std::filesystem::path& file);
+  static std::string newerRefusal(const std::filesystem::path& file, std::uint32_t version);
   bool flushLocked();
 
   std::filesystem::path file_;
@@ -69,6 +79,9 @@ class KeyValueStore {
   // What the file on disk holds when it was read or written whole.
   std::optional<std::string> lastGood_;
   bool prevHoldsLastGood_ = false;
+  bool prevDamaged_ = false;  // "<file>.prev" is there but cannot be read as a store
+  // Set when the data was written by a newer build: nothing is read or written.
+  std::string refusal_;
   mutable std::mutex mutex_;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "engine/base/PortableMath.h"
@@ -129,6 +130,8 @@ constexpr int kWindowTaps = 16;
 // Frames a detour to a machine or the locker may take before it is dropped,
 // and the farthest one, in cells.
 constexpr std::uint64_t kDetourFrames = 60 * 45;
+// Frames without a plan for a detour after which the next one is a new detour.
+constexpr std::uint64_t kDetourPause = 120;
 constexpr int kDetourCells = 12;
 constexpr int kDetourSlack = 4;
 constexpr std::uint64_t kFloorDetourFrames = 60 * 60;
@@ -254,6 +257,10 @@ void AutoPlayer::update() {
   GameSceneContext* game = RunMonitor::runningGame();
   if (game && engine::logTrace()) traceHurt(*game);
   if (frame_ < busyUntil_) return;
+  // While one scene gives way to the next the engine takes no touches: a
+  // stroke then is lost, and furniture it was meant for would be taken for
+  // furniture no stroke cuts.
+  if (engine::Director::instance().inTransition()) return;
   if (game) {
     playRun(*game);
   } else {
@@ -1522,9 +1529,18 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
   if (best && bestScore == -1 && goalPoint != goalPoints_.end()) {
     InteractionTarget* target = level.getInteractionTarget(goalPoint->second);
     if (wantsTarget(level, target, best->room)) {
+      // The clock runs from when the detour began, whichever machine or
+      // locker it makes for: changing its mind between two near each other
+      // does not wind it back. Only after a while without one does a new
+      // detour begin.
+      if (!detour_ || frame_ - detourSeenAt_ > kDetourPause) {
+        detourSince_ = frame_;
+        detourTargets_.clear();
+      }
+      detourSeenAt_ = frame_;
+      detourTargets_.insert(target);
       if (target != detour_) {
         detour_ = target;
-        detourSince_ = frame_;
         if (engine::logTrace())
           engine::logTraceLine(
               "autoplay", std::string("a detour to the ") +
@@ -1533,8 +1549,13 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
                                                                            : "vending machine") +
                               " at tile (" + std::to_string(best->col) + ", " + std::to_string(best->row) +
                               ")");
-      } else if (frame_ - detourSince_ > kDetourFrames) {
-        givenUp_.insert(target);
+      }
+      if (frame_ - detourSince_ > kDetourFrames) {
+        if (engine::logTrace())
+          engine::logTraceLine("autoplay", "giving up a detour to " + std::to_string(detourTargets_.size()) +
+                                               " place(s) after " + std::to_string((frame_ - detourSince_) / 60) +
+                                               " s");
+        givenUp_.insert(detourTargets_.begin(), detourTargets_.end());
         detour_ = nullptr;
         return;
       }

@@ -217,7 +217,11 @@ class AutoPlayer {
   std::uint64_t detourPlannedAt_ = 0;
   int detourFloor_ = -1;
   std::uint64_t floorDetourFrames_ = 0;
+  // When the detour to a machine or the locker began, when it was last
+  // planned, and every one it made for meanwhile (given up together).
   std::uint64_t detourSince_ = 0;
+  std::uint64_t detourSeenAt_ = 0;
+  std::set<const InteractionTarget*> detourTargets_;
   bool lockerOpened_ = false;
   int gold_ = 0;
   bool bagHasRoom_ = false;

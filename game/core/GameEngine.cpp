@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/assets/AssetCatalog.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameContext.h"
@@ -193,6 +194,8 @@ void GameEngine::initLate() {
     engine::logWarning("GameEngine", "no graded sprite sheet; no sprite frames registered");
   }
   if (std::string why; !engine::FontLibrary::shared().check(kGameFontFamily, &why)) refuse(why);
+  // Stored data from a newer build is neither played nor written over.
+  if (const std::string& why = engine::KeyValueStore::shared().refusal(); !why.empty()) refuse(why);
   if (adsManager) adsManager->initLate();
   if (GameApp* app = GameApp::current()) {
     app->setFirstScene(data->currentScene ? data->currentScene->getEngineScene() : nullptr);

@@ -1,8 +1,12 @@
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 
+#include <algorithm>
+
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+
+#include "engine/base/Log.h"
 #include "game/persistence/PlayerSettings.h"
 
 void PlayerPersistentData_Morvalen::setupIndexes() {
@@ -21,12 +25,42 @@ int PlayerPersistentData_Morvalen::readStoredNumber(std::string_view text) {
   return value;
 }
 
+int PlayerPersistentData_Morvalen::readCount(std::string_view text, bool* repaired) {
+  int value = 0;
+  if (boost::conversion::try_lexical_convert(text.data(), text.size(), value) && value >= 0) return value;
+  if (repaired) *repaired = true;
+  // Digits past the int range: as many as a count can hold.
+  const std::string_view digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? text.substr(1) : text;
+  const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  return number && text[0] != '-' ? kMaxCount : 0;
+}
+
+int PlayerPersistentData_Morvalen::addToCount(int count, int more) {
+  const long long sum = static_cast<long long>(count) + more;
+  return static_cast<int>(std::clamp<long long>(sum, 0, kMaxCount));
+}
+
 // The prefix characters ("dd", "g", "k") are skipped without being compared.
 void PlayerPersistentData_Morvalen::loadPersistentData() {
-  const std::string disks = getData("deathDisks");
-  deathDisks = disks.size() >= 3 ? readStoredNumber(std::string_view(disks).substr(2)) : 0;
-  const std::string goldText = getData("gold");
-  gold = goldText.size() >= 2 ? readStoredNumber(std::string_view(goldText).substr(1)) : 0;
+  std::string repairs;
+  // The count after the entry's prefix (skipped, not compared); an absent
+  // entry is 0.
+  auto load = [&](const char* name, const std::string& prefix, const char* what) {
+    const std::string text = getData(name);
+    if (text.empty()) return 0;
+    bool repaired = text.size() <= prefix.size();
+    const int value = repaired ? 0 : readCount(std::string_view(text).substr(prefix.size()), &repaired);
+    if (repaired) {
+      repairs += std::string(repairs.empty() ? "" : ", ") + what + " \"" + engine::logSafeText(text) +
+                 "\" as " + std::to_string(value);
+      putData(name, prefix + std::to_string(value));
+    }
+    return value;
+  };
+  deathDisks = load("deathDisks", "dd", "death disks");
+  gold = load("gold", "g", "gold");
+  load("killRecord", "k", "kill record");
+  if (!repairs.empty()) engine::logWarning("data", "repaired stored " + repairs);
 }
 
 bool PlayerPersistentData_Morvalen::commitAllPersistentData() {
@@ -63,7 +97,7 @@ void PlayerPersistentData_Morvalen::forgetLessons() {
 int PlayerPersistentData_Morvalen::getKillRecord() {
   const std::string record = getData("killRecord");
   if (record.size() < 2) return 0;
-  return readStoredNumber(std::string_view(record).substr(1));
+  return readCount(std::string_view(record).substr(1), nullptr);
 }
 
 bool PlayerPersistentData_Morvalen::setNewZombieKillRecord(int count) {

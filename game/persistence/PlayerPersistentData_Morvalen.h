@@ -1,6 +1,7 @@
 #pragma once
 // The game's stored entries: save version, gold, death disks, the inventory
 // and the kill record, with gold and death disks kept in memory.
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,9 @@ class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
 
   void setupIndexes() override;
 
-  // gold and deathDisks from the store; unreadable numbers read as 0.
+  // gold and deathDisks from the store, as counts (see readCount); a stored
+  // count that had to be repaired (the kill record too) is written back in
+  // its repaired form, not flushed, with one log line naming what was found.
   void loadPersistentData();
   // Stores deathDisks and gold, then flushes. False when the flush failed.
   bool commitAllPersistentData();
@@ -58,6 +61,14 @@ class PlayerPersistentData_Morvalen : public vexlo::PlayerPersistentData {
   // The strict reading of stored numbers: optional sign and decimal digits
   // within the int range; anything else gives 0.
   static int readStoredNumber(std::string_view text);
+
+  // Gold, death disks and the kill record are counts: 0 to kMaxCount.
+  static constexpr int kMaxCount = std::numeric_limits<int>::max();
+  // A stored count, repaired where it is none: a number past the range is
+  // clamped to it, anything else reads as 0; `repaired` is set then.
+  static int readCount(std::string_view text, bool* repaired);
+  // count + more, held within 0..kMaxCount.
+  static int addToCount(int count, int more);
 
  private:
   template <class List>

@@ -280,16 +280,17 @@ def with_header(recording, **fields):
 
 
 def with_changed_event(recording):
-    """Moves the last touch of the recording far from where it was."""
+    """Moves the touches of the recording's second half far from where they were."""
     lines = recording.split("\n")
-    for i in range(len(lines) - 1, 1, -1):
+    touches = [i for i in range(2, len(lines)) if len(lines[i].split()) == 5 and lines[i].split()[1] in ("down", "move", "up")]
+    if not touches:
+        raise AssertionError("the recording has no touch to change")
+    for i in touches[len(touches) // 2:]:
         words = lines[i].split()
-        if len(words) == 5 and words[1] == "down":
-            words[3] = "%g" % (float(words[3]) + 60)
-            words[4] = "%g" % (float(words[4]) - 60)
-            lines[i] = " ".join(words)
-            return "\n".join(lines)
-    raise AssertionError("the recording has no touch to change")
+        words[3] = "%g" % (float(words[3]) + 60)
+        words[4] = "%g" % (float(words[4]) - 60)
+        lines[i] = " ".join(words)
+    return "\n".join(lines)
 
 
 # --------------------------------------------------------------------- tests

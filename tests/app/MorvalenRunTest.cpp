@@ -220,6 +220,13 @@ TEST(MorvalenRunTest, RefusesToStartOnAMissingOrBrokenRequiredAsset) {
          replace(p / "sprites/sprites.plist", "<plist><dict><key>frames</key><dict></dict></dict></plist>");
        },
        1, "sprites.plist has no usable frames"},
+      {"font cut to its first 30 %",
+       [&](const fs::path& p) {
+         const fs::path font = p / "fonts/Lato-Black.ttf";
+         const std::string bytes = readFile(font);
+         replace(font, bytes.substr(0, bytes.size() * 3 / 10));
+       },
+       1, "Lato-Black.ttf"},
       {"missing colour table and sound",
        [](const fs::path& p) {
          fs::remove(p / "cc/0.png");
@@ -830,12 +837,12 @@ TEST(MorvalenRunTest, TheBotOpensTheRedLockerAndClosesItWithFinish) {
   EXPECT_EQ(field(jsonLine(r.output), "outcome"), "\"running\"");
 }
 
-// The bot goes to a vending machine early in seed 171's run once its room
+// The bot goes to a vending machine on seed 66's third floor once its room
 // is cleared, buys a burger and a drink on the window's own buttons and
 // leaves with "Finish": the summary counts the gold spent. (A bot, zombie or
 // generator change may move the visit: `--trace` shows "buying ...".)
 TEST(MorvalenRunTest, TheBotBuysAtAVendingMachineWithTheGoldItHas) {
-  const Result r = run("--headless --autoplay --seed 171 --frames 6000 --trace --json");
+  const Result r = run("--headless --autoplay --seed 66 --frames 5200 --trace --json");
   ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_GE(count(r.output, "buying "), 1u);
   EXPECT_EQ(count(r.output, "leaving the vending machine"), 1u);

@@ -8,18 +8,27 @@
 
 #include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
+#include "engine/storage/DataLock.h"
 
 namespace engine {
 namespace {
 
+// Far past anything the game writes, far below what a hostile file could
+// make the board hold: a field over its cap makes its line unreadable.
+constexpr std::size_t kMaxIdBytes = 256;
+constexpr std::size_t kMaxDateBytes = 32;    // "YYYY-MM-DD HH:MM"
+constexpr std::size_t kMaxNumberBytes = 12;  // an int with its sign
+constexpr std::size_t kMaxSeedBytes = 32;
+
 bool usableId(std::string_view id) {
-  if (id.empty()) return false;
+  if (id.empty() || id.size() > kMaxIdBytes) return false;
   for (const char c : id)
     if (c == '\t' || c == '\n' || c == '\r' || c == '\0') return false;
   return true;
 }
 
 std::optional<int> parseScore(std::string_view text) {
+  if (text.size() > kMaxNumberBytes) return std::nullopt;
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -27,9 +36,9 @@ std::optional<int> parseScore(std::string_view text) {
   return value;
 }
 
-// A field of a run line: anything but tabs and line breaks.
-bool usableField(std::string_view text) {
-  return text.find_first_of("\t\n\r", 0) == std::string_view::npos &&
+// A field of a run line: anything but tabs and line breaks, within its cap.
+bool usableField(std::string_view text, std::size_t maxBytes) {
+  return text.size() <= maxBytes && text.find_first_of("\t\n\r", 0) == std::string_view::npos &&
          text.find('\0') == std::string_view::npos;
 }
 
@@ -55,7 +64,9 @@ bool parseRunLine(std::string_view line, std::string& id, DesktopLeaderboard::Ru
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  if ((fields.size() != 6 && fields.size() < 9) || !usableId(fields[1])) return false;
+  if ((fields.size() != 6 && fields.size() < 9) || !usableId(fields[1]) || fields[2].size() > kMaxDateBytes ||
+      fields[5].size() > kMaxSeedBytes)
+    return false;
   const std::optional<int> kills = parseScore(fields[3]);
   const std::optional<int> floor = parseScore(fields[4]);
   if (!kills || !floor) return false;
@@ -80,11 +91,13 @@ void insertRun(std::vector<DesktopLeaderboard::Run>& runs, DesktopLeaderboard::R
 }  // namespace
 
 DesktopLeaderboard::DesktopLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+  // A write killed before its rename leaves a temp file, also when it was
+  // the first and there is no board yet.
   if (const int removed = removeStaleTempFiles(file_); removed > 0)
     logInfo("leaderboard",
             "removed " + std::to_string(removed) + " temp file(s) left beside " + file_.string());
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
   std::string why;
   const std::optional<std::string> text = readFile(file_, kMaxFileBytes, &why);
   if (!text) {
@@ -143,7 +156,7 @@ bool DesktopLeaderboard::submit(const std::string& leaderboardId, int score) {
 }
 
 bool DesktopLeaderboard::recordRun(const std::string& leaderboardId, Run run) {
-  if (!usableId(leaderboardId) || !usableField(run.date) || !usableField(run.seed)) {
+  if (!usableId(leaderboardId) || !usableField(run.date, kMaxDateBytes) || !usableField(run.seed, kMaxSeedBytes)) {
     logError("leaderboard", "unusable run record; not kept");
     return false;
   }
@@ -192,6 +205,8 @@ std::string DesktopLeaderboard::describe() const {
 }
 
 bool DesktopLeaderboard::save() {
+  // Another program may be using the data folder now; the check logs why.
+  if (!DataLock::savingAllowed()) return false;
   std::string error;
   if (keepDamagedCopy_) {
     // Moved, not copied: a rename needs no space, and what cannot be kept

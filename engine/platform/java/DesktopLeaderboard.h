@@ -23,7 +23,8 @@ namespace engine {
 class DesktopLeaderboard {
  public:
   // Loads the file; a missing file is an empty board. Lines that cannot be
-  // read are skipped with a log line; such a file, or one that cannot be read
+  // read (a field past its cap among them: an id of 256 bytes, a date or a
+  // seed of 32, a number of 12) are skipped with a log line; such a file, or one that cannot be read
   // at all, is renamed to "<file>.damaged" (".damaged.2", ...) before it is
   // next written, and is never written over when that fails.
   explicit DesktopLeaderboard(std::filesystem::path file);

@@ -91,8 +91,8 @@ void PlayerData::connectZombieDeath(Level* level) {
 }
 
 void PlayerData::reward(int goldValue, int expValue) {
-  gold += goldValue;
-  goldEarned += goldValue;
+  gold = PlayerPersistentData_Morvalen::addToCount(gold, goldValue);
+  goldEarned = PlayerPersistentData_Morvalen::addToCount(goldEarned, goldValue);
   if (PlayerPersistentData_Morvalen* stored = storedData()) stored->gold = gold;
   onGoldChanged();
   if (sword) {

@@ -27,7 +27,7 @@ void InteractionFinalDesktop::onClick() {
         2.0f, nullptr);
     // Written to storage with the run's results.
     if (auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(engine->getPlayerData()))
-      ++stored->deathDisks;
+      stored->deathDisks = PlayerPersistentData_Morvalen::addToCount(stored->deathDisks, 1);
   }
   messages->pushConfirmExitGuiLevelClear();
 }

@@ -105,10 +105,11 @@ const Damage kDamages[] = {
        b[0] = 'X';
        return b;
      }},
-    {"future version",
+    // No build wrote format 0; a newer format is no damage (StoreEdgeTest).
+    {"version no build wrote",
      [](const std::string& g) {
        std::string b = g;
-       b[4] = 2;
+       b[4] = 0;
        return b;
      }},
     {"count too large",

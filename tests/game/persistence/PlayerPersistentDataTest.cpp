@@ -118,7 +118,7 @@ TEST_F(PersistentDataTest, EntriesGoUnderTheirStorageKeysInStoredForm) {
 }
 
 TEST_F(PersistentDataTest, GoldAndDeathDisksSurviveACommitAndARelaunch) {
-  for (const int gold : {250, 1000, 0, -12, 2147483647}) {
+  for (const int gold : {250, 1000, 0, 2147483647}) {
     data_->gold = gold;
     data_->deathDisks = 3;
     ASSERT_TRUE(data_->commitAllPersistentData());
@@ -139,33 +139,73 @@ TEST_F(PersistentDataTest, GoldOf250IsStoredPlainAndOf1000Enciphered) {
   EXPECT_EQ(data_->getData("gold"), "g1000");
 }
 
+// The strict reading itself: sign and digits within the int range, else 0.
 TEST_F(PersistentDataTest, NumbersAreReadStrictly) {
-  const std::pair<const char*, int> disks[] = {
-      {"dd", 0},
-      {"ddx7", 0},
-      {"dd7", 7},
-      {"dd-3", -3},
-      {"dd+4", 4},
-      {"dd 5", 0},
-      {"dd5 ", 0},
-      {"dd1e3", 0},
-      {"dd0x10", 0},
-      {"dd2147483648", 0},
-      {"dd-2147483648", -2147483648},
-      {"d", 0},
-      {"XY12", 12},  // the prefix is skipped, not compared
+  const std::pair<const char*, int> numbers[] = {
+      {"", 0},       {"x7", 0},          {"7", 7},        {"-3", -3},          {"+4", 4},
+      {" 5", 0},     {"5 ", 0},          {"1e3", 0},      {"0x10", 0},         {"2147483648", 0},
+      {"12.5", 0},   {"-", 0},           {"99", 99},      {"-2147483648", -2147483648},
   };
-  for (const auto& [plain, expected] : disks) {
-    storePlain("3", plain);
+  for (const auto& [text, expected] : numbers)
+    EXPECT_EQ(PlayerPersistentData_Morvalen::readStoredNumber(text), expected) << text;
+  // Loading skips the prefix without comparing it.
+  storePlain("3", "XY12");
+  storePlain("2", "x99");
+  data_->loadPersistentData();
+  EXPECT_EQ(data_->deathDisks, 12);
+  EXPECT_EQ(data_->gold, 99);
+}
+
+// Stored counts out of their range are clamped, what is no number reads as
+// 0; each repair is written back (not flushed) and named in one log line.
+TEST_F(PersistentDataTest, StoredCountsAreRepairedIntoTheirRangeWithOneLogLine) {
+  struct Case {
+    const char* gold;
+    const char* disks;
+    const char* record;
+    int goldRead, disksRead, recordRead;
+    std::vector<std::string> named;  // in the log line; none when nothing was repaired
+  };
+  const Case cases[] = {
+      {"g2147483648", "dd3", "k7", 2147483647, 3, 7, {"gold \"g2147483648\" as 2147483647"}},
+      {"gABC", "dd-1", "k7", 0, 0, 7, {"gold \"gABC\" as 0", "death disks \"dd-1\" as 0"}},
+      {"g99999999999999999999", "dd", "k-4", 2147483647, 0, 0,
+       {"gold \"g99999999999999999999\" as 2147483647", "death disks \"dd\" as 0", "kill record \"k-4\" as 0"}},
+      {"g-12", "dd2147483648", "k1\x1b[2J", 0, 2147483647, 0,
+       {"gold \"g-12\" as 0", "kill record \"k1\\x1b[2J\" as 0"}},
+      {"g250", "dd2", "k9", 250, 2, 9, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gold);
+    storePlain("2", c.gold);
+    storePlain("3", c.disks);
+    storePlain("5", c.record);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](engine::LogLevel, std::string_view, std::string_view line) { lines.emplace_back(line); });
     data_->loadPersistentData();
-    EXPECT_EQ(data_->deathDisks, expected) << plain;
-  }
-  const std::pair<const char*, int> gold[] = {{"g", 0}, {"g12", 12}, {"g12.5", 0}, {"g-", 0}, {"x99", 99}};
-  for (const auto& [plain, expected] : gold) {
-    storePlain("2", plain);
+    EXPECT_EQ(data_->gold, c.goldRead);
+    EXPECT_EQ(data_->deathDisks, c.disksRead);
+    EXPECT_EQ(data_->getKillRecord(), c.recordRead);
+    // Once: the repaired entries read cleanly from now on.
     data_->loadPersistentData();
-    EXPECT_EQ(data_->gold, expected) << plain;
+    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+    if (c.named.empty()) {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    for (const std::string& named : c.named) EXPECT_NE(lines[0].find(named), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find('\x1b'), std::string::npos) << "stored bytes only as safe text";
+    EXPECT_EQ(data_->getData("gold"), "g" + std::to_string(c.goldRead));
   }
+}
+
+// Gold at the top of its range stays there: a coin more saturates.
+TEST_F(PersistentDataTest, AddingToACountSaturatesAtItsRange) {
+  EXPECT_EQ(PlayerPersistentData_Morvalen::addToCount(2147483647, 1), 2147483647);
+  EXPECT_EQ(PlayerPersistentData_Morvalen::addToCount(2147483640, 100), 2147483647);
+  EXPECT_EQ(PlayerPersistentData_Morvalen::addToCount(5, 7), 12);
+  EXPECT_EQ(PlayerPersistentData_Morvalen::addToCount(5, -7), 0);
 }
 
 TEST_F(PersistentDataTest, KillRecordOnlyGrows) {

@@ -154,6 +154,15 @@ TEST_F(PlayerDataTest, ZombiesPayGoldIntoTheSaveAndExperienceUpToTheMaximum) {
   EXPECT_EQ(events.substr(0, 4), "GSGS");
 }
 
+// Gold at the top of its range takes another coin without overflowing.
+TEST_F(PlayerDataTest, GoldAtTheTopOfItsRangeStaysThereOnTheNextCoin) {
+  data.gold = 2147483647 - 2;
+  data.reward(3, 0);
+  data.reward(3, 0);
+  EXPECT_EQ(data.gold, 2147483647);
+  EXPECT_EQ(stored()->gold, 2147483647);
+}
+
 TEST_F(PlayerDataTest, EveryZombieTheLevelReportsDeadIsPaidFor) {
   Level level;
   data.connectZombieDeath(&level);

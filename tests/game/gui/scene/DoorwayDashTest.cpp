@@ -142,4 +142,37 @@ TEST_F(DoorwayDash, NoStrokeThroughASideDoorwayLeavesHerStuck) {
   }
 }
 
+// Seed 900114 opens with a roadblock in the lobby's doorway up, right above
+// her start tile (the way out to the stairs): a player gets past it with
+// one stroke from where she stands, drawn the way the bot draws it.
+TEST_F(DoorwayDash, TheRoadblockAboveTheStartTileFallsToOneStroke) {
+  startRun(900114);
+  Tile* doorway = level->getTile(19, 35);
+  ASSERT_NE(doorway, nullptr);
+  ASSERT_NE(doorway->cuttable, nullptr);
+  ASSERT_EQ(doorway->doorDir, (Tile::DoorDir{0, 1}));
+  const Vec2f from = level->getTile(19, 34)->getTileGroundPos();
+  player->sprite->setPosition(from);
+  player->currentTile = level->getTileAt(from);
+  frames(30);
+  vexlo::GameTouch down;
+  down.location = down.previousLocation = down.startLocation =
+      player->sprite->convertToWorldCoordinates(Vec2f(0, 12));
+  GameEngine::instance()->onTouchBegan(down);
+  vexlo::GameTouch last = down;
+  for (const float up : {14.0f, 30.0f, 46.0f}) {
+    frames(1);
+    vexlo::GameTouch move = touchAt(from + Vec2f(0, up));
+    move.previousLocation = last.location;
+    move.startLocation = down.location;
+    GameEngine::instance()->onTouchMoved(move);
+    last = move;
+  }
+  frames(1);
+  GameEngine::instance()->onTouchEnded(last);
+  frames(40);
+  EXPECT_TRUE(doorway->cuttable->isCut);
+  EXPECT_TRUE(level->isPositionValid(doorway->getTileGroundPos() + Vec2f(0, 12))) << "the doorway is open";
+}
+
 }  // namespace
