@@ -32,7 +32,7 @@
 #include "game/extensions/ButtonVexlo.h"
 #include "game/gui/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameItemButton.h"
 #include "game/gui/windows/GameConfirmDialog.h"

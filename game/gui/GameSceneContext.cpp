@@ -464,7 +464,7 @@ void GameSceneContext::update(float dt) {
   stateMachine.update(dt);
   commitChanges(dt);
   showFloorPreset();
-  if (player && camera && !player->isInState("attackState")) camera->target = player->getPosition();
+  if (player && camera && !player->isDashing()) camera->target = player->getPosition();
   if (camera) camera->update(dt);
   if (bottomHud) bottomHud->update(dt);
   if (level) level->flushRecycleBin();
@@ -676,6 +676,12 @@ bool GameSceneContext::pauseOnFocusLoss() {
 
 Vec2f GameSceneContext::getPlayerPos() {
   return player ? player->getPosition() : Vec2f();
+}
+
+LevelMessages* GameSceneContext::levelMessages() { return messageManager.get(); }
+
+void GameSceneContext::shakeCamera(float energy) {
+  if (camera) camera->pushShakeEnergy(energy);
 }
 
 Tile* GameSceneContext::getPlayerTile() {

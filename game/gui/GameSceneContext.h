@@ -54,6 +54,8 @@ class GameSceneContext : public LevelContext {
   void update(float dt) override;
   vexlo::Vec2f getPlayerPos() override;
   Tile* getPlayerTile() override;
+  LevelMessages* levelMessages() override;
+  void shakeCamera(float energy) override;
 
   // "Inventory full" when an item goes to the locker.
   void configMessages();

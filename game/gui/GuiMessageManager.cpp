@@ -61,6 +61,10 @@ void refill(std::vector<std::unique_ptr<PlayerItem>>& into, Entries& entries, It
 
 GuiMessageManager::GuiMessageManager() = default;
 
+PlayerInventory* GuiMessageManager::runInventory() const {
+  return playerData ? playerData->inventory.get() : nullptr;
+}
+
 GuiMessageManager::~GuiMessageManager() {
   if (root) {
     if (auto parent = root->getParent()) parent->removeChild(root);

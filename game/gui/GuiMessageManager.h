@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "game/level/LevelMessages.h"
+
 class GameSceneContext;
 class PlayerData;
 
@@ -22,7 +24,7 @@ namespace vexlo::plugin_Morvalen {
 
 class GameGuiInterface;
 
-class GuiMessageManager {
+class GuiMessageManager : public LevelMessages {
  public:
   struct MessageData {
     std::shared_ptr<GameGuiInterface> window;
@@ -52,16 +54,17 @@ class GuiMessageManager {
   void update(float dt);
 
   void pushMessageWithIcon(std::string title, std::string text, std::string icon, float iconScale,
-                           std::function<void()> onClose);
+                           std::function<void()> onClose) override;
   // "Leave building?" once the target is found.
-  void pushConfirmExitGuiLevelClear();
+  void pushConfirmExitGuiLevelClear() override;
   // "Leave game?" on the back key.
   void pushConfirmExitGui();
   // The red locker and the vending machine, over the run's inventory; their
   // "Finish" rebuilds the bag, the locker (and the swords) from what they
   // hand back.
-  void pushLockerGui();
-  void pushSodaGui();
+  void pushLockerGui() override;
+  void pushSodaGui() override;
+  PlayerInventory* runInventory() const override;
 
   bool isEmpty() const { return queue.empty(); }
   std::size_t queuedCount() const { return queue.size(); }

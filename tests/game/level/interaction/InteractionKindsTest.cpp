@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/actors/player/PlayerItem.h"
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/gui/windows/GameGuiLocker.h"
 #include "game/gui/windows/GameGuiSoda.h"
 #include "game/level/Tile.h"

@@ -8,7 +8,7 @@
 #include "game/actors/player/PlayerItem.h"
 #include "game/actors/zombies/ZombieNormal.h"
 #include "game/building/prototypes/InteractionSetup.h"
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/level/Tile.h"
 #include "game/level/interactions/InteractionFbDesktop.h"
 #include "game/level/interactions/InteractionFinalDesktop.h"
@@ -143,18 +143,21 @@ TEST_F(InteractionFixture, ZombiesInTheRoomBlockTheBalloonUntilThePlayerComesBac
   ZombieNormal elsewhere;
   elsewhere.room = &roomB;
   level.zombies = {&elsewhere, &zombie};
+  level.zombieRooms = {{&elsewhere, elsewhere.room}, {&zombie, zombie.room}};
   EXPECT_TRUE(level.areZombiesInRoom(&roomA));
   target->show();
   EXPECT_TRUE(target->blocked);
 
   // The last zombie of the room dies: still blocked while the balloon stays up.
   level.zombies = {&elsewhere};
+  level.zombieRooms = {{&elsewhere, elsewhere.room}};
   EXPECT_FALSE(level.areZombiesInRoom(&roomA));
   EXPECT_TRUE(target->blocked);
   target->hide();
   target->show();
   EXPECT_FALSE(target->blocked);
   level.zombies.clear();
+  level.zombieRooms.clear();
 }
 
 TEST_F(InteractionFixture, ClearingTheRoomTurnsTheBalloonShownUsableAtOnce) {
@@ -170,12 +173,14 @@ TEST_F(InteractionFixture, ClearingTheRoomTurnsTheBalloonShownUsableAtOnce) {
   ZombieNormal zombie;
   zombie.room = &roomA;
   level.zombies = {&zombie};
+  level.zombieRooms = {{&zombie, zombie.room}};
   target->show();  // she stands in front of it: the x
   ASSERT_TRUE(target->blocked);
   ASSERT_FALSE(target->balloon->getButton()->isTouchEnabled());
 
   // The room's last zombie dies while she waits there.
   level.zombies.clear();
+  level.zombieRooms.clear();
   roomA.onCleared();
   EXPECT_FALSE(target->blocked);
   EXPECT_TRUE(target->balloon->getButton()->isTouchEnabled());

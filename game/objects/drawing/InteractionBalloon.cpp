@@ -1,8 +1,8 @@
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/actions/Actions.h"
-#include "game/gui/drawing/InteractionBalloonData.h"
+#include "game/objects/drawing/InteractionBalloonData.h"
 
 namespace vexlo::plugin_Morvalen {
 

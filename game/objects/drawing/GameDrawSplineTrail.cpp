@@ -1,9 +1,9 @@
-#include "game/gui/drawing/GameDrawSplineTrail.h"
+#include "game/objects/drawing/GameDrawSplineTrail.h"
 
 #include <cmath>
 #include <vector>
 
-#include "game/gui/drawing/GameDrawSplineTrailData.h"
+#include "game/objects/drawing/GameDrawSplineTrailData.h"
 
 namespace vexlo::plugin_Morvalen {
 

@@ -1,6 +1,6 @@
-#include "game/gui/drawing/GameDrawSpline.h"
+#include "game/objects/drawing/GameDrawSpline.h"
 
-#include "game/gui/drawing/GameDrawSplineData.h"
+#include "game/objects/drawing/GameDrawSplineData.h"
 
 namespace vexlo::plugin_Morvalen {
 
