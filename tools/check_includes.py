@@ -12,8 +12,17 @@ the layers; this table is the same picture in code:
                             each other: a scene's root is a game object, an
                             object owns its collision shape)
     building                game/building: generation, on base alone
-    game                    every other folder of game/ (level, actors, gui,
-                            ...): the Parts use each other both ways here
+    the game's floors       each on the floors below it only, lowest first:
+      inventory             game/inventory: the player's items
+      level                 game/level: the world and its small interfaces
+      actors                game/actors: the player and the zombies
+      gui                   game/gui: windows, HUD, menu, message manager
+      play                  game/controls, game/map, game/teaching (none of
+                            them uses another)
+      run                   game/run: the scene context and the run's hooks
+      autoplay              game/autoplay: the bot
+    online                  game/online, the board's client: the engine and
+                            the gui's board interface
     app                     the executable and its composition root
     generator tools         tools/building, bench/building, tests/game/building:
                             generation alone, without the level
@@ -51,7 +60,16 @@ LAYER_OF_PREFIX = [
     ("game/objects/", "base"),
     ("game/collision/", "base"),
     ("game/building/", "building"),
-    ("game/", "game"),
+    ("game/inventory/", "inventory"),
+    ("game/level/", "level"),
+    ("game/actors/", "actors"),
+    ("game/gui/", "gui"),
+    ("game/controls/", "play"),
+    ("game/map/", "play"),
+    ("game/teaching/", "play"),
+    ("game/run/", "run"),
+    ("game/autoplay/", "autoplay"),
+    ("game/online/", "online"),
     ("app/", "app"),
     ("tools/building/", "generator tools"),
     ("bench/building/", "generator tools"),
@@ -66,7 +84,10 @@ LAYER_OF_PREFIX = [
 
 _BASE = {"engine", "extensions", "persistence", "assets", "base", "daily seed"}
 _BUILDING = _BASE | {"building"}
-_GAME = _BUILDING | {"game", "assets"}
+# The game's floors, lowest first: each may use the ones below it.
+FLOORS = ("inventory", "level", "actors", "gui", "play", "run", "autoplay")
+_BELOW = {floor: _BUILDING | {"assets"} | set(FLOORS[: i + 1]) for i, floor in enumerate(FLOORS)}
+_GAME = _BELOW[FLOORS[-1]] | {"online"}
 _ANYTHING_BUT_APP = _GAME | {"generator tools", "tools", "tests", "app tests"}
 MAY_INCLUDE = {
     "engine": {"engine"},
@@ -75,7 +96,8 @@ MAY_INCLUDE = {
     "assets": {"assets"},
     "base": _BASE,
     "building": _BUILDING,
-    "game": _GAME,
+    **_BELOW,
+    "online": {"engine", "online"} | _BELOW["gui"],
     "app": _GAME | {"app"},
     "generator tools": _BUILDING | {"generator tools"},
     "tools": _ANYTHING_BUT_APP,

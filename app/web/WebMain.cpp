@@ -21,11 +21,11 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/RunSeeds.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/player/PlayerSword.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"

@@ -6,6 +6,7 @@
 #include "game/objects/geometry/Vec2f.h"
 
 class LevelMessages;
+class Room;
 class Tile;
 
 class LevelContext : public vexlo::GameContext {
@@ -17,6 +18,10 @@ class LevelContext : public vexlo::GameContext {
   virtual LevelMessages* levelMessages() { return nullptr; }
   // Shakes the run's camera; a level played elsewhere has none.
   virtual void shakeCamera(float /*energy*/) {}
+  // A room's first load: the run hangs the handlers of the kinds of room
+  // that react while it is played (the start room's tutorial, the hazard
+  // room's lockdown); a level played elsewhere hangs none.
+  virtual void watchForTheRun(Room& /*room*/) {}
 
   // Scene orders of the floor, floor-overlay, objects and overlay layers.
   int floorLayerOrder = 0;

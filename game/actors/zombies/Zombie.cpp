@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/actors/ActorSounds.h"
-#include "game/actors/effects/ZombieDeath.h"
+#include "game/level/effects/ZombieDeath.h"
 #include "game/actors/player/CardinalVector.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/zombies/ZombieFast.h"

@@ -1,6 +1,6 @@
 #include "game/level/interactions/InteractionGetItem.h"
 
-#include "game/actors/player/PlayerInventory.h"
+#include "game/inventory/PlayerInventory.h"
 #include "game/level/LevelMessages.h"
 
 void InteractionGetItem::onClick() {

@@ -9,7 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"

@@ -18,7 +18,7 @@
 #include "game/building/TileCell.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/map/FloorMapRecord.h"

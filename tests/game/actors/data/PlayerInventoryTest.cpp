@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/actors/player/PlayerInventory.h"
+#include "game/inventory/PlayerInventory.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/actors/player/ItemRecovery.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/ItemRecovery.h"
+#include "game/inventory/PlayerItem.h"
 
 namespace {
 

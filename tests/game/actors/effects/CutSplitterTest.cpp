@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/actors/effects/CutSplitter.h"
+#include "game/level/effects/CutSplitter.h"
 
 using vexlo::Vec2f;
 using vexlo::plugin_Morvalen::CutOutlines;

@@ -7,8 +7,8 @@
 
 #include "EffectFixture.h"
 #include "engine/render/Sprite.h"
-#include "game/actors/effects/ObjectCut.h"
-#include "game/actors/effects/ObjectCutData.h"
+#include "game/level/effects/ObjectCut.h"
+#include "game/level/effects/ObjectCutData.h"
 #include "game/core/GameState.h"
 
 using namespace effects_test;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "EffectFixture.h"
-#include "game/actors/effects/ZombieDeath.h"
-#include "game/actors/effects/ZombieDeathData.h"
+#include "game/level/effects/ZombieDeath.h"
+#include "game/level/effects/ZombieDeathData.h"
 #include "game/core/GameState.h"
 
 using namespace effects_test;

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameState.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameItemButton.h"

@@ -17,7 +17,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameTouch.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"

@@ -11,7 +11,7 @@
 
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/Level.h"

@@ -32,7 +32,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GameTutorial.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"

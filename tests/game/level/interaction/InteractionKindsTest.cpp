@@ -6,7 +6,7 @@
 #include "InteractionFixture.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/objects/drawing/InteractionBalloon.h"
 #include "game/gui/windows/GameGuiLocker.h"
 #include "game/gui/windows/GameGuiSoda.h"

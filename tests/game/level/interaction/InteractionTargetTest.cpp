@@ -5,7 +5,7 @@
 
 #include "InteractionFixture.h"
 #include "engine/ui/Button.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/zombies/ZombieNormal.h"
 #include "game/building/prototypes/InteractionSetup.h"
 #include "game/objects/drawing/InteractionBalloon.h"

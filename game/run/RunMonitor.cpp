@@ -1,19 +1,19 @@
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"

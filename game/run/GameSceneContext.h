@@ -56,6 +56,7 @@ class GameSceneContext : public LevelContext {
   Tile* getPlayerTile() override;
   LevelMessages* levelMessages() override;
   void shakeCamera(float energy) override;
+  void watchForTheRun(Room& room) override;
 
   // "Inventory full" when an item goes to the locker.
   void configMessages();

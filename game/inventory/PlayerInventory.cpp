@@ -1,4 +1,4 @@
-#include "game/actors/player/PlayerInventory.h"
+#include "game/inventory/PlayerInventory.h"
 
 #include <algorithm>
 

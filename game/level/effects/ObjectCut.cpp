@@ -1,9 +1,9 @@
-#include "game/actors/effects/ObjectCut.h"
+#include "game/level/effects/ObjectCut.h"
 
 #include <algorithm>
 
-#include "game/actors/effects/CutSplitter.h"
-#include "game/actors/effects/ObjectCutData.h"
+#include "game/level/effects/CutSplitter.h"
+#include "game/level/effects/ObjectCutData.h"
 #include "game/core/GameState.h"
 #include "game/objects/GameSprite.h"
 

@@ -1,4 +1,4 @@
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,9 +9,11 @@
 #include "engine/scene/KeyCode.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
+#include "game/building/architects/ArchitectFirstRoom.h"
+#include "game/building/architects/ArchitectHazardRoom.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
@@ -679,6 +681,12 @@ Vec2f GameSceneContext::getPlayerPos() {
 }
 
 LevelMessages* GameSceneContext::levelMessages() { return messageManager.get(); }
+
+void GameSceneContext::watchForTheRun(Room& room) {
+  Architect* architect = room.architect.get();
+  if (auto* hazard = dynamic_cast<ArchitectHazardRoom*>(architect)) hazard->watchLockdown();
+  if (auto* first = dynamic_cast<ArchitectFirstRoom*>(architect)) first->watchPlayer();
+}
 
 void GameSceneContext::shakeCamera(float energy) {
   if (camera) camera->pushShakeEnergy(energy);

@@ -1,11 +1,11 @@
-#include "game/actors/effects/ZombieDeath.h"
+#include "game/level/effects/ZombieDeath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "game/actors/effects/CutSplitter.h"
-#include "game/actors/effects/ZombieDeathData.h"
+#include "game/level/effects/CutSplitter.h"
+#include "game/level/effects/ZombieDeathData.h"
 #include "game/core/GameState.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"

@@ -1,8 +1,8 @@
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 
 #include <array>
 
-#include "game/actors/player/ItemRecovery.h"
+#include "game/inventory/ItemRecovery.h"
 
 namespace {
 

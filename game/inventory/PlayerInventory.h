@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/Event.h"
 
 class PlayerInventory {

@@ -1,6 +1,6 @@
 #pragma once
 // An item that restores life when used.
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 
 class ItemRecovery : public PlayerItem {
  public:

@@ -17,7 +17,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/services/GameSoundManager.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/objects/HazardObject.h"

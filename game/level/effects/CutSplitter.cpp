@@ -1,4 +1,4 @@
-#include "game/actors/effects/CutSplitter.h"
+#include "game/level/effects/CutSplitter.h"
 
 #include <array>
 
