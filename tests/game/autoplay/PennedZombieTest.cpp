@@ -34,7 +34,7 @@
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;

@@ -19,7 +19,7 @@
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/level/Level.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;

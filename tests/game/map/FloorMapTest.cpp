@@ -24,7 +24,7 @@
 #include "game/map/FloorMapRecord.h"
 #include "game/map/FloorMapWindow.h"
 #include "game/objects/GameSprite.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
