@@ -57,6 +57,9 @@ class Player : public LevelObject, public LevelPlayer {
   // What the world asks of her.
   vexlo::Vec2f playerPosition() const override { return getPosition(); }
   bool isDashing() const override;
+  // Her sword cooling down after a dash; running along a path.
+  bool isCoolingDown() const { return isInState("cooldownState"); }
+  bool isRunning() const { return isInState("runningState"); }
   vexlo::Vec2f slashValue() const override { return slashVector; }
 
   PlayerData* playerData = nullptr;
