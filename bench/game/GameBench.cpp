@@ -42,6 +42,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "game/core/GameEngine.h"
 #include "game/core/grading/GameColorManager.h"
@@ -68,6 +69,7 @@ struct Frame {
   double ms = 0.0;
   double cpuMs = 0.0;  // this thread's processor time: what a busy machine does not inflate
   std::uint64_t heap = 0;
+  int blits = 0, triangles = 0;  // what the renderer drew
   bool regraded = false;
 };
 
@@ -90,6 +92,11 @@ class Timed : public Base {
     f.heap = heapCalls() - heapAtStart_;
     f.ms = std::chrono::duration<double, std::milli>(end - start_).count();
     f.number = ++count_;
+    if (engine::Renderer* renderer = engine::Renderer::active()) {
+      f.blits = renderer->stats().blits;
+      f.triangles = renderer->stats().triangles;
+      renderer->resetStats();
+    }
     if (vexlo::GameColorManager* colour = vexlo::GameEngine::instance()->getColorManager())
       f.regraded = colour->isDirty();
     frames.push_back(f);
@@ -273,6 +280,27 @@ void reportWhole(benchmark::State& state, const std::vector<Frame>& frames) {
       std::fprintf(stderr, "worst frame %llu: %.3f ms processor, %llu heap calls\n",
                    static_cast<unsigned long long>(worst[i].number), worst[i].cpuMs,
                    static_cast<unsigned long long>(worst[i].heap));
+  }
+  // Early and late in the run: the median of the first and of the last
+  // quarter of the frames (a cost that piles up along a run shows here).
+  const std::size_t quarter = cpu.size() / 4;
+  if (quarter > 0) {
+    auto median = [&](auto field, bool last) {
+      std::vector<double> v;
+      const std::size_t from = last ? frames.size() - quarter : 0;
+      for (std::size_t i = from; i < from + quarter; ++i) v.push_back(static_cast<double>(field(frames[i])));
+      return quantile(v, 0.5);
+    };
+    auto blits = [](const Frame& f) { return f.blits; };
+    auto triangles = [](const Frame& f) { return f.triangles; };
+    state.counters["blits_median_first_quarter"] = median(blits, false);
+    state.counters["blits_median_last_quarter"] = median(blits, true);
+    state.counters["triangles_median_first_quarter"] = median(triangles, false);
+    state.counters["triangles_median_last_quarter"] = median(triangles, true);
+    state.counters["cpu_ms_median_first_quarter"] =
+        quantile(std::vector<double>(cpu.begin(), cpu.begin() + static_cast<std::ptrdiff_t>(quarter)), 0.5);
+    state.counters["cpu_ms_median_last_quarter"] =
+        quantile(std::vector<double>(cpu.end() - static_cast<std::ptrdiff_t>(quarter), cpu.end()), 0.5);
   }
   state.counters["heap_calls_p99"] = quantile(heap, 0.99);
   state.counters["cpu_ms_median"] = quantile(cpu, 0.5);
