@@ -25,6 +25,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/RunSeeds.h"
+#include "game/core/services/GameSettings.h"
 #include "game/gui/GameSceneContext.h"
 
 namespace {
@@ -66,6 +67,23 @@ void stop(const char* why) {
       why);
 }
 
+// The page's sound button is the game's mute setting: it shows what the
+// settings hold (changed there, by M or by the button) once they are loaded.
+int gShownMute = -1;
+void showMute() {
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  vexlo::GameSettings* settings = game ? game->getSettings() : nullptr;
+  if (!settings || !settings->isLoaded()) return;
+  const int muted = settings->get().muted ? 1 : 0;
+  if (muted == gShownMute) return;
+  gShownMute = muted;
+  EM_ASM(
+      {
+        if (Module.morvalenShowMute) Module.morvalenShowMute(!!$0);
+      },
+      muted);
+}
+
 void frame() {
   if (!gStarted) {
     // The store must be read in before the game first looks at it.
@@ -84,7 +102,11 @@ void frame() {
     });
     return;
   }
-  if (!gApp->step(*gBackend)) stop("the game has ended");
+  if (!gApp->step(*gBackend)) {
+    stop("the game has ended");
+    return;
+  }
+  showMute();
 }
 
 }  // namespace
@@ -104,6 +126,17 @@ EMSCRIPTEN_KEEPALIVE void morvalen_save(int leaving) {
     auto* run = scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
     if (!run || !run->commitProgress()) engine::KeyValueStore::shared().flush();
   }
+}
+
+// The page's sound button: sets the game's mute setting (stored with the
+// others); 0 when the settings are not loaded yet.
+EMSCRIPTEN_KEEPALIVE int morvalen_set_muted(int muted) {
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  vexlo::GameSettings* settings = game ? game->getSettings() : nullptr;
+  if (!settings || !settings->isLoaded()) return 0;
+  if (settings->get().muted != (muted != 0)) settings->toggleMute();
+  showMute();
+  return 1;
 }
 
 // Another tab takes over the store: save as on leaving, then stop for good.

@@ -117,6 +117,10 @@ async function waitLog(log, re, timeout = 60000) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+// The board line of the run of a seed: "run", the board, the date, kills,
+// floor, seed, then won or lost, the time and the gold.
+const runOfSeed = (board, seed) =>
+  board.split('\n').find((l) => { const f = l.split('\t'); return f[0] === 'run' && f[5] === seed; }) || '';
 const running = (p, frames = 1) => p.waitForFunction((n) => window.Module && Module.morvalenRunning &&
                                                      Module.morvalenFrame >= n, frames, { timeout: 60000 });
 try {
@@ -252,11 +256,23 @@ try {
   await page.click('#sound');
   await waitFrames(10);
   const muted = await soundState();
+  const pressed = () => page.evaluate(() => document.getElementById('sound').getAttribute('aria-pressed'));
+  const mutedButton = await pressed();
   await page.click('#sound');
   await waitFrames(10);
   const unmuted = await soundState();
   check(muted === 'muted / suspended' && unmuted === 'playing / running',
         `the page's sound button mutes the game and brings its sound back (${muted}; ${unmuted})`);
+  // It is the game's own mute: M (the game's key) turns it off and on, and
+  // the button shows it.
+  await page.keyboard.press('m');
+  await waitFrames(10);
+  const byKey = [await soundState(), await pressed()].join(' / ');
+  await page.keyboard.press('m');
+  await waitFrames(10);
+  const backByKey = [await soundState(), await pressed()].join(' / ');
+  check(mutedButton === 'false' && byKey === 'muted / suspended / false' && backByKey === 'playing / running / true',
+        `the game's mute (M) is the page's sound button (${byKey}; ${backByKey})`);
 
   // 2. The mission window "Play" opened.
   const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
@@ -366,6 +382,10 @@ try {
   // goes. The run's line on the board is written by nothing else.
   const seed = /run of \d+ floors, seed (-?\d+)/.exec(await waitLog(log, /run of \d+ floors, seed/))[1];
   const storeBefore = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
+  // Muted with the page's button before the reload: the setting is stored
+  // with the game's, so the page comes back muted.
+  await page.click('#sound');
+  await waitFrames(5);
   const marker = String(Date.now());
   await page.evaluate((m) => FS.writeFile('/store/web-test-marker', m), marker);
   log.length = 0;
@@ -376,11 +396,16 @@ try {
     return { board: read('/store/leaderboard.txt'), marker: read('/store/web-test-marker'),
              store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0 };
   });
-  const runLine = after.board.split('\n').find((l) => l.startsWith('run\t') && l.endsWith('\t' + seed)) || '';
+  const runLine = runOfSeed(after.board, seed);
   check(runLine !== '', `a reload mid-run keeps the run: its board line "${runLine.replace(/\t/g, ' ')}"`);
   check(!log.some((l) => l.includes('starting empty')) && after.store > 0,
         `after a reload the game finds its store (${after.store} bytes)`);
   check(after.marker === marker, 'after a reload the store folder holds what was in it as the page went');
+  await running(page, 30);
+  const mutedAfter = await page.evaluate(() => [document.getElementById('sound').getAttribute('aria-pressed'),
+                                                !!Module.morvalenMuted].join(' / '));
+  check(mutedAfter === 'false / true', `the page's sound button is kept with the game's settings (${mutedAfter})`);
+  await page.click('#sound');
   const goldOf = (bytes) => {
     // The store file: a 24-byte header, then per entry a 32-bit key size,
     // the key, a 32-bit value size, the value. Gold ("2") of up to three
@@ -507,7 +532,7 @@ try {
   const kept = Number((await storedGold()).slice(1) || 0);
   const botBoard = await page.evaluate(() =>
     (FS.analyzePath('/store/leaderboard.txt').exists ? FS.readFile('/store/leaderboard.txt', { encoding: 'utf8' }) : ''));
-  check(earned > goldStart && kept >= earned && botSeed && botBoard.split('\n').some((l) => l.startsWith('run\t') && l.endsWith('\t' + botSeed)),
+  check(earned > goldStart && kept >= earned && botSeed && runOfSeed(botBoard, botSeed) !== '',
         `gold earned mid-run is kept through a reload (${goldStart} before the run, ${earned} earned, ${kept} after the reload; ` +
         `the run of seed ${botSeed} is on the board)`);
   await page.close();
