@@ -41,6 +41,9 @@ const VIEW = { width: DESIGN.w * SCALE, height: DESIGN.h * SCALE };
 // Buttons, in design pixels from the top left (as on the native screenshots).
 const PLAY = { x: 120, y: 262 };
 const START = { x: 175, y: 262 };
+const SEED = { x: 175, y: 333 };
+// The HUD's pause button ("II"), top right.
+const PAUSE = { x: 227, y: 14 };
 
 // --- the page, served by the project's own script on 127.0.0.1 -------------
 // A copy, so that a new build can be served in its place.
@@ -347,8 +350,19 @@ try {
   // 4. "START" starts a run: the HUD (her face, the life bar, "Lobby") is up.
   await tap(PLAY);
   await waitFrames(90);
+  // The seed is typed into the engine's text field ("a" is refused).
+  await tap(SEED);
+  await waitFrames(10);
+  await page.keyboard.type('12a345');
+  await waitFrames(5);
+  await page.keyboard.press('Enter');
+  await waitFrames(60);
+  const typed = log.find((l) => /\[menu\] I seed \d+ chosen/.test(l)) || 'nothing chosen';
   await tap(START);
   await waitFrames(180);
+  const runSeed = log.find((l) => /run of \d+ floors, seed/.test(l)) || 'no run';
+  check(/seed 12345 chosen/.test(typed) && /seed 12345,/.test(runSeed),
+        `a seed typed in the mission window plays (${typed}; ${runSeed})`);
   const run = await shot('run');
   const nativeRun = await reference('run');
   for (const [what, rect] of [
@@ -374,6 +388,39 @@ try {
   const movedDiff = await difference(idle, moved, world);
   check(movedDiff > 5 && movedDiff > 3 * idleDiff,
         `a tap moves the girl (floor changed by ${movedDiff.toFixed(1)}, idle ${idleDiff.toFixed(1)})`);
+  // P and the HUD's "II" pause the run (the page's own buttons keep clear
+  // of it), Escape resumes; Tab opens the floor map and closes it.
+  const clear = await page.evaluate(({ x, y }) => {
+    const r = Module.canvas.getBoundingClientRect(), s = r.width / 240;
+    const at = document.elementFromPoint(r.left + x * s, r.top + y * s);
+    return at === Module.canvas ? 'the view' : at.id || at.tagName;
+  }, PAUSE);
+  const pauses = () => log.filter((l) => /\[game\] I paused/.test(l)).length;
+  const panel = { x: 40, y: 100, w: 160, h: 150 };
+  const unpaused = await shot('run-unpaused');
+  await page.keyboard.press('p');
+  await waitFrames(30);
+  const byP = [pauses(), await difference(unpaused, await shot('run-paused'), panel)];
+  await page.keyboard.press('p');
+  await waitFrames(20);
+  await tap(PAUSE);
+  await waitFrames(30);
+  const byButton = pauses();
+  await page.keyboard.press('Escape');
+  await waitFrames(20);
+  check(clear === 'the view' && byP[0] === 1 && byP[1] > 10 && byButton === 2,
+        `P and the HUD's "II" pause the run (under "II": ${clear}; paused ${byButton} times, the window ` +
+        `changed the view by ${byP[1].toFixed(1)})`);
+  {
+    const closed = await shot('run-no-map');
+    await page.keyboard.press('Tab');
+    await waitFrames(20);
+    const mapped = await difference(closed, await shot('run-map'), panel);
+    await page.keyboard.press('Tab');
+    await waitFrames(20);
+    const shut = await difference(closed, await shot('run-map-shut'), panel);
+    check(mapped > 10 && shut < mapped / 2, `Tab opens the floor map and closes it (${mapped.toFixed(1)}; ${shut.toFixed(1)})`);
+  }
   await waitFrames(130);
   figures.runTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
