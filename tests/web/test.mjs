@@ -707,6 +707,23 @@ try {
   await page.evaluate(() => { window.timingSeen = Module.morvalenFrameTiming; });
   await page.waitForFunction(() => Module.morvalenFrameTiming !== window.timingSeen, null, { timeout: 10000 });
   figures.phoneMissionWorkMs = Number((await page.evaluate(() => Module.morvalenFrameTiming.workMs)).toFixed(2));
+  // A finger on the seed: the page's text box takes the focus (so that the
+  // screen's keyboard comes up), and what is typed there is the seed; return
+  // gives the focus back.
+  const phoneLog = log.length;
+  await tap(SEED);
+  await waitFrames(10);
+  const focusedThen = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await page.keyboard.type('4242');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await waitFrames(30);
+  const focusedAfter = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  const phoneTyped = log.slice(phoneLog).find((l) => /\[menu\] I seed \d+ chosen/.test(l)) || 'nothing chosen';
+  check(focusedThen === 'typing' && focusedAfter !== 'typing' && /seed 4243 chosen/.test(phoneTyped),
+        `a finger on "Seed" brings up the screen's keyboard and types a seed (focus: ${focusedThen}, then ` +
+        `${focusedAfter}; ${phoneTyped})`);
   await tap(START);
   await waitFrames(180);
   const phoneRun = await shot('phone-run');
