@@ -138,16 +138,27 @@ class Session : public std::enable_shared_from_this<Session> {
     thread_local std::unique_ptr<Pg> db;
     if (!db) db = std::make_unique<Pg>(board_.config().database);
     const Answer answer = route(board_, *db, request);
-    reply(answer, req.keep_alive(), req.version());
+    // The API answers pages of any origin (the game's web page is served
+    // from elsewhere): nothing it keeps rides on cookies, so no credentials
+    // are allowed, and a preflight admits only what the game sends.
+    const bool api = request.target.rfind("/api/", 0) == 0;
+    reply(answer, req.keep_alive(), req.version(), api ? (request.method == "OPTIONS" ? 2 : 1) : 0);
   }
 
-  void reply(const Answer& answer, bool keepAlive, unsigned version) {
+  // cors: 0 none, 1 an API answer, 2 an API preflight's.
+  void reply(const Answer& answer, bool keepAlive, unsigned version, int cors = 0) {
     auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status),
                                                                   version);
     res->set(http::field::server, "morvalen-board");
     res->set(http::field::content_type, answer.contentType);
     res->set(http::field::cache_control, "no-store");
     res->set("X-Content-Type-Options", "nosniff");
+    if (cors > 0) res->set(http::field::access_control_allow_origin, "*");
+    if (cors == 2 && answer.status == 204) {
+      res->set(http::field::access_control_allow_methods, "GET, POST");
+      res->set(http::field::access_control_allow_headers, "Authorization, Content-Type");
+      res->set(http::field::access_control_max_age, "600");
+    }
     res->keep_alive(keepAlive);
     res->body() = answer.body;
     res->prepare_payload();
@@ -218,6 +229,8 @@ Answer route(Board& board, Pg& db, const Request& request) {
     return board.page(db, today);
   }
   if (s[0] != "api") return errorAnswer(404, "no such page");
+  // A browser's preflight before a page's POST (or a GET with a token).
+  if (request.method == "OPTIONS") return Answer{204, "", "text/plain"};
   if (s.size() == 2 && s[1] == "runs") {
     if (request.method != "POST") return errorAnswer(405, "submit runs with POST");
     std::string token;

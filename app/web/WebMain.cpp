@@ -19,12 +19,15 @@
 #include "engine/base/Paths.h"
 #include "engine/platform/web/WebBackend.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/KeyCode.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/TextField.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/run/RunMonitor.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/RunSeeds.h"
+#include "game/core/services/GameSettings.h"
 #include "game/run/GameSceneContext.h"
 
 namespace {
@@ -66,6 +69,38 @@ void stop(const char* why) {
       why);
 }
 
+// The page's sound button is the game's mute setting: it shows what the
+// settings hold (changed there, by M or by the button) once they are loaded.
+int gShownMute = -1;
+void showMute() {
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  vexlo::GameSettings* settings = game ? game->getSettings() : nullptr;
+  if (!settings || !settings->isLoaded()) return;
+  const int muted = settings->get().muted ? 1 : 0;
+  if (muted == gShownMute) return;
+  gShownMute = muted;
+  EM_ASM(
+      {
+        if (Module.morvalenShowMute) Module.morvalenShowMute(!!$0);
+      },
+      muted);
+}
+
+// The page learns when one of the game's text fields takes the keyboard:
+// on a touch screen it then brings up the screen's own keyboard, through a
+// text box of its own whose typing comes back here (morvalen_type).
+bool gTyping = false;
+void showTyping() {
+  const bool typing = engine::TextField::focused() != nullptr;
+  if (typing == gTyping) return;
+  gTyping = typing;
+  EM_ASM(
+      {
+        if (Module.morvalenTyping) Module.morvalenTyping(!!$0);
+      },
+      typing ? 1 : 0);
+}
+
 void frame() {
   if (!gStarted) {
     // The store must be read in before the game first looks at it.
@@ -84,7 +119,12 @@ void frame() {
     });
     return;
   }
-  if (!gApp->step(*gBackend)) stop("the game has ended");
+  if (!gApp->step(*gBackend)) {
+    stop("the game has ended");
+    return;
+  }
+  showMute();
+  showTyping();
 }
 
 }  // namespace
@@ -104,6 +144,55 @@ EMSCRIPTEN_KEEPALIVE void morvalen_save(int leaving) {
     auto* run = scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
     if (!run || !run->commitProgress()) engine::KeyValueStore::shared().flush();
   }
+}
+
+// The page's sound button: sets the game's mute setting (stored with the
+// others); 0 when the settings are not loaded yet.
+EMSCRIPTEN_KEEPALIVE int morvalen_set_muted(int muted) {
+  vexlo::GameEngine* game = vexlo::GameEngine::instance();
+  vexlo::GameSettings* settings = game ? game->getSettings() : nullptr;
+  if (!settings || !settings->isLoaded()) return 0;
+  if (settings->get().muted != (muted != 0)) settings->toggleMute();
+  showMute();
+  return 1;
+}
+
+// The page's text box for a touch screen's keyboard: a typed character
+// (a code point) or a key (0: backspace, 1: return), handed to the game as
+// its own input, so recording sees them as it sees a hardware keyboard's.
+EMSCRIPTEN_KEEPALIVE void morvalen_type(int codePoint, int key) {
+  if (!gApp || gStopped || !gBackend) return;
+  engine::InputEvent event;
+  if (codePoint > 0) {
+    const auto c = static_cast<std::uint32_t>(codePoint);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    event.kind = engine::InputEvent::Kind::Text;
+    event.text = utf8;
+    gBackend->queue(event);
+    return;
+  }
+  if (key != 0 && key != 1) return;
+  event.code = key == 0 ? engine::kKeyBackspace : engine::kKeyEnter;
+  event.kind = engine::InputEvent::Kind::KeyDown;
+  gBackend->queue(event);
+  event.kind = engine::InputEvent::Kind::KeyUp;
+  gBackend->queue(event);
 }
 
 // Another tab takes over the store: save as on leaving, then stop for good.

@@ -6,6 +6,10 @@
 //   BM_ColourTransition the frames of that run in which the sheet is regraded
 //   BM_Menu             the main menu standing still
 //   BM_PlayerBusy       the actors scene: one slash after another
+//   BM_BotReplay        a whole recorded bot run (bot-run.replay) played back
+//                       headless: START, every floor change, the end
+//   BM_BotReplayWindow  the same in a window (only where a display exists):
+//                       also start to the first frame, peak memory, CPU
 // Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed
 // draw their buildings from the clock: run those under faketime (bench/README.md).
 //
@@ -14,12 +18,18 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +41,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "game/core/GameEngine.h"
 #include "game/core/grading/GameColorManager.h"
@@ -46,43 +58,66 @@ void countSdlHeap() {
 
 namespace {
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Frame {
   std::uint64_t number = 0;
   double ms = 0.0;
+  double cpuMs = 0.0;  // this thread's processor time: what a busy machine does not inflate
   std::uint64_t heap = 0;
+  int blits = 0, triangles = 0;  // what the renderer drew
   bool regraded = false;
 };
 
-// The headless back end, timing each frame from the end of the input poll to
-// the present.
-class TimedBackend : public engine::HeadlessBackend {
+// A back end timing each frame from the end of the input poll to the
+// present (headless, or a window).
+template <class Base>
+class Timed : public Base {
  public:
   bool pollEvents(engine::Application& app) override {
-    const bool go = HeadlessBackend::pollEvents(app);
+    const bool go = Base::pollEvents(app);
     heapAtStart_ = heapCalls();
+    cpuAtStart_ = threadCpuMs();
     start_ = std::chrono::steady_clock::now();
     return go;
   }
   void present() override {
     const auto end = std::chrono::steady_clock::now();
     Frame f;
+    f.cpuMs = threadCpuMs() - cpuAtStart_;
     f.heap = heapCalls() - heapAtStart_;
     f.ms = std::chrono::duration<double, std::milli>(end - start_).count();
     f.number = ++count_;
+    if (engine::Renderer* renderer = engine::Renderer::active()) {
+      f.blits = renderer->stats().blits;
+      f.triangles = renderer->stats().triangles;
+      renderer->resetStats();
+    }
     if (vexlo::GameColorManager* colour = vexlo::GameEngine::instance()->getColorManager())
       f.regraded = colour->isDirty();
     frames.push_back(f);
-    HeadlessBackend::present();
+    if (f.number == 1) firstFrame = end;
+    Base::present();
   }
+  std::chrono::steady_clock::time_point firstFrame;
   std::vector<Frame> frames;
 
  private:
   std::chrono::steady_clock::time_point start_;
   std::uint64_t heapAtStart_ = 0;
+  double cpuAtStart_ = 0.0;
   std::uint64_t count_ = 0;
 };
+using TimedBackend = Timed<engine::HeadlessBackend>;
+
+std::optional<std::uint32_t> recordingSeed;
 
 std::uint32_t seed() {
+  if (recordingSeed) return *recordingSeed;
   const char* text = std::getenv("MORVALEN_BENCH_SEED");
   return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 7u;
 }
@@ -95,7 +130,7 @@ auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(1u), void()) {
 template <class Engine>
 void fixSeed(Engine*, long) {}
 
-std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const std::string& input) {
+void prepareRun() {
   countSdlHeap();
   if (!std::getenv("MORVALEN_ASSETS")) engine::paths::setAssetsDir(MORVALEN_BENCH_ASSETS);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "morvalen-bench-game";
@@ -104,7 +139,15 @@ std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const
   engine::AudioEngine::Options quiet = engine::AudioEngine::defaultOptions();
   quiet.output = engine::AudioEngine::Output::Silent;
   engine::AudioEngine::configureShared(quiet);
+}
 
+void endRun() {
+  engine::Director::instance().reset();
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "morvalen-bench-game");
+}
+
+std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const std::string& input) {
+  prepareRun();
   auto backend = std::make_unique<TimedBackend>();
   if (!input.empty()) {
     std::string error;
@@ -118,7 +161,80 @@ std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const
   engine::Director::instance().reset();
   app.reset();
   backend.reset();
-  std::filesystem::remove_all(data);
+  endRun();
+  return out;
+}
+
+// A recorded bot run: its seed and its input (the replay's first line, the
+// header, is not input). It was recorded from empty stored data, as the
+// bench starts.
+struct Recording {
+  std::uint32_t seed = 0;
+  std::vector<engine::InputEvent> events;
+};
+std::optional<Recording> loadRecording(const std::string& name, std::string* error) {
+  std::ifstream in(std::string(MORVALEN_BENCH_INPUT) + "/" + name);
+  std::string header;
+  if (!in || !std::getline(in, header)) {
+    *error = "cannot read " + name;
+    return std::nullopt;
+  }
+  std::istringstream words(header);
+  std::string word;
+  Recording r;
+  while (words >> word)
+    if (word == "seed") words >> r.seed;
+  std::stringstream rest;
+  rest << in.rdbuf();
+  auto events = engine::InputScript::parse(rest.str(), error);
+  if (!events) return std::nullopt;
+  r.events = std::move(*events);
+  return r;
+}
+
+struct Played {
+  std::vector<Frame> frames;
+  double startMs = 0.0;  // from the start entry to the first frame shown
+  double cpuSeconds = 0.0;
+  double wallSeconds = 0.0;
+};
+
+double processCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+// Plays the recording to its end as --replay does: fixed steps, scripted
+// input only.
+template <class Backend>
+std::optional<Played> playRecording(const Recording& recording, std::optional<std::uint64_t> frames,
+                                    std::string* error) {
+  prepareRun();
+  auto backend = std::make_unique<Timed<Backend>>();
+  backend->queue(recording.events);
+  backend->setFixedStep(true);
+  backend->setScriptedOnly(true);
+  const auto begin = std::chrono::steady_clock::now();
+  const double cpuBegin = processCpuSeconds();
+  std::unique_ptr<engine::Application> app = morvalenStart("menu");
+  recordingSeed = recording.seed;
+  fixSeed(vexlo::GameEngine::instance(), 0);
+  const auto ran = app->run(*backend, frames);
+  Played out;
+  out.cpuSeconds = processCpuSeconds() - cpuBegin;
+  out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  out.startMs = std::chrono::duration<double, std::milli>(backend->firstFrame - begin).count();
+  out.frames = std::move(backend->frames);
+  engine::Director::instance().reset();
+  app.reset();
+  backend.reset();
+  endRun();
+  if (!ran) {
+    *error = "the game did not run";
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -143,6 +259,55 @@ void report(benchmark::State& state, const std::vector<Frame>& frames) {
   state.counters["frame_ms_max"] = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
   state.counters["heap_calls_median"] = quantile(heap, 0.5);
   state.counters["heap_calls_max"] = heap.empty() ? 0.0 : *std::max_element(heap.begin(), heap.end());
+}
+
+// A whole run: the slow frames counted, and heap calls at the 99th percentile.
+void reportWhole(benchmark::State& state, const std::vector<Frame>& frames) {
+  report(state, frames);
+  std::vector<double> heap, cpu;
+  double over4 = 0, over2 = 0;
+  for (const Frame& f : frames) {
+    heap.push_back(static_cast<double>(f.heap));
+    cpu.push_back(f.cpuMs);
+    if (f.cpuMs > 4.0) ++over4;
+    if (f.cpuMs > 2.0) ++over2;
+  }
+  if (std::getenv("MORVALEN_BENCH_WORST")) {
+    // The slowest frames by processor time, to find what they do.
+    std::vector<Frame> worst = frames;
+    std::sort(worst.begin(), worst.end(), [](const Frame& a, const Frame& b) { return a.cpuMs > b.cpuMs; });
+    for (std::size_t i = 0; i < worst.size() && i < 8; ++i)
+      std::fprintf(stderr, "worst frame %llu: %.3f ms processor, %llu heap calls\n",
+                   static_cast<unsigned long long>(worst[i].number), worst[i].cpuMs,
+                   static_cast<unsigned long long>(worst[i].heap));
+  }
+  // Early and late in the run: the median of the first and of the last
+  // quarter of the frames (a cost that piles up along a run shows here).
+  const std::size_t quarter = cpu.size() / 4;
+  if (quarter > 0) {
+    auto median = [&](auto field, bool last) {
+      std::vector<double> v;
+      const std::size_t from = last ? frames.size() - quarter : 0;
+      for (std::size_t i = from; i < from + quarter; ++i) v.push_back(static_cast<double>(field(frames[i])));
+      return quantile(v, 0.5);
+    };
+    auto blits = [](const Frame& f) { return f.blits; };
+    auto triangles = [](const Frame& f) { return f.triangles; };
+    state.counters["blits_median_first_quarter"] = median(blits, false);
+    state.counters["blits_median_last_quarter"] = median(blits, true);
+    state.counters["triangles_median_first_quarter"] = median(triangles, false);
+    state.counters["triangles_median_last_quarter"] = median(triangles, true);
+    state.counters["cpu_ms_median_first_quarter"] =
+        quantile(std::vector<double>(cpu.begin(), cpu.begin() + static_cast<std::ptrdiff_t>(quarter)), 0.5);
+    state.counters["cpu_ms_median_last_quarter"] =
+        quantile(std::vector<double>(cpu.end() - static_cast<std::ptrdiff_t>(quarter), cpu.end()), 0.5);
+  }
+  state.counters["heap_calls_p99"] = quantile(heap, 0.99);
+  state.counters["cpu_ms_median"] = quantile(cpu, 0.5);
+  state.counters["cpu_ms_p99"] = quantile(cpu, 0.99);
+  state.counters["cpu_ms_max"] = cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end());
+  state.counters["frames_over_4ms"] = over4;
+  state.counters["frames_over_2ms"] = over2;
 }
 
 template <class Keep>
@@ -186,6 +351,67 @@ void BM_PlayerBusy(benchmark::State& state) {
   report(state, pick(frames, [](const Frame& f) { return f.number > kWarmUp && !f.regraded; }));
 }
 BENCHMARK(BM_PlayerBusy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr const char* kBotRun = "bot-run.replay";
+
+void BM_BotReplay(benchmark::State& state) {
+  std::string error;
+  const std::optional<Recording> recording = loadRecording(kBotRun, &error);
+  if (!recording) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::optional<Played> played;
+  for (auto _ : state) played = playRecording<engine::HeadlessBackend>(*recording, std::nullopt, &error);
+  if (!played) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  reportWhole(state, pick(played->frames, [](const Frame& f) { return f.number > kWarmUp; }));
+}
+BENCHMARK(BM_BotReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+bool displayPresent() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// Peak resident memory of the process so far, in MB. Run this case alone
+// (--benchmark_filter=BM_BotReplayWindow) for the window's own figure.
+double peakRssMb() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+// A window shows frames in real time (a whole run is some ten minutes): the
+// first minute, START and the first floors included.
+constexpr std::uint64_t kWindowFrames = 3600;
+
+void BM_BotReplayWindow(benchmark::State& state) {
+  if (!displayPresent()) {
+    state.SkipWithError("no display (set DISPLAY, and SDL_VIDEODRIVER to neither dummy nor offscreen)");
+    return;
+  }
+  std::string error;
+  const std::optional<Recording> recording = loadRecording(kBotRun, &error);
+  if (!recording) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::optional<Played> played;
+  for (auto _ : state) played = playRecording<engine::SdlBackend>(*recording, kWindowFrames, &error);
+  if (!played) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  reportWhole(state, pick(played->frames, [](const Frame& f) { return f.number > kWarmUp; }));
+  state.counters["start_ms"] = played->startMs;
+  state.counters["peak_rss_mb"] = peakRssMb();
+  state.counters["cpu_percent"] = played->wallSeconds > 0 ? 100.0 * played->cpuSeconds / played->wallSeconds : 0;
+}
+BENCHMARK(BM_BotReplayWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

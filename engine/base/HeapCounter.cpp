@@ -3,10 +3,12 @@
 #include <SDL2/SDL_stdinc.h>
 
 #include <cstdlib>
-#ifdef _WIN32
+#include <cstring>
+#include <mutex>
+#include <new>
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__) || defined(_WIN32)
 #include <malloc.h>
 #endif
-#include <new>
 
 namespace {
 
@@ -52,6 +54,83 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
   }
 }
 
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
+// SDL's software renderer makes and frees scratch surfaces for every turned
+// or mirrored copy, several blocks each, frame after frame. Blocks SDL frees
+// are kept here, by size class, for its next allocations: the same few sizes
+// come back every frame, and the heap is not asked again. A block goes to the
+// largest class its usable size covers, so any block malloc made (SDL also
+// frees some it did not allocate itself) is safe to hand out again.
+class SdlBlockPool {
+ public:
+  static constexpr int kClasses = 15;                   // 16 bytes .. 256 KB
+  static constexpr std::size_t kSmallest = 16;
+  static constexpr std::size_t kLargest = kSmallest << (kClasses - 1);
+  static constexpr int kKeptPerClass = 8;               // at most some 4 MB in all
+
+  static int classFor(std::size_t size) {  // the smallest class holding size
+    int c = 0;
+    while ((kSmallest << c) < size) ++c;
+    return c;
+  }
+  void* take(std::size_t size) {
+    if (size > kLargest) return nullptr;
+    const int c = classFor(size);
+    std::lock_guard lock(mutex_);
+    if (kept_[c] == 0) return nullptr;
+    return blocks_[c][--kept_[c]];
+  }
+  static std::size_t allocationSize(std::size_t size) {
+    return size > kLargest ? size : kSmallest << classFor(size);
+  }
+  bool keep(void* p) {
+    const std::size_t usable = malloc_usable_size(p);
+    if (usable < kSmallest) return false;
+    int c = 0;  // the largest class not above the usable size
+    while (c + 1 < kClasses && (kSmallest << (c + 1)) <= usable) ++c;
+    std::lock_guard lock(mutex_);
+    if (kept_[c] == kKeptPerClass) return false;
+    blocks_[c][kept_[c]++] = p;
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  void* blocks_[kClasses][kKeptPerClass] = {};
+  int kept_[kClasses] = {};
+};
+
+SdlBlockPool& sdlPool() {
+  // Never destroyed (SDL frees late), and not from the heap it counts.
+  alignas(SdlBlockPool) static unsigned char storage[sizeof(SdlBlockPool)];
+  static SdlBlockPool* pool = new (storage) SdlBlockPool;
+  return *pool;
+}
+
+void* SDLCALL sdlMalloc(std::size_t size) {
+  if (void* p = sdlPool().take(size)) return p;
+  count();
+  return std::malloc(SdlBlockPool::allocationSize(size));
+}
+void* SDLCALL sdlCalloc(std::size_t n, std::size_t size) {
+  if (size != 0 && n > SdlBlockPool::kLargest / size) {
+    count();
+    return std::calloc(n, size);
+  }
+  const std::size_t total = n * size;
+  if (void* p = sdlPool().take(total)) return std::memset(p, 0, total);
+  count();
+  return std::calloc(1, SdlBlockPool::allocationSize(total));
+}
+void* SDLCALL sdlRealloc(void* p, std::size_t size) {
+  if (!p) return sdlMalloc(size);
+  count();
+  return std::realloc(p, size);
+}
+void SDLCALL sdlFree(void* p) {
+  if (p && !sdlPool().keep(p)) std::free(p);
+}
+#else
 void* SDLCALL sdlMalloc(std::size_t size) {
   count();
   return std::malloc(size);
@@ -67,6 +146,7 @@ void* SDLCALL sdlRealloc(void* p, std::size_t size) {
 void SDLCALL sdlFree(void* p) {
   std::free(p);
 }
+#endif
 
 }  // namespace
 

@@ -11,8 +11,20 @@ constexpr std::uint64_t kIncrement = 0xB;
 std::uint64_t gState = 0x330E;
 }  // namespace
 
+unsigned long long rand48SeededState(long seed) {
+  return ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 16) | 0x330E) & kMask;
+}
+
 void srand48(long seed) {
-  gState = ((static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 16) | 0x330E) & kMask;
+  gState = rand48SeededState(seed);
+}
+
+unsigned long long rand48State() {
+  return gState;
+}
+
+void setRand48State(unsigned long long state) {
+  gState = state & kMask;
 }
 
 long lrand48() {

@@ -8,5 +8,11 @@ namespace engine {
 void srand48(long seed);
 // The next number, 0 .. 2^31 - 1.
 long lrand48();
+// The whole 48-bit state, to set aside and put back (work done ahead of
+// time that must leave the sequence where it found it).
+unsigned long long rand48State();
+void setRand48State(unsigned long long state);
+// The state srand48(seed) leaves.
+unsigned long long rand48SeededState(long seed);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,25 @@ int initialScale(Size design) {
   const float fit = std::min(usable.w * 0.9f / design.width, usable.h * 0.9f / design.height);
   return std::max(1, static_cast<int>(fit));
 }
+// Whether this machine has no graphics device a GL driver could use, so that
+// GL could only rasterise on the processor: on Linux, no DRM device nodes.
+// Found out without loading any GL library (Mesa's software drivers bring
+// LLVM, some 50 MB, that would stay loaded).
+bool noGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  const std::filesystem::path dri{"/dev/dri"};
+  if (!std::filesystem::exists(dri, ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(dri, ec))
+    if (entry.path().filename().string().rfind("card", 0) == 0 ||
+        entry.path().filename().string().rfind("renderD", 0) == 0)
+      return false;
+  return !ec;
+#else
+  return false;
+#endif
+}
+
 // Whether the renderer's GL driver is a software rasteriser.
 bool isSoftwareRasterizer(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -112,7 +132,14 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
     return false;
   }
   SDL_SetWindowMinimumSize(window_, static_cast<int>(design.width / 2), static_cast<int>(design.height / 2));
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const bool softwareOnly = noGraphicsDevice();
+  if (softwareOnly) {
+    // What the probe below would find, known without it.
+    logInfo("window", "no graphics device; using SDL's software renderer");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
   if (renderer_ && isSoftwareRasterizer(renderer_)) {
     // A GL driver that rasterises on the processor (llvmpipe and kin, as on
     // machines without a GPU) spends most of its time waking its threads;
@@ -123,7 +150,7 @@ bool SdlBackend::open(const std::string& title, const SurfaceAttributes& a, std:
     // ...and the window's pixels go to the screen directly (shared memory on
     // X11), not through that same driver again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  } else if (!renderer_) {
+  } else if (!renderer_ && !softwareOnly) {
     logInfo("window", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -44,15 +44,14 @@ void DrawNode::addFan(std::span<const Vec2> points, Color4B color) {
   }
 }
 
-std::vector<Vec2> DrawNode::circlePoints(Vec2 center, float radius, int segments) {
+void DrawNode::circlePoints(Vec2 center, float radius, int segments, std::vector<Vec2>& pts) {
   segments = std::max(segments, 3);
-  std::vector<Vec2> pts;
+  pts.clear();
   pts.reserve(static_cast<std::size_t>(segments));
   for (int i = 0; i < segments; ++i) {
     const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
     pts.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a)});
   }
-  return pts;
 }
 
 void DrawNode::addThickLine(Vec2 from, Vec2 to, float width, Color4B color, bool roundEnds) {
@@ -68,11 +67,11 @@ void DrawNode::addThickLine(Vec2 from, Vec2 to, float width, Color4B color, bool
   // Round ends keep joints of polylines closed; too small to matter below 3.
   if (roundEnds && width >= 3.0f) {
     const int segs = std::clamp(static_cast<int>(half * 2.0f), 6, 24);
-    auto cap = circlePoints(from, half, segs);
-    addFan(cap, color);
+    circlePoints(from, half, segs, cap_);
+    addFan(cap_, color);
     if (len > 0.0f) {
-      cap = circlePoints(to, half, segs);
-      addFan(cap, color);
+      circlePoints(to, half, segs, cap_);
+      addFan(cap_, color);
     }
   }
 }
@@ -90,7 +89,8 @@ void DrawNode::drawCatmullRom(std::span<const Vec2> points, int segments, Color4
   segments = std::max(segments, 1);
   const int n = static_cast<int>(points.size());
   auto at = [&](int i) { return points[static_cast<std::size_t>(std::clamp(i, 0, n - 1))]; };
-  std::vector<Vec2> curve;
+  std::vector<Vec2>& curve = curve_;
+  curve.clear();
   curve.reserve(static_cast<std::size_t>(segments) + 1);
   for (int s = 0; s <= segments; ++s) {
     const float t = static_cast<float>(s) / static_cast<float>(segments) * static_cast<float>(n - 1);
@@ -106,7 +106,13 @@ void DrawNode::drawPolygon(std::span<const Vec2> points, Color4F fill, float bor
   if (points.size() < 3) return;
   if (fill.a > 0.0f) {
     addFan(points, toBytes(fill));
-    shapes_.emplace_back(points.begin(), points.end());
+    if (spareShapes_.empty()) {
+      shapes_.emplace_back(points.begin(), points.end());
+    } else {
+      shapes_.push_back(std::move(spareShapes_.back()));
+      spareShapes_.pop_back();
+      shapes_.back().assign(points.begin(), points.end());
+    }
   }
   if (borderWidth > 0.0f && border.a > 0.0f) {
     const Color4B c = toBytes(border);
@@ -138,15 +144,15 @@ void DrawNode::drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color) {
 }
 
 void DrawNode::drawCircle(Vec2 center, float radius, int segments, Color4F color) {
-  const auto pts = circlePoints(center, radius, segments);
+  circlePoints(center, radius, segments, circle_);
   const Color4B c = toBytes(color);
-  for (std::size_t i = 0; i < pts.size(); ++i)
-    addThickLine(pts[i], pts[(i + 1) % pts.size()], lineWidth_, c, false);
+  for (std::size_t i = 0; i < circle_.size(); ++i)
+    addThickLine(circle_[i], circle_[(i + 1) % circle_.size()], lineWidth_, c, false);
 }
 
 void DrawNode::drawSolidCircle(Vec2 center, float radius, int segments, Color4F color) {
-  const auto pts = circlePoints(center, radius, segments);
-  drawPolygon(pts, color, 0.0f, {});
+  circlePoints(center, radius, segments, circle_);
+  drawPolygon(circle_, color, 0.0f, {});
 }
 
 void DrawNode::drawDot(Vec2 position, float radius, Color4F color) {
@@ -156,6 +162,7 @@ void DrawNode::drawDot(Vec2 position, float radius, Color4F color) {
 void DrawNode::clear() {
   vertices_.clear();
   indices_.clear();
+  for (auto& shape : shapes_) spareShapes_.push_back(std::move(shape));
   shapes_.clear();
 }
 

@@ -49,12 +49,17 @@ class DrawNode : public Node {
   void addTriangle(Vec2 a, Vec2 b, Vec2 c, Color4B color);
   void addFan(std::span<const Vec2> points, Color4B color);
   void addThickLine(Vec2 from, Vec2 to, float width, Color4B color, bool roundEnds);
-  static std::vector<Vec2> circlePoints(Vec2 center, float radius, int segments);
+  // The points of a circle into `out` (its memory kept from call to call).
+  static void circlePoints(Vec2 center, float radius, int segments, std::vector<Vec2>& out);
 
   float lineWidth_ = 1.0f;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<std::vector<Vec2>> shapes_;
+  // Lists of shapes cleared away, reused by the next shapes; and the points of
+  // circles, of round line ends and of curves: a redraw allocates nothing.
+  std::vector<std::vector<Vec2>> spareShapes_;
+  std::vector<Vec2> circle_, cap_, curve_;
   std::vector<Vertex> faded_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/PolygonClipper.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -30,13 +31,20 @@ float signedArea(std::span<const Vec2> poly) {
 
 }  // namespace
 
-std::vector<SDL_Vertex> PolygonClipper::clip(std::span<const SDL_Vertex> shape, std::span<const Vec2> clip) {
-  std::vector<SDL_Vertex> current(shape.begin(), shape.end());
-  if (clip.size() < 3) return {};
+namespace {
+
+// The clip into `current`, with `next` as the second buffer: both keep their
+// memory from call to call.
+void clipInto(std::span<const SDL_Vertex> shape, std::span<const Vec2> clip, std::vector<SDL_Vertex>& current,
+              std::vector<SDL_Vertex>& next) {
+  current.assign(shape.begin(), shape.end());
+  if (clip.size() < 3) {
+    current.clear();
+    return;
+  }
   // Inside is the left of each edge for counter-clockwise polygons; flip the
   // test for clockwise ones so callers need not care about winding.
   const float orientation = signedArea(clip) >= 0.0f ? 1.0f : -1.0f;
-  std::vector<SDL_Vertex> next;
   for (std::size_t e = 0; e < clip.size() && !current.empty(); ++e) {
     const Vec2 a = clip[e];
     const Vec2 b = clip[(e + 1) % clip.size()];
@@ -56,30 +64,59 @@ std::vector<SDL_Vertex> PolygonClipper::clip(std::span<const SDL_Vertex> shape, 
     current.swap(next);
   }
   if (current.size() < 3) current.clear();
+}
+
+// The pieces of a triangle being cut, end to end, kept between calls so that
+// clipping every frame allocates nothing once they have grown.
+struct Pieces {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<std::size_t> ends;  // one past each piece's last vertex
+};
+struct Scratch {
+  Pieces pieces, cut;
+  std::vector<SDL_Vertex> current, next;
+};
+
+}  // namespace
+
+std::vector<SDL_Vertex> PolygonClipper::clip(std::span<const SDL_Vertex> shape, std::span<const Vec2> clip) {
+  std::vector<SDL_Vertex> current, next;
+  clipInto(shape, clip, current, next);
   return current;
 }
 
 void PolygonClipper::clipTriangle(const SDL_Vertex (&triangle)[3],
                                   std::span<const std::vector<std::vector<Vec2>>> levels,
                                   std::vector<SDL_Vertex>& outVertices) {
-  std::vector<std::vector<SDL_Vertex>> pieces{{triangle[0], triangle[1], triangle[2]}};
+  thread_local Scratch s;
+  s.pieces.vertices.assign(triangle, triangle + 3);
+  s.pieces.ends.assign(1, 3);
   for (const auto& level : levels) {
-    std::vector<std::vector<SDL_Vertex>> cut;
-    for (const auto& piece : pieces) {
+    s.cut.vertices.clear();
+    s.cut.ends.clear();
+    std::size_t begin = 0;
+    for (const std::size_t end : s.pieces.ends) {
+      const std::span<const SDL_Vertex> piece(s.pieces.vertices.data() + begin, end - begin);
+      begin = end;
       for (const auto& polygon : level) {
-        auto part = clip(piece, polygon);
-        if (!part.empty()) cut.push_back(std::move(part));
+        clipInto(piece, polygon, s.current, s.next);
+        if (s.current.empty()) continue;
+        s.cut.vertices.insert(s.cut.vertices.end(), s.current.begin(), s.current.end());
+        s.cut.ends.push_back(s.cut.vertices.size());
       }
     }
-    pieces.swap(cut);
-    if (pieces.empty()) return;
+    std::swap(s.pieces, s.cut);
+    if (s.pieces.ends.empty()) return;
   }
-  for (const auto& piece : pieces) {
-    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+  std::size_t begin = 0;
+  for (const std::size_t end : s.pieces.ends) {
+    const SDL_Vertex* piece = s.pieces.vertices.data() + begin;
+    for (std::size_t i = 1; i + 1 < end - begin; ++i) {
       outVertices.push_back(piece[0]);
       outVertices.push_back(piece[i]);
       outVertices.push_back(piece[i + 1]);
     }
+    begin = end;
   }
 }
 

@@ -41,7 +41,6 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
   const bool matches = static_cast<int>(view.window().width) == w &&
                        static_cast<int>(view.window().height) == h && view.design() == frame.designSize;
   const Rect area = view.area();
-  renderer_.beginFrame(frame.designSize, matches ? &area : nullptr);
   const Size d = frame.designSize;
   if (options_.drawAtDesignSize) {
     const int dw = static_cast<int>(d.width), dh = static_cast<int>(d.height);
@@ -51,6 +50,8 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
       if (designTarget_) designTarget_->setFilter(TextureFilter::Nearest);
     }
     if (designTarget_ && designTarget_->sdlTexture(renderer_)) {
+      // The design area is drawn over whole and opaque: only the bars are cleared.
+      renderer_.beginFrame(frame.designSize, matches ? &area : nullptr, true);
       renderer_.beginTarget(*designTarget_, Color4B{0, 0, 0, 255});
       paintScenes(frame);
       renderer_.endTarget();
@@ -62,6 +63,7 @@ void RenderPainter::paintFrame(const FrameToPaint& frame) {
       return;
     }
   }
+  renderer_.beginFrame(frame.designSize, matches ? &area : nullptr);
   paintScenes(frame);
   renderer_.endFrame();
 }

@@ -162,7 +162,7 @@ void Renderer::emitClip() {
 
 // --- Frame ------------------------------------------------------------------
 
-void Renderer::beginFrame(Size designSize, const Rect* area) {
+void Renderer::beginFrame(Size designSize, const Rect* area, bool viewCovered) {
   flush();
   copiesToMake_ = 1;
   designSize_ = designSize;
@@ -197,10 +197,35 @@ void Renderer::beginFrame(Size designSize, const Rect* area) {
   Command target;
   target.kind = Command::Kind::Target;
   pushCommand(target);
-  Command clear;
-  clear.kind = Command::Kind::Clear;
-  clear.color = {0, 0, 0, 255};
-  pushCommand(clear);
+  if (viewCovered) {
+    // Black bars on the four sides; each reaches a pixel into the design
+    // area, which is painted over them, so no seam of a fractional fit is
+    // left uncleared.
+    Command noClip;
+    noClip.kind = Command::Kind::Clip;
+    noClip.clipOn = false;
+    pushCommand(noClip);
+    const SDL_Rect& v = viewport_;
+    const SDL_Rect bars[4] = {{0, 0, w, v.y + 1},
+                              {0, v.y + v.h - 1, w, h - (v.y + v.h) + 1},
+                              {0, v.y, v.x + 1, v.h},
+                              {v.x + v.w - 1, v.y, w - (v.x + v.w) + 1, v.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w <= 0 || bar.h <= 0) continue;
+      Command fill;
+      fill.kind = Command::Kind::Fill;
+      fill.blend = BlendMode::Opaque;
+      fill.color = {0, 0, 0, 255};
+      fill.dst = {static_cast<float>(bar.x), static_cast<float>(bar.y), static_cast<float>(bar.w),
+                  static_cast<float>(bar.h)};
+      pushCommand(fill);
+    }
+  } else {
+    Command clear;
+    clear.kind = Command::Kind::Clear;
+    clear.color = {0, 0, 0, 255};
+    pushCommand(clear);
+  }
   emitClip();
 }
 

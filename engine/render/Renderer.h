@@ -79,8 +79,10 @@ class Renderer {
   // --- Frame ----------------------------------------------------------------
   // Runs what was queued since the last frame, then starts drawing to the
   // screen: cleared black, design space fitted into `area` (output pixels,
-  // origin top-left), by default the largest show-all fit.
-  void beginFrame(Size designSize, const Rect* area = nullptr);
+  // origin top-left), by default the largest show-all fit. `viewCovered`:
+  // the caller paints every pixel of the design area opaquely, so only the
+  // bars around it are cleared.
+  void beginFrame(Size designSize, const Rect* area = nullptr, bool viewCovered = false);
   // Runs everything recorded in this frame.
   void endFrame();
   bool inFrame() const { return inFrame_; }

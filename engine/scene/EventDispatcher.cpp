@@ -13,13 +13,31 @@ Node* rootOf(Node* node) {
 }
 
 // Ranks nodes in drawing order: a higher rank is drawn later, so it is in front.
-void rankTree(Node* node, std::unordered_map<const Node*, std::size_t>& ranks) {
+using Ranks = std::vector<std::pair<const Node*, std::size_t>>;
+
+void rankTree(Node* node, Ranks& ranks) {
   node->sortChildren();
   const auto& children = node->children();
   std::size_t i = 0;
   for (; i < children.size() && children[i]->localOrder() < 0; ++i) rankTree(children[i].get(), ranks);
-  ranks[node] = ranks.size();
+  ranks.emplace_back(node, ranks.size());
   for (; i < children.size(); ++i) rankTree(children[i].get(), ranks);
+}
+
+// A stable sort that needs no memory of its own (std::stable_sort takes a
+// buffer from the heap); the lists are short.
+template <typename T, typename Less>
+void insertionSort(std::vector<T>& v, Less less) {
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+  }
+}
+
+// The rank of a node in ranks sorted by node; 0 for one not ranked.
+std::size_t rankOf(const Ranks& ranks, const Node* node) {
+  const auto it = std::lower_bound(ranks.begin(), ranks.end(), node,
+                                   [](const Ranks::value_type& r, const Node* n) { return r.first < n; });
+  return it != ranks.end() && it->first == node ? it->second : 0;
 }
 }  // namespace
 
@@ -39,9 +57,15 @@ bool EventDispatcher::live(const Entry<L>& e) {
 }
 
 template <typename L>
-std::vector<EventDispatcher::Entry<L>> EventDispatcher::ordered(const std::vector<Entry<L>>& entries) {
-  std::vector<Entry<L>> before, byNode, after;
-  std::vector<Node*> roots;
+void EventDispatcher::ordered(const std::vector<Entry<L>>& entries, ListPool<L>& pool, std::vector<Entry<L>>& out) {
+  std::vector<Entry<L>>& before = pool.before;
+  std::vector<Entry<L>>& byNode = pool.byNode;
+  std::vector<Entry<L>>& after = pool.after;
+  std::vector<Node*>& roots = roots_;
+  before.clear();
+  byNode.clear();
+  after.clear();
+  roots.clear();
   for (const Entry<L>& e : entries) {
     if (!live(e)) continue;
     if (e.node) {
@@ -53,18 +77,24 @@ std::vector<EventDispatcher::Entry<L>> EventDispatcher::ordered(const std::vecto
     }
   }
   auto byPriority = [](const Entry<L>& l, const Entry<L>& r) { return l.priority < r.priority; };
-  std::stable_sort(before.begin(), before.end(), byPriority);
-  std::stable_sort(after.begin(), after.end(), byPriority);
+  insertionSort(before, byPriority);
+  insertionSort(after, byPriority);
   if (!byNode.empty()) {
-    std::unordered_map<const Node*, std::size_t> ranks;
+    Ranks& ranks = ranks_;
+    ranks.clear();
     for (Node* root : roots) rankTree(root, ranks);
-    std::stable_sort(byNode.begin(), byNode.end(), [&ranks](const Entry<L>& l, const Entry<L>& r) {
-      return ranks[l.node] > ranks[r.node];
+    std::sort(ranks.begin(), ranks.end());
+    insertionSort(byNode, [&ranks](const Entry<L>& l, const Entry<L>& r) {
+      return rankOf(ranks, l.node) > rankOf(ranks, r.node);
     });
   }
-  before.insert(before.end(), byNode.begin(), byNode.end());
-  before.insert(before.end(), after.begin(), after.end());
-  return before;
+  out.clear();
+  out.insert(out.end(), before.begin(), before.end());
+  out.insert(out.end(), byNode.begin(), byNode.end());
+  out.insert(out.end(), after.begin(), after.end());
+  before.clear();
+  byNode.clear();
+  after.clear();
 }
 
 void EventDispatcher::addTouchListener(std::shared_ptr<TouchListener> listener, Node* node) {
@@ -140,7 +170,9 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
   if (!touchesEnabled_) return;
   ActiveTouch active;
   active.touch = Touch{id, location, location, location};
-  for (const Entry<TouchListener>& e : ordered(touchListeners_)) {
+  Lease<TouchListener> listeners(touchPool_);
+  ordered(touchListeners_, touchPool_, listeners.list());
+  for (const Entry<TouchListener>& e : listeners.list()) {
     if (!live(e) || !e.listener->onBegan) continue;
     if (!e.listener->onBegan(active.touch)) continue;
     active.claimedBy.push_back(e);
@@ -156,8 +188,9 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
   it->second.touch.location = location;
   // Copies: a handler may end touches or drop listeners.
   const Touch touch = it->second.touch;
-  const auto claimed = it->second.claimedBy;
-  for (const Entry<TouchListener>& e : claimed) {
+  Lease<TouchListener> claimed(touchPool_);
+  claimed.list().assign(it->second.claimedBy.begin(), it->second.claimedBy.end());
+  for (const Entry<TouchListener>& e : claimed.list()) {
     if (live(e) && e.listener->onMoved) e.listener->onMoved(touch);
   }
 }
@@ -191,22 +224,30 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::keyPressed(int code) {
-  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+  Lease<KeyListener> listeners(keyPool_);
+  ordered(keyListeners_, keyPool_, listeners.list());
+  for (const Entry<KeyListener>& e : listeners.list())
     if (live(e) && e.listener->onPressed) e.listener->onPressed(code);
 }
 
 void EventDispatcher::keyReleased(int code) {
-  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+  Lease<KeyListener> listeners(keyPool_);
+  ordered(keyListeners_, keyPool_, listeners.list());
+  for (const Entry<KeyListener>& e : listeners.list())
     if (live(e) && e.listener->onReleased) e.listener->onReleased(code);
 }
 
 void EventDispatcher::textEntered(std::string_view utf8) {
-  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+  Lease<KeyListener> listeners(keyPool_);
+  ordered(keyListeners_, keyPool_, listeners.list());
+  for (const Entry<KeyListener>& e : listeners.list())
     if (live(e) && e.listener->onText) e.listener->onText(utf8);
 }
 
 void EventDispatcher::stickMoved(Vec2 axes) {
-  for (const Entry<KeyListener>& e : ordered(keyListeners_))
+  Lease<KeyListener> listeners(keyPool_);
+  ordered(keyListeners_, keyPool_, listeners.list());
+  for (const Entry<KeyListener>& e : listeners.list())
     if (live(e) && e.listener->onStick) e.listener->onStick(axes);
 }
 

@@ -5,9 +5,11 @@
 // them before all node listeners when negative, after them otherwise, lower
 // values first.
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/KeyListener.h"
@@ -67,8 +69,40 @@ class EventDispatcher {
     std::vector<Entry<TouchListener>> claimedBy;
   };
 
+  // Lists kept from event to event so that dispatching allocates nothing
+  // once they have grown; one per nesting depth (a handler may dispatch).
   template <typename L>
-  std::vector<Entry<L>> ordered(const std::vector<Entry<L>>& entries);
+  struct ListPool {
+    std::deque<std::vector<Entry<L>>> lists;  // a deque: growing keeps the lists leased
+    std::size_t depth = 0;
+    // The scratch lists ordered() sorts in.
+    std::vector<Entry<L>> before, byNode, after;
+  };
+  // A pool's list for one dispatch, emptied, given back on destruction.
+  template <typename L>
+  class Lease {
+   public:
+    explicit Lease(ListPool<L>& pool) : pool_(pool) {
+      if (pool.lists.size() <= pool.depth) pool.lists.resize(pool.depth + 1);
+      list_ = &pool.lists[pool.depth++];
+      list_->clear();
+    }
+    ~Lease() {
+      list_->clear();  // lets go of the listeners
+      --pool_.depth;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    std::vector<Entry<L>>& list() { return *list_; }
+
+   private:
+    ListPool<L>& pool_;
+    std::vector<Entry<L>>* list_;
+  };
+
+  // The live entries in the order they hear events, into `out`.
+  template <typename L>
+  void ordered(const std::vector<Entry<L>>& entries, ListPool<L>& pool, std::vector<Entry<L>>& out);
   template <typename L>
   static bool live(const Entry<L>& e);
   void finishTouch(int id, Vec2 location, bool cancelled);
@@ -77,6 +111,11 @@ class EventDispatcher {
   std::vector<Entry<KeyListener>> keyListeners_;
   std::unordered_map<int, ActiveTouch> touches_;
   bool touchesEnabled_ = true;
+  ListPool<TouchListener> touchPool_;
+  ListPool<KeyListener> keyPool_;
+  // Drawing ranks of the nodes under the listeners' roots, by node.
+  std::vector<std::pair<const Node*, std::size_t>> ranks_;
+  std::vector<Node*> roots_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/core/GameScene.h"
 #include "game/level/BloodManager.h"
 #include "game/level/LevelContext.h"
+#include "game/level/PreparedBuilding.h"
 #include "game/level/Tile.h"
 #include "game/level/interactions/InteractionTarget.h"
 #include "game/level/objects/BlockingObject.h"
@@ -82,6 +83,9 @@ void Level::generateBuilding() {
 }
 
 void Level::generateBuilding(int seed, int floorCount) {
+  // The mission window may have generated it already.
+  building = prepared_building::take(static_cast<std::uint32_t>(seed), floorCount);
+  if (building) return;
   building = std::make_unique<Building>();
   building->generate(seed, floorCount);
 }

@@ -151,9 +151,9 @@ class Board:
         self.process = Process(args)
         self.port = int(self.process.wait_for(r"listening on http://127\.0\.0\.1:(\d+)/").group(1))
 
-    def request(self, method, path, body=None, token=None, raw=None):
+    def request(self, method, path, body=None, token=None, raw=None, headers=None, answer_headers=None):
         conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
-        headers = {}
+        headers = dict(headers or {})
         if token:
             headers["Authorization"] = "Bearer " + token
         data = raw if raw is not None else (json.dumps(body).encode() if body is not None else None)
@@ -162,6 +162,8 @@ class Board:
         conn.request(method, path, body=data, headers=headers)
         res = conn.getresponse()
         text = res.read().decode("utf-8", "replace")
+        if answer_headers is not None:
+            answer_headers.update({k.lower(): v for k, v in res.getheaders()})
         conn.close()
         try:
             return res.status, json.loads(text)
@@ -395,6 +397,28 @@ def test_identity(ctx):
         check("<b>Mallory</b>&" in [r["name"] for r in top["runs"]], top)
         check(bob not in json.dumps(ctx.cluster.sql("identity", "SELECT * FROM board_players")),
               "the database keeps no token in the clear")
+        # A web page of another origin may read the API and submit to it
+        # (its preflight admits the token's header), never with credentials;
+        # the board's own page is not opened to other origins.
+        page_origin = {"Origin": "http://127.0.0.1:8740"}
+        seen = {}
+        status, _ = board.request("OPTIONS", "/api/runs", headers=dict(page_origin, **{
+            "Access-Control-Request-Method": "POST",
+            "Access-Control-Request-Headers": "authorization, content-type"}), answer_headers=seen)
+        check(status == 204 and seen.get("access-control-allow-origin") == "*" and
+              seen.get("access-control-allow-methods") == "GET, POST" and
+              "Authorization" in seen.get("access-control-allow-headers", "") and
+              "access-control-allow-credentials" not in seen, ("the preflight", status, seen))
+        for method, path, body in [("GET", "/api/top/all", None), ("POST", "/api/runs", {"name": "Bob"})]:
+            seen = {}
+            status, _ = board.request(method, path, body, token=bob, headers=page_origin, answer_headers=seen)
+            check(seen.get("access-control-allow-origin") == "*" and "access-control-allow-credentials" not in seen,
+                  (method, path, status, seen))
+        seen = {}
+        board.request("GET", "/", headers=page_origin, answer_headers=seen)
+        check("access-control-allow-origin" not in seen, ("the board's page", seen))
+        status, _ = board.request("OPTIONS", "/", headers=page_origin)
+        check(status == 405, ("OPTIONS outside the API", status))
     finally:
         board.stop()
 

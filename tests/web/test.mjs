@@ -41,6 +41,9 @@ const VIEW = { width: DESIGN.w * SCALE, height: DESIGN.h * SCALE };
 // Buttons, in design pixels from the top left (as on the native screenshots).
 const PLAY = { x: 120, y: 262 };
 const START = { x: 175, y: 262 };
+const SEED = { x: 175, y: 333 };
+// The HUD's pause button ("II"), top right.
+const PAUSE = { x: 227, y: 14 };
 
 // --- the page, served by the project's own script on 127.0.0.1 -------------
 // A copy, so that a new build can be served in its place.
@@ -117,6 +120,10 @@ async function waitLog(log, re, timeout = 60000) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+// The board line of the run of a seed: "run", the board, the date, kills,
+// floor, seed, then won or lost, the time and the gold.
+const runOfSeed = (board, seed) =>
+  board.split('\n').find((l) => { const f = l.split('\t'); return f[0] === 'run' && f[5] === seed; }) || '';
 const running = (p, frames = 1) => p.waitForFunction((n) => window.Module && Module.morvalenRunning &&
                                                      Module.morvalenFrame >= n, frames, { timeout: 60000 });
 try {
@@ -252,11 +259,23 @@ try {
   await page.click('#sound');
   await waitFrames(10);
   const muted = await soundState();
+  const pressed = () => page.evaluate(() => document.getElementById('sound').getAttribute('aria-pressed'));
+  const mutedButton = await pressed();
   await page.click('#sound');
   await waitFrames(10);
   const unmuted = await soundState();
   check(muted === 'muted / suspended' && unmuted === 'playing / running',
         `the page's sound button mutes the game and brings its sound back (${muted}; ${unmuted})`);
+  // It is the game's own mute: M (the game's key) turns it off and on, and
+  // the button shows it.
+  await page.keyboard.press('m');
+  await waitFrames(10);
+  const byKey = [await soundState(), await pressed()].join(' / ');
+  await page.keyboard.press('m');
+  await waitFrames(10);
+  const backByKey = [await soundState(), await pressed()].join(' / ');
+  check(mutedButton === 'false' && byKey === 'muted / suspended / false' && backByKey === 'playing / running / true',
+        `the game's mute (M) is the page's sound button (${byKey}; ${backByKey})`);
 
   // 2. The mission window "Play" opened.
   const loadingHidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
@@ -331,8 +350,19 @@ try {
   // 4. "START" starts a run: the HUD (her face, the life bar, "Lobby") is up.
   await tap(PLAY);
   await waitFrames(90);
+  // The seed is typed into the engine's text field ("a" is refused).
+  await tap(SEED);
+  await waitFrames(10);
+  await page.keyboard.type('12a345');
+  await waitFrames(5);
+  await page.keyboard.press('Enter');
+  await waitFrames(60);
+  const typed = log.find((l) => /\[menu\] I seed \d+ chosen/.test(l)) || 'nothing chosen';
   await tap(START);
   await waitFrames(180);
+  const runSeed = log.find((l) => /run of \d+ floors, seed/.test(l)) || 'no run';
+  check(/seed 12345 chosen/.test(typed) && /seed 12345,/.test(runSeed),
+        `a seed typed in the mission window plays (${typed}; ${runSeed})`);
   const run = await shot('run');
   const nativeRun = await reference('run');
   for (const [what, rect] of [
@@ -358,6 +388,39 @@ try {
   const movedDiff = await difference(idle, moved, world);
   check(movedDiff > 5 && movedDiff > 3 * idleDiff,
         `a tap moves the girl (floor changed by ${movedDiff.toFixed(1)}, idle ${idleDiff.toFixed(1)})`);
+  // P and the HUD's "II" pause the run (the page's own buttons keep clear
+  // of it), Escape resumes; Tab opens the floor map and closes it.
+  const clear = await page.evaluate(({ x, y }) => {
+    const r = Module.canvas.getBoundingClientRect(), s = r.width / 240;
+    const at = document.elementFromPoint(r.left + x * s, r.top + y * s);
+    return at === Module.canvas ? 'the view' : at.id || at.tagName;
+  }, PAUSE);
+  const pauses = () => log.filter((l) => /\[game\] I paused/.test(l)).length;
+  const panel = { x: 40, y: 100, w: 160, h: 150 };
+  const unpaused = await shot('run-unpaused');
+  await page.keyboard.press('p');
+  await waitFrames(30);
+  const byP = [pauses(), await difference(unpaused, await shot('run-paused'), panel)];
+  await page.keyboard.press('p');
+  await waitFrames(20);
+  await tap(PAUSE);
+  await waitFrames(30);
+  const byButton = pauses();
+  await page.keyboard.press('Escape');
+  await waitFrames(20);
+  check(clear === 'the view' && byP[0] === 1 && byP[1] > 10 && byButton === 2,
+        `P and the HUD's "II" pause the run (under "II": ${clear}; paused ${byButton} times, the window ` +
+        `changed the view by ${byP[1].toFixed(1)})`);
+  {
+    const closed = await shot('run-no-map');
+    await page.keyboard.press('Tab');
+    await waitFrames(20);
+    const mapped = await difference(closed, await shot('run-map'), panel);
+    await page.keyboard.press('Tab');
+    await waitFrames(20);
+    const shut = await difference(closed, await shot('run-map-shut'), panel);
+    check(mapped > 10 && shut < mapped / 2, `Tab opens the floor map and closes it (${mapped.toFixed(1)}; ${shut.toFixed(1)})`);
+  }
   await waitFrames(130);
   figures.runTiming = await page.evaluate(() => Module.morvalenFrameTiming);
 
@@ -366,6 +429,10 @@ try {
   // goes. The run's line on the board is written by nothing else.
   const seed = /run of \d+ floors, seed (-?\d+)/.exec(await waitLog(log, /run of \d+ floors, seed/))[1];
   const storeBefore = await page.evaluate(() => Array.from(FS.readFile('/store/store.dat')));
+  // Muted with the page's button before the reload: the setting is stored
+  // with the game's, so the page comes back muted.
+  await page.click('#sound');
+  await waitFrames(5);
   const marker = String(Date.now());
   await page.evaluate((m) => FS.writeFile('/store/web-test-marker', m), marker);
   log.length = 0;
@@ -376,11 +443,16 @@ try {
     return { board: read('/store/leaderboard.txt'), marker: read('/store/web-test-marker'),
              store: FS.analyzePath('/store/store.dat').exists ? FS.readFile('/store/store.dat').length : 0 };
   });
-  const runLine = after.board.split('\n').find((l) => l.startsWith('run\t') && l.endsWith('\t' + seed)) || '';
+  const runLine = runOfSeed(after.board, seed);
   check(runLine !== '', `a reload mid-run keeps the run: its board line "${runLine.replace(/\t/g, ' ')}"`);
   check(!log.some((l) => l.includes('starting empty')) && after.store > 0,
         `after a reload the game finds its store (${after.store} bytes)`);
   check(after.marker === marker, 'after a reload the store folder holds what was in it as the page went');
+  await running(page, 30);
+  const mutedAfter = await page.evaluate(() => [document.getElementById('sound').getAttribute('aria-pressed'),
+                                                !!Module.morvalenMuted].join(' / '));
+  check(mutedAfter === 'false / true', `the page's sound button is kept with the game's settings (${mutedAfter})`);
+  await page.click('#sound');
   const goldOf = (bytes) => {
     // The store file: a 24-byte header, then per entry a 32-bit key size,
     // the key, a 32-bit value size, the value. Gold ("2") of up to three
@@ -507,7 +579,7 @@ try {
   const kept = Number((await storedGold()).slice(1) || 0);
   const botBoard = await page.evaluate(() =>
     (FS.analyzePath('/store/leaderboard.txt').exists ? FS.readFile('/store/leaderboard.txt', { encoding: 'utf8' }) : ''));
-  check(earned > goldStart && kept >= earned && botSeed && botBoard.split('\n').some((l) => l.startsWith('run\t') && l.endsWith('\t' + botSeed)),
+  check(earned > goldStart && kept >= earned && botSeed && runOfSeed(botBoard, botSeed) !== '',
         `gold earned mid-run is kept through a reload (${goldStart} before the run, ${earned} earned, ${kept} after the reload; ` +
         `the run of seed ${botSeed} is on the board)`);
   await page.close();
@@ -635,6 +707,23 @@ try {
   await page.evaluate(() => { window.timingSeen = Module.morvalenFrameTiming; });
   await page.waitForFunction(() => Module.morvalenFrameTiming !== window.timingSeen, null, { timeout: 10000 });
   figures.phoneMissionWorkMs = Number((await page.evaluate(() => Module.morvalenFrameTiming.workMs)).toFixed(2));
+  // A finger on the seed: the page's text box takes the focus (so that the
+  // screen's keyboard comes up), and what is typed there is the seed; return
+  // gives the focus back.
+  const phoneLog = log.length;
+  await tap(SEED);
+  await waitFrames(10);
+  const focusedThen = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await page.keyboard.type('4242');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await waitFrames(30);
+  const focusedAfter = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  const phoneTyped = log.slice(phoneLog).find((l) => /\[menu\] I seed \d+ chosen/.test(l)) || 'nothing chosen';
+  check(focusedThen === 'typing' && focusedAfter !== 'typing' && /seed 4243 chosen/.test(phoneTyped),
+        `a finger on "Seed" brings up the screen's keyboard and types a seed (focus: ${focusedThen}, then ` +
+        `${focusedAfter}; ${phoneTyped})`);
   await tap(START);
   await waitFrames(180);
   const phoneRun = await shot('phone-run');

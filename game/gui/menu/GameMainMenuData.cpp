@@ -15,6 +15,7 @@
 #include "game/core/RandomEngine.h"
 #include "game/core/DailySeed.h"
 #include "game/core/RunSeeds.h"
+#include "game/level/PreparedBuilding.h"
 #include "game/extensions/LabelVexlo.h"
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
@@ -176,6 +177,11 @@ void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSe
   rowsLit = 0;
   b->callEvery(
       0.015f, [this](float) { showWins(); }, "showWins");
+  // The building "START" plays is generated while the window shows it, a
+  // few frames after the window's own busy first frame.
+  const std::uint32_t seedShown = missionSeed;
+  const int floorsShown = missionFloors;
+  panel->callAfter(0.1f, [seedShown, floorsShown](float) { prepared_building::prepare(seedShown, floorsShown); });
 
   const float column = w * 2.2f / 3.0f;
   auto start = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "START", 14, 2);

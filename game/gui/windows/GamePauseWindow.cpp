@@ -35,7 +35,7 @@ void GamePauseWindow::init() {
 
   panel = engine::Layout::create(engine::Layout::Type::Vertical);
   panel->setBackgroundImage(boxPicture, true);
-  panel->setContentSize({stage.width * 0.7f, stage.height * 0.45f});
+  panel->setContentSize({stage.width * 0.7f, stage.height * 0.5f});
   gui::openPanel(*panel);
   panel->setTouchEnabled(true);
 

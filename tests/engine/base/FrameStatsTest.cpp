@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,12 +29,27 @@ TEST(HeapCounter, CountsOperatorNewAndSdlAllocationsOfThisThreadOnly) {
   auto b = std::make_unique<int[]>(8);
   EXPECT_EQ(engine::heap::allocations() - before, 2u);
 
+  // Blocks too large to be kept for reuse always go to the heap.
+  constexpr std::size_t kLarge = std::size_t(1) << 20;
   before = engine::heap::allocations();
-  void* p = SDL_malloc(32);
-  p = SDL_realloc(p, 64);
+  void* p = SDL_malloc(kLarge);
+  p = SDL_realloc(p, 2 * kLarge);
   SDL_free(p);
-  SDL_free(SDL_calloc(4, 4));
+  SDL_free(SDL_calloc(4, kLarge / 4));
   EXPECT_EQ(engine::heap::allocations() - before, 3u);
+
+  // A small block SDL frees serves its next allocation of that size: no
+  // heap call, and calloc's comes back zeroed.
+  SDL_free(SDL_malloc(100));
+  before = engine::heap::allocations();
+  void* again = SDL_malloc(100);
+  EXPECT_EQ(engine::heap::allocations() - before, 0u);
+  std::memset(again, 0xAB, 100);
+  SDL_free(again);
+  auto* zeroed = static_cast<unsigned char*>(SDL_calloc(10, 10));
+  EXPECT_EQ(engine::heap::allocations() - before, 0u);
+  EXPECT_TRUE(std::all_of(zeroed, zeroed + 100, [](unsigned char c) { return c == 0; }));
+  SDL_free(zeroed);
 
   before = engine::heap::allocations();
   std::thread other([] { allocate(50); });

@@ -242,9 +242,10 @@ TEST_P(BlitStateTest, StreamingPictureWrittenInPlaceShowsTheNewPixelsEveryWay) {
 TEST(BlitStateHeapTest, StillFrameMakesNoHeapCallsOnceWarmedUp) {
   engine::heap::installForSdl();
   {
-    // The count must see SDL's allocations, or a zero proves nothing.
+    // The count must see SDL's allocations, or a zero proves nothing (a
+    // block too large to be kept for reuse always reaches the heap).
     const std::uint64_t before = engine::heap::allocations();
-    SDL_free(SDL_malloc(16));
+    SDL_free(SDL_malloc(std::size_t(1) << 20));
     ASSERT_EQ(engine::heap::allocations() - before, 1u);
   }
   Output mine(SDL_PIXELFORMAT_ARGB8888);
