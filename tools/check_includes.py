@@ -32,8 +32,9 @@ the layers; this table is the same picture in code:
                             seed (game/core/DailySeed.h) alone; its tests
                             and benchmark the same
 
-Usage: tools/check_includes.py [--root DIR] [--list]
-  --list  also print every edge between folders with its count
+Usage: tools/check_includes.py [--root DIR] [--list] [--test-folders]
+  --list          also print every edge between folders with its count
+  --test-folders  also print the folders of tests/ that mirror no source folder
 Exit status 0 when no forbidden edge exists, 1 otherwise.
 """
 import argparse
@@ -156,10 +157,24 @@ def resolve(root, path, name):
     return None
 
 
+def unmatched_test_folders(root):
+    """Folders of tests/ (under engine/, game/, server/) with no source folder of the same path."""
+    tests = root / "tests"
+    for top in ("engine", "game", "server"):
+        base = tests / top
+        if not base.is_dir():
+            continue
+        for folder in sorted(p for p in base.rglob("*") if p.is_dir()):
+            rel = folder.relative_to(tests)
+            if not (root / rel).is_dir():
+                yield f"tests/{rel.as_posix()}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
     parser.add_argument("--list", action="store_true", help="print every edge between folders")
+    parser.add_argument("--test-folders", action="store_true", help="print test folders that mirror no source folder")
     args = parser.parse_args()
     root = args.root.resolve()
 
@@ -185,6 +200,9 @@ def main():
     if args.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{count:5d}  {source} -> {target}")
+    if args.test_folders:
+        for folder in unmatched_test_folders(root):
+            print(f"mirrors no source folder: {folder}")
     for rel, number, name, source_layer, target_layer in forbidden:
         print(f'{rel}:{number}: forbidden include "{name}": {source_layer} may not use {target_layer}'
               f" ({folder_of(rel)} -> {folder_of(name)})", file=sys.stderr)
