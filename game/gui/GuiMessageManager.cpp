@@ -71,8 +71,7 @@ GuiMessageManager::~GuiMessageManager() {
   }
 }
 
-void GuiMessageManager::init(GameSceneContext* owner, int order) {
-  context = owner;
+void GuiMessageManager::init(int order) {
   root = GameObject::create();
   root->setName("GuiMessageManager");
   root->setPosition(0.0f, 0.0f);

@@ -12,7 +12,6 @@
 
 #include "game/level/LevelMessages.h"
 
-class GameSceneContext;
 class PlayerData;
 
 namespace vexlo {
@@ -45,7 +44,7 @@ class GuiMessageManager : public LevelMessages {
   GuiMessageManager& operator=(const GuiMessageManager&) = delete;
 
   // The root of every queued window, added to the current scene at `order`.
-  void init(GameSceneContext* context, int order);
+  void init(int order);
   // Takes ownership.
   void pushMessage(MessageData* data);
   void showMessage(MessageData* data);
@@ -71,7 +70,6 @@ class GuiMessageManager : public LevelMessages {
   std::size_t retiredCount() const { return retiredMessages.size(); }
   GameGuiInterface* front() const;
   std::shared_ptr<GameObject> getRoot() const { return root; }
-  GameSceneContext* getContext() const { return context; }
 
   // What the manager needs of the game scene context, handed over by it:
   // its state machine (a push changes it to "messageState"), the run's
@@ -92,7 +90,6 @@ class GuiMessageManager : public LevelMessages {
   std::deque<std::unique_ptr<MessageData>> queue;
   std::list<std::unique_ptr<MessageData>> retiredMessages;
   std::shared_ptr<GameObject> root;
-  GameSceneContext* context = nullptr;
 };
 
 }  // namespace vexlo::plugin_Morvalen

@@ -208,12 +208,12 @@ void GameSceneContext::init() {
   deathToken = playerData->onDeath.registerObserver([this] { onPlayerDeath(); });
 
   topHud = std::make_unique<vexlo::plugin_Morvalen::TopHud>();
-  topHud->init(this, kHudOrder);
+  topHud->init(kHudOrder);
   topHud->connectFloorChange(onFloorChange);
   topHud->connectPlayerData(playerData.get());
   topHud->connectPlayer(player);
   bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
-  bottomHud->init(this, kHudOrder);
+  bottomHud->init(kHudOrder);
   bottomHud->connectPlayerData(playerData.get());
   currentFloor = 0;
   onFloorChange(0);
@@ -266,7 +266,7 @@ void GameSceneContext::init() {
   };
   messageManager->requestLeaveToMenu = [this] { requestLeave(); };
   messageManager->showLevelClear = [this] { showLevelClear(); };
-  messageManager->init(this, kMessageOrder);
+  messageManager->init(kMessageOrder);
 
   // As if she had walked in: what the first room starts on entry starts now.
   start->room->onPlayerEnterRoom();

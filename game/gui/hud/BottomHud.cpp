@@ -43,8 +43,7 @@ BottomHud::~BottomHud() {
     if (auto parent = root->getParent()) parent->removeChild(root);
 }
 
-void BottomHud::init(GameSceneContext* owner, int order) {
-  context = owner;
+void BottomHud::init(int order) {
   root = GameObject::create();
   root->setName("BottomHud");
   root->setPosition(0.0f, 0.0f);

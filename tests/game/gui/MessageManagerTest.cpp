@@ -43,7 +43,7 @@ class MessageQueue : public ::testing::Test {
     machine.changeState(gameState);
 
     player.inventory = std::make_unique<PlayerInventory>();
-    manager.init(nullptr, 10);
+    manager.init(10);
     manager.stateMachine = &machine;
     manager.playerData = &player;
   }

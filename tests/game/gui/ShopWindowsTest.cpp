@@ -45,7 +45,7 @@ class ShopWindows : public ::testing::Test {
     machine.addState(new vexlo::GameState("messageState"));
     machine.changeState(machine.getStateByLabel("gameState"));
     player.init();
-    manager.init(nullptr, 10);
+    manager.init(10);
     manager.stateMachine = &machine;
     manager.playerData = &player;
     bagChanges = player.inventory->onBagChanged.registerObserver([this] { ++bagChanged; });

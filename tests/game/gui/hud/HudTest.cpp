@@ -51,7 +51,7 @@ class Hud : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kFrames) ui_test::borderedFrame(name, 4, 12, 1);
     data.init();
-    hud.init(nullptr, 5);
+    hud.init(5);
     hud.connectPlayerData(&data);
   }
   static std::string faceName(const GameTopHudFace& face) {
@@ -271,7 +271,7 @@ class BottomButtons : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kFrames) ui_test::borderedFrame(name, 4, 12, 1);
     data.init();
-    bottom.init(nullptr, 5);
+    bottom.init(5);
   }
   void carry(std::initializer_list<PlayerItem::Type> types) {
     for (PlayerItem::Type type : types) data.inventory->addItem(PlayerItem::create(type));

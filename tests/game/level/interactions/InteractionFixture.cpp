@@ -77,7 +77,7 @@ void InteractionFixture::SetUp() {
   machine.addState(messageState);
   machine.changeState(gameState);
   player.inventory = std::make_unique<PlayerInventory>();
-  manager.init(nullptr, 10);
+  manager.init(10);
   manager.stateMachine = &machine;
   manager.playerData = &player;
   InteractionTarget::messageManagerSource = [this] { return &manager; };
