@@ -33,7 +33,7 @@
 #include "engine/storage/DataLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 #include "game/core/GameEngine.h"
 #include "game/online/OnlineQueue.h"
 #include "game/online/RunUpload.h"

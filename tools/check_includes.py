@@ -12,8 +12,17 @@ the layers; this table is the same picture in code:
                             each other: a scene's root is a game object, an
                             object owns its collision shape)
     building                game/building: generation, on base alone
-    game                    every other folder of game/ (level, actors, gui,
-                            ...): the Parts use each other both ways here
+    the game's floors       each on the floors below it only, lowest first:
+      inventory             game/inventory: the player's items
+      level                 game/level: the world and its small interfaces
+      actors                game/actors: the player and the zombies
+      gui                   game/gui: windows, HUD, menu, message manager
+      play                  game/controls, game/map, game/teaching (none of
+                            them uses another)
+      run                   game/run: the scene context and the run's hooks
+      autoplay              game/autoplay: the bot
+    online                  game/online, the board's client: the engine and
+                            the gui's board interface
     app                     the executable and its composition root
     generator tools         tools/building, bench/building, tests/game/building:
                             generation alone, without the level
@@ -23,8 +32,9 @@ the layers; this table is the same picture in code:
                             seed (game/core/DailySeed.h) alone; its tests
                             and benchmark the same
 
-Usage: tools/check_includes.py [--root DIR] [--list]
-  --list  also print every edge between folders with its count
+Usage: tools/check_includes.py [--root DIR] [--list] [--test-folders]
+  --list          also print every edge between folders with its count
+  --test-folders  also print the folders of tests/ that mirror no source folder
 Exit status 0 when no forbidden edge exists, 1 otherwise.
 """
 import argparse
@@ -51,7 +61,16 @@ LAYER_OF_PREFIX = [
     ("game/objects/", "base"),
     ("game/collision/", "base"),
     ("game/building/", "building"),
-    ("game/", "game"),
+    ("game/inventory/", "inventory"),
+    ("game/level/", "level"),
+    ("game/actors/", "actors"),
+    ("game/gui/", "gui"),
+    ("game/controls/", "play"),
+    ("game/map/", "play"),
+    ("game/teaching/", "play"),
+    ("game/run/", "run"),
+    ("game/autoplay/", "autoplay"),
+    ("game/online/", "online"),
     ("app/", "app"),
     ("tools/building/", "generator tools"),
     ("bench/building/", "generator tools"),
@@ -66,7 +85,10 @@ LAYER_OF_PREFIX = [
 
 _BASE = {"engine", "extensions", "persistence", "assets", "base", "daily seed"}
 _BUILDING = _BASE | {"building"}
-_GAME = _BUILDING | {"game", "assets"}
+# The game's floors, lowest first: each may use the ones below it.
+FLOORS = ("inventory", "level", "actors", "gui", "play", "run", "autoplay")
+_BELOW = {floor: _BUILDING | {"assets"} | set(FLOORS[: i + 1]) for i, floor in enumerate(FLOORS)}
+_GAME = _BELOW[FLOORS[-1]] | {"online"}
 _ANYTHING_BUT_APP = _GAME | {"generator tools", "tools", "tests", "app tests"}
 MAY_INCLUDE = {
     "engine": {"engine"},
@@ -75,7 +97,8 @@ MAY_INCLUDE = {
     "assets": {"assets"},
     "base": _BASE,
     "building": _BUILDING,
-    "game": _GAME,
+    **_BELOW,
+    "online": {"engine", "online"} | _BELOW["gui"],
     "app": _GAME | {"app"},
     "generator tools": _BUILDING | {"generator tools"},
     "tools": _ANYTHING_BUT_APP,
@@ -134,10 +157,24 @@ def resolve(root, path, name):
     return None
 
 
+def unmatched_test_folders(root):
+    """Folders of tests/ (under engine/, game/, server/) with no source folder of the same path."""
+    tests = root / "tests"
+    for top in ("engine", "game", "server"):
+        base = tests / top
+        if not base.is_dir():
+            continue
+        for folder in sorted(p for p in base.rglob("*") if p.is_dir()):
+            rel = folder.relative_to(tests)
+            if not (root / rel).is_dir():
+                yield f"tests/{rel.as_posix()}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
     parser.add_argument("--list", action="store_true", help="print every edge between folders")
+    parser.add_argument("--test-folders", action="store_true", help="print test folders that mirror no source folder")
     args = parser.parse_args()
     root = args.root.resolve()
 
@@ -163,6 +200,9 @@ def main():
     if args.list:
         for (source, target), count in sorted(edges.items()):
             print(f"{count:5d}  {source} -> {target}")
+    if args.test_folders:
+        for folder in unmatched_test_folders(root):
+            print(f"mirrors no source folder: {folder}")
     for rel, number, name, source_layer, target_layer in forbidden:
         print(f'{rel}:{number}: forbidden include "{name}": {source_layer} may not use {target_layer}'
               f" ({folder_of(rel)} -> {folder_of(name)})", file=sys.stderr)

@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawNode.h"
-#include "game/actors/effects/ObjectCut.h"
-#include "game/actors/effects/ZombieDeath.h"
+#include "game/level/effects/ObjectCut.h"
+#include "game/level/effects/ZombieDeath.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/objects/GameObject.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameEngine.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"

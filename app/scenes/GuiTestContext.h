@@ -7,7 +7,7 @@
 // into an empty inventory, the game-over scene ends a run of 25 kills, and
 // the win scene asks "Leave building?" at the end of a run of 25 kills up
 // to the 5th floor (its "Ok" shows the won run's results).
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 
 class GuiTestContext : public GameSceneContext {
  public:

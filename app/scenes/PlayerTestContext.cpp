@@ -80,12 +80,12 @@ void PlayerTestContext::init() {
   playerData->inventory->addItem(PlayerItem::create(PlayerItem::MedKit));
   playerData->inventory->addItem(PlayerItem::create(PlayerItem::SchoolBurger));
   topHud = std::make_unique<vexlo::plugin_Morvalen::TopHud>();
-  topHud->init(nullptr, 5);
+  topHud->init(5);
   topHud->connectFloorChange(onFloorChange);
   topHud->connectPlayerData(playerData.get());
   topHud->connectPlayer(player);
   bottomHud = std::make_unique<vexlo::plugin_Morvalen::BottomHud>();
-  bottomHud->init(nullptr, 5);
+  bottomHud->init(5);
   bottomHud->connectPlayerData(playerData.get());
   bottomHud->hideLevel = 0;
   bottomHud->savedHideLevel = 0;

@@ -13,7 +13,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/services/AppActivity.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/menu/MainMenuSceneContext.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
 

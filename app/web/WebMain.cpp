@@ -23,12 +23,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/TextField.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/RunSeeds.h"
 #include "game/core/services/GameSettings.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 
 namespace {
 

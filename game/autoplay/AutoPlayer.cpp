@@ -14,10 +14,10 @@
 #include "engine/base/PortableMath.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/Door.h"
@@ -30,9 +30,9 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/extensions/ButtonVexlo.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameItemButton.h"
 #include "game/gui/windows/GameConfirmDialog.h"
@@ -481,7 +481,7 @@ float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, 
     return std::max(0.0f, left - zombie->attackRange) / speed;
   };
   if (cut) return zombie->cooldownFactor + walk(0.0f) + windUp;
-  if (zombie->isInState("attackState")) {
+  if (zombie->isBiting()) {
     // It lunges at where she stood when the bite began, and reaches a
     // little around it.
     const bool aimed = biteReaches(zombie, spot);
@@ -490,7 +490,7 @@ float AutoPlayer::secondsToBite(Level& level, const Zombie* zombie, Vec2f spot, 
     // A bite that misses: the pause after it (at least its shortest), then another.
     return std::max(0.0f, zombie->attackTimer + zombie->cooldownFactor - after) + walk(0.0f) + windUp;
   }
-  if (zombie->isInState("attackCooldownState")) {
+  if (zombie->isRecoveringFromBite()) {
     const float pause = std::max(0.0f, zombie->cooldownTimer);
     return std::max(0.0f, pause - after) + walk(after - pause) + windUp;
   }
@@ -562,7 +562,7 @@ Vec2f AutoPlayer::predict(const Zombie* zombie, float frames) const {
 }
 
 bool AutoPlayer::windThrough(Level& level, Player& player) {
-  if (player.isInState("cooldownState") || !player.canEnterDrawState() || !player.currentTile) return false;
+  if (player.isCoolingDown() || !player.canEnterDrawState() || !player.currentTile) return false;
   const Tile* here = player.currentTile;
   const Vec2f at = player.getPosition();
   auto free = [&](Vec2f world) {
@@ -662,7 +662,7 @@ bool AutoPlayer::windThrough(Level& level, Player& player) {
 }
 
 bool AutoPlayer::slashNearZombie(GameSceneContext&, Level& level, Player& player) {
-  if (player.isInState("cooldownState") || !player.canEnterDrawState()) return false;
+  if (player.isCoolingDown() || !player.canEnterDrawState()) return false;
   const Vec2f at = player.getPosition();
   const Tile* here = player.currentTile;
   Zombie* nearest = nullptr;
@@ -1043,7 +1043,7 @@ bool AutoPlayer::evade(Level& level, Player& player) {
   const float soonest = soonestBite(level, at);
   if (soonest >= kEvadeSeconds) return false;
   // Already on her way out of reach.
-  if (frame_ < evadeUntil_ && player.isInState("runningState")) return true;
+  if (frame_ < evadeUntil_ && player.isRunning()) return true;
   // A run that passes by a zombie about to bite, or through one, is no way out.
   auto passesBy = [&](Vec2f to) {
     const Vec2f d = to - at;
@@ -1053,7 +1053,7 @@ bool AutoPlayer::evade(Level& level, Player& player) {
       for (const Zombie* zombie : level.zombies) {
         if (!zombie->active || zombie->isDead()) continue;
         const float near = length(zombie->getPosition() - p);
-        if (near < 14.0f || (near < 26.0f && zombie->isInState("attackState"))) return true;
+        if (near < 14.0f || (near < 26.0f && zombie->isBiting())) return true;
       }
     }
     return false;
@@ -1094,9 +1094,9 @@ bool AutoPlayer::evade(Level& level, Player& player) {
 bool AutoPlayer::keepAway(Level& level, Player& player, float within) {
   // The sword is recharging: back away from a zombie that comes too close.
   // With `within`, whatever the sword does.
-  if (within <= 0.0f && player.canEnterDrawState() && !player.isInState("cooldownState")) return false;
+  if (within <= 0.0f && player.canEnterDrawState() && !player.isCoolingDown()) return false;
   const float range = within > 0.0f ? within : kKeepAway;
-  if (frame_ - lastTap_ < 12) return player.isInState("runningState");
+  if (frame_ - lastTap_ < 12) return player.isRunning();
   const Vec2f at = player.getPosition();
   Vec2f push;
   bool near = false;
@@ -1387,7 +1387,7 @@ bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, 
   }
   // The sword recharging, or the camera still moving (the stroke's points
   // would land off where they were aimed, in the goo): wait on the spot.
-  if (player.isInState("cooldownState") || !player.canEnterDrawState() || frame_ - cameraMovedAt_ < 2)
+  if (player.isCoolingDown() || !player.canEnterDrawState() || frame_ - cameraMovedAt_ < 2)
     return true;
   const Vec2f start = player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
   if (!kSafeArea.contains(start)) return false;
@@ -1414,8 +1414,8 @@ bool AutoPlayer::strikePenned(Level& level, Player& player, const std::map<Key, 
 }
 
 void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
-  if (player.isInState("runningState") && frame_ - lastTap_ < 45) return;
-  if (player.isInState("cooldownState")) return;
+  if (player.isRunning() && frame_ - lastTap_ < 45) return;
+  if (player.isCoolingDown()) return;
   Tile* start = player.currentTile;
   if (!start || !start->room || !start->room->floor || !level.building) return;
   BuildingFloor* floor = start->room->floor;
@@ -1684,7 +1684,7 @@ void AutoPlayer::walk(GameSceneContext& game, Level& level, Player& player) {
       path.resize(i);
       break;
     }
-    if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
+    if (!player.isCoolingDown() && player.canEnterDrawState()) {
       // Strokes that leave it standing: it is in the way for good.
       if (++cutStrokes_[tileKey(path[i])] > kFutileCuts) {
         uncut_.insert(tileKey(path[i]));
@@ -1792,7 +1792,7 @@ void AutoPlayer::stepOff(Level& level, Player& player, Tile* tile) {
       runTo(level, player, to);
       return;
     }
-  if (!player.isInState("cooldownState") && player.canEnterDrawState()) {
+  if (!player.isCoolingDown() && player.canEnterDrawState()) {
     if (engine::logTrace())
       engine::logTraceLine("autoplay", "wedged at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
                                            "): cutting a way out");

@@ -8,8 +8,8 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Layout.h"
 #include "game/extensions/TextVexlo.h"
-#include "game/gui/drawing/GameDrawSpline.h"
-#include "game/gui/drawing/GameDrawSplineTrail.h"
+#include "game/objects/drawing/GameDrawSpline.h"
+#include "game/objects/drawing/GameDrawSplineTrail.h"
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/objects/GameSprite.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/player/PlayerSword.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
@@ -61,14 +61,17 @@ void refill(std::vector<std::unique_ptr<PlayerItem>>& into, Entries& entries, It
 
 GuiMessageManager::GuiMessageManager() = default;
 
+PlayerInventory* GuiMessageManager::runInventory() const {
+  return playerData ? playerData->inventory.get() : nullptr;
+}
+
 GuiMessageManager::~GuiMessageManager() {
   if (root) {
     if (auto parent = root->getParent()) parent->removeChild(root);
   }
 }
 
-void GuiMessageManager::init(GameSceneContext* owner, int order) {
-  context = owner;
+void GuiMessageManager::init(int order) {
   root = GameObject::create();
   root->setName("GuiMessageManager");
   root->setPosition(0.0f, 0.0f);

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-class GameSceneContext;
+#include "game/level/LevelMessages.h"
+
 class PlayerData;
 
 namespace vexlo {
@@ -22,7 +23,7 @@ namespace vexlo::plugin_Morvalen {
 
 class GameGuiInterface;
 
-class GuiMessageManager {
+class GuiMessageManager : public LevelMessages {
  public:
   struct MessageData {
     std::shared_ptr<GameGuiInterface> window;
@@ -43,7 +44,7 @@ class GuiMessageManager {
   GuiMessageManager& operator=(const GuiMessageManager&) = delete;
 
   // The root of every queued window, added to the current scene at `order`.
-  void init(GameSceneContext* context, int order);
+  void init(int order);
   // Takes ownership.
   void pushMessage(MessageData* data);
   void showMessage(MessageData* data);
@@ -52,23 +53,23 @@ class GuiMessageManager {
   void update(float dt);
 
   void pushMessageWithIcon(std::string title, std::string text, std::string icon, float iconScale,
-                           std::function<void()> onClose);
+                           std::function<void()> onClose) override;
   // "Leave building?" once the target is found.
-  void pushConfirmExitGuiLevelClear();
+  void pushConfirmExitGuiLevelClear() override;
   // "Leave game?" on the back key.
   void pushConfirmExitGui();
   // The red locker and the vending machine, over the run's inventory; their
   // "Finish" rebuilds the bag, the locker (and the swords) from what they
   // hand back.
-  void pushLockerGui();
-  void pushSodaGui();
+  void pushLockerGui() override;
+  void pushSodaGui() override;
+  PlayerInventory* runInventory() const override;
 
   bool isEmpty() const { return queue.empty(); }
   std::size_t queuedCount() const { return queue.size(); }
   std::size_t retiredCount() const { return retiredMessages.size(); }
   GameGuiInterface* front() const;
   std::shared_ptr<GameObject> getRoot() const { return root; }
-  GameSceneContext* getContext() const { return context; }
 
   // What the manager needs of the game scene context, handed over by it:
   // its state machine (a push changes it to "messageState"), the run's
@@ -89,7 +90,6 @@ class GuiMessageManager {
   std::deque<std::unique_ptr<MessageData>> queue;
   std::list<std::unique_ptr<MessageData>> retiredMessages;
   std::shared_ptr<GameObject> root;
-  GameSceneContext* context = nullptr;
 };
 
 }  // namespace vexlo::plugin_Morvalen

@@ -6,8 +6,6 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
-#include "game/actors/player/Player.h"
-#include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
@@ -236,7 +234,7 @@ InteractionTarget* Level::getInteractionTarget(Vec2f p) const {
 }
 
 bool Level::areZombiesInRoom(Room* room) const {
-  return std::any_of(zombies.begin(), zombies.end(), [room](const Zombie* z) { return z->room == room; });
+  return std::any_of(zombieRooms.begin(), zombieRooms.end(), [room](const auto& z) { return z.second == room; });
 }
 
 void Level::addObject(LevelObject* object) {
@@ -247,7 +245,11 @@ void Level::addObject(LevelObject* object) {
 
 void Level::removeObject(LevelObject* object) {
   if (!object) return;
-  if (player && object == static_cast<LevelObject*>(player)) player = nullptr;
+  // The player derives from LevelObject first, so the addresses agree.
+  if (player && static_cast<void*>(object) == static_cast<void*>(player)) {
+    player = nullptr;
+    playerView = nullptr;
+  }
   if (objectsLayer && object->sprite) objectsLayer->removeChild(object->sprite);
   if (object->prototype) {
     if (InteractionTarget* target = object->prototype->interactionTarget.get();
@@ -260,6 +262,7 @@ void Level::removeObject(LevelObject* object) {
   // A zombie leaves the list at once, so later code in the frame no longer
   // finds it. Zombies derive from LevelObject alone, so the addresses agree.
   std::erase_if(zombies, [object](Zombie* z) { return static_cast<void*>(z) == static_cast<void*>(object); });
+  std::erase_if(zombieRooms, [object](const auto& z) { return z.first == static_cast<const void*>(object); });
   if (auto* cuttable = dynamic_cast<CuttableObject*>(object)) {
     Tile* tile = cuttable->standingTile();
     if (tile && tile->cuttable == cuttable) tile->cuttable = nullptr;

@@ -27,6 +27,7 @@ class InteractionTarget;
 class LevelContext;
 class LevelObject;
 class LevelObjectPrototype;
+class LevelPlayer;
 class Player;
 class Room;
 class Tile;
@@ -127,6 +128,10 @@ class Level {
   // The player among the objects (set by her init), so per-frame checks
   // need not search for her.
   Player* player = nullptr;
+  // The same player as the world asks her (where, dashing, the slash).
+  LevelPlayer* playerView = nullptr;
+  // The room each zombie of `zombies` was made in, in the same order.
+  std::vector<std::pair<const void*, Room*>> zombieRooms;
   std::vector<std::unique_ptr<LevelObject>> recycleBin;
   std::vector<FloorOverlay> floorOverlays;
   // Makes the (not yet initialised) live object for a prototype of a kind

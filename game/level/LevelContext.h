@@ -1,9 +1,12 @@
 #pragma once
 // What the level asks of the screen that plays it: the scene to draw in, the
-// player's position and tile, and the orders of the four drawing layers.
+// player's position and tile, the orders of the four drawing layers, and the
+// run's messages and camera shake.
 #include "game/core/GameContext.h"
 #include "game/objects/geometry/Vec2f.h"
 
+class LevelMessages;
+class Room;
 class Tile;
 
 class LevelContext : public vexlo::GameContext {
@@ -11,6 +14,14 @@ class LevelContext : public vexlo::GameContext {
   virtual vexlo::Vec2f getPlayerPos() = 0;
   // The tile the player stands on, as the player keeps it; may be null.
   virtual Tile* getPlayerTile() = 0;
+  // The run's windows the world pushes messages to; none by default.
+  virtual LevelMessages* levelMessages() { return nullptr; }
+  // Shakes the run's camera; a level played elsewhere has none.
+  virtual void shakeCamera(float /*energy*/) {}
+  // A room's first load: the run hangs the handlers of the kinds of room
+  // that react while it is played (the start room's tutorial, the hazard
+  // room's lockdown); a level played elsewhere hangs none.
+  virtual void watchForTheRun(Room& /*room*/) {}
 
   // Scene orders of the floor, floor-overlay, objects and overlay layers.
   int floorLayerOrder = 0;

@@ -8,7 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
+#include "game/inventory/PlayerInventory.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/actors/zombies/ZombieFast.h"
 #include "game/actors/zombies/ZombieStrong.h"

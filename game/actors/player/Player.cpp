@@ -20,11 +20,11 @@
 #include "game/core/GameState.h"
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/services/GameSoundManager.h"
-#include "game/gui/GameSceneContext.h"
-#include "game/gui/GuiMessageManager.h"
-#include "game/gui/drawing/GameDrawSpline.h"
-#include "game/gui/drawing/GameDrawSplineTrail.h"
+#include "game/objects/drawing/GameDrawSpline.h"
+#include "game/objects/drawing/GameDrawSplineTrail.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/Tile.h"
 #include "game/level/TileStairs.h"
 #include "game/level/interactions/InteractionTarget.h"
@@ -72,6 +72,7 @@ Player::~Player() {
 void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   LevelObject::init(lvl, position, nullptr);
   level->player = this;
+  level->playerView = this;
   currentTile = level->getNearestTile(position);
   interactionTarget = nullptr;
   inputEnabled = true;
@@ -184,6 +185,8 @@ void Player::createStates() {
 Vec2f Player::getPosition() const {
   return sprite ? sprite->getPosition() : Vec2f();
 }
+
+bool Player::isDashing() const { return isInState("attackState"); }
 
 bool Player::isInState(const std::string& label) const {
   const GameState* state = machine.getCurrentState();
@@ -786,8 +789,7 @@ void Player::climbOutUpdate(float dt) {
     BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
     Building* building = level->building.get();
     if (floor && building && floor->index == static_cast<int>(building->floors.size()) - 1) {
-      auto* run = dynamic_cast<GameSceneContext*>(level->context);
-      if (vexlo::plugin_Morvalen::GuiMessageManager* messages = run ? run->getMessageManager() : nullptr)
+      if (LevelMessages* messages = level->context ? level->context->levelMessages() : nullptr)
         messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", 1.0f, nullptr);
     }
     if (auto* stored =

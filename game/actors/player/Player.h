@@ -11,6 +11,7 @@
 
 #include "game/core/GameStateMachine.h"
 #include "game/core/GameTouch.h"
+#include "game/level/LevelPlayer.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/objects/geometry/Rect.h"
 #include "game/objects/geometry/Vec2f.h"
@@ -27,7 +28,7 @@ class Room;
 class Tile;
 class Zombie;
 
-class Player : public LevelObject {
+class Player : public LevelObject, public LevelPlayer {
  public:
   Player();
   ~Player() override;
@@ -53,6 +54,13 @@ class Player : public LevelObject {
   void update(float dt) { machine.update(dt); }
   vexlo::Vec2f getPosition() const;
   bool isInState(const std::string& label) const;
+  // What the world asks of her.
+  vexlo::Vec2f playerPosition() const override { return getPosition(); }
+  bool isDashing() const override;
+  // Her sword cooling down after a dash; running along a path.
+  bool isCoolingDown() const { return isInState("cooldownState"); }
+  bool isRunning() const { return isInState("runningState"); }
+  vexlo::Vec2f slashValue() const override { return slashVector; }
 
   PlayerData* playerData = nullptr;
   InteractionTarget* interactionTarget = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/actors/player/ItemRecovery.h"
+#include "game/inventory/ItemRecovery.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/actors/player/PlayerInventory.h"
+#include "game/inventory/PlayerInventory.h"
 #include "game/actors/player/PlayerSword.h"
 #include "game/core/Event.h"
 #include "game/core/GameStateMachine.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/actors/ActorSounds.h"
-#include "game/actors/effects/ZombieDeath.h"
+#include "game/level/effects/ZombieDeath.h"
 #include "game/actors/player/CardinalVector.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/zombies/ZombieFast.h"
@@ -18,10 +18,10 @@
 #include "game/collision/CollisionManagerObject.h"
 #include "game/collision/CollisionShapeRectangle.h"
 #include "game/core/GameState.h"
-#include "game/gui/GameSceneContext.h"
 #include "game/level/BloodManager.h"
 #include "game/level/Camera.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
 #include "game/level/Tile.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
@@ -118,6 +118,7 @@ void Zombie::init(Level* lvl, Vec2f position, LevelObjectPrototype* proto) {
   level->zombies.push_back(this);
   sprite->setName("Zombie");
   room = roomAt(position);
+  level->zombieRooms.emplace_back(this, room);
 
   setupShadow(ShadowData{1, vexlo::Size(12, 3)}, room);
   updateShadowPosition();
@@ -299,8 +300,7 @@ Vec2f Zombie::facingVector() const {
 
 void Zombie::shakeCamera(float energy) {
   // The camera belongs to the run's scene; a level played elsewhere has none.
-  auto* run = level ? dynamic_cast<GameSceneContext*>(level->context) : nullptr;
-  if (run && run->getCamera()) run->getCamera()->pushShakeEnergy(energy);
+  if (level && level->context) level->context->shakeCamera(energy);
 }
 
 // ------------------------------------------------------------------ animations

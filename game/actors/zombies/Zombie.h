@@ -59,6 +59,9 @@ class Zombie : public LevelObject {
   vexlo::Vec2f getPosition() const;
   bool isInState(const std::string& label) const;
   bool isDead() const;
+  // In the bite, and in the pause after it.
+  bool isBiting() const { return isInState("attackState"); }
+  bool isRecoveringFromBite() const { return isInState("attackCooldownState"); }
 
   int expValue = 0;
   int goldValue = 1;

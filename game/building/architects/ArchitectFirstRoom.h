@@ -3,7 +3,7 @@
 // Generation's half (furnishing, the roadblocks in its doorways) is defined
 // in ArchitectFirstRoom.cpp; what happens while she is in it (the tutorial)
 // runs in the live game and is defined with the level, in
-// game/level/rooms/ArchitectFirstRoomRuntime.cpp.
+// game/run/ArchitectFirstRoomRuntime.cpp.
 #include <memory>
 
 #include "game/building/architects/Architect.h"

@@ -2,7 +2,7 @@
 // A hazard room: wires and roadblocks, and a lockdown while its zombies live.
 // Generation's half (furnishing, arming) is defined in ArchitectHazardRoom.cpp;
 // the lockdown itself runs in the live level and is defined with it, in
-// game/level/rooms/ArchitectHazardRoomRuntime.cpp.
+// game/run/ArchitectHazardRoomRuntime.cpp.
 #include <memory>
 #include <vector>
 

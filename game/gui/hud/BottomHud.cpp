@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/services/GameSoundManager.h"
@@ -43,8 +43,7 @@ BottomHud::~BottomHud() {
     if (auto parent = root->getParent()) parent->removeChild(root);
 }
 
-void BottomHud::init(GameSceneContext* owner, int order) {
-  context = owner;
+void BottomHud::init(int order) {
   root = GameObject::create();
   root->setName("BottomHud");
   root->setPosition(0.0f, 0.0f);

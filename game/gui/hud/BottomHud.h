@@ -5,7 +5,6 @@
 #include <list>
 #include <memory>
 
-class GameSceneContext;
 class PlayerData;
 class PlayerItem;
 
@@ -35,7 +34,7 @@ class BottomHud {
   BottomHud(const BottomHud&) = delete;
   BottomHud& operator=(const BottomHud&) = delete;
 
-  void init(GameSceneContext* context, int order);
+  void init(int order);
   void connectPlayerData(PlayerData* data);
   // Brings the buttons in line with the bag and the hide level.
   // Presses the item button of a slot (0 = the first), as a tap on it would;
@@ -46,7 +45,6 @@ class BottomHud {
   void update(float dt);
 
   std::shared_ptr<GameObject> root;
-  GameSceneContext* context = nullptr;
   std::list<std::unique_ptr<BottomButton>> buttons;
   std::list<std::unique_ptr<BottomButton>> retiredButtons;
   std::shared_ptr<void> bagToken;

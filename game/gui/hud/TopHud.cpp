@@ -23,8 +23,7 @@ TopHud::~TopHud() {
     if (auto parent = root->getParent()) parent->removeChild(root);
 }
 
-void TopHud::init(GameSceneContext* owner, int order) {
-  context = owner;
+void TopHud::init(int order) {
   faceOrder = 50;
   powerBarOrder = 150;
   lifeBarOrder = 150;

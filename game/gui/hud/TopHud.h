@@ -7,7 +7,6 @@
 
 #include "game/core/Event.h"
 
-class GameSceneContext;
 class Player;
 class PlayerData;
 
@@ -30,7 +29,7 @@ class TopHud {
   TopHud& operator=(const TopHud&) = delete;
 
   // Builds the parts under a root added to the current scene at `order`.
-  void init(GameSceneContext* context, int order);
+  void init(int order);
   // The context hands over its floor-change event right after init (it
   // alone knows its own type); the label follows every floor it reports.
   void connectFloorChange(Event<void(int)>& onFloorChange);
@@ -44,7 +43,6 @@ class TopHud {
   static std::string floorName(int floor);
 
   std::shared_ptr<GameObject> root;
-  GameSceneContext* context = nullptr;
   int faceOrder = 50;
   int powerBarOrder = 150;
   int lifeBarOrder = 150;

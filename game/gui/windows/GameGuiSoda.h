@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/Event.h"
 #include "game/gui/windows/GameGuiInterface.h"
 

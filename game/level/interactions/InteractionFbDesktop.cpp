@@ -2,7 +2,7 @@
 
 #include "game/core/GameEngine.h"
 #include "game/core/services/GameSocialManager.h"
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 
 std::string InteractionFbDesktop::appLink = MORVALEN_APP_INVITE_LINK;
 std::string InteractionFbDesktop::previewImageUrl = MORVALEN_APP_INVITE_PICTURE;

@@ -2,7 +2,7 @@
 
 #include "game/core/GameEngine.h"
 #include "game/core/services/GameSoundManager.h"
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 
 void InteractionFinalDesktop::onClick() {

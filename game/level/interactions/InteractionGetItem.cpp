@@ -1,14 +1,14 @@
 #include "game/level/interactions/InteractionGetItem.h"
 
-#include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/gui/GuiMessageManager.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/level/LevelMessages.h"
 
 void InteractionGetItem::onClick() {
   if (!enabled) return;
   auto* messages = findMessageManager();
-  if (!messages || !messages->playerData || !messages->playerData->inventory) return;
-  PlayerInventory& inventory = *messages->playerData->inventory;
+  PlayerInventory* runInventory = messages ? messages->runInventory() : nullptr;
+  if (!runInventory) return;
+  PlayerInventory& inventory = *runInventory;
   if (static_cast<int>(inventory.bag.size()) < inventory.bagCapacity ||
       static_cast<int>(inventory.locker.size()) < inventory.lockerCapacity) {
     PlayerItem* item = PlayerItem::create(itemType);

@@ -1,6 +1,6 @@
 #pragma once
 // An ordinary locker: gives one item per run, into the bag or, when the bag is full, into the locker.
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/level/interactions/InteractionTarget.h"
 
 class InteractionGetItem : public InteractionTarget {

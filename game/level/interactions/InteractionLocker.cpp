@@ -1,6 +1,6 @@
 #include "game/level/interactions/InteractionLocker.h"
 
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 
 void InteractionLocker::onClick() {
   // Never used up: no test of `enabled`.

@@ -2,7 +2,7 @@
 
 #include "game/core/GameEngine.h"
 #include "game/core/services/GameAdsManager.h"
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 
 void InteractionNote::onClick() {
   if (!enabled) return;

@@ -1,6 +1,6 @@
 #include "game/level/interactions/InteractionSodaMachine.h"
 
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 
 void InteractionSodaMachine::onClick() {
   // Never used up: no test of `enabled`.

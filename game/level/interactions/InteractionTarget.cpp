@@ -4,17 +4,17 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
-#include "game/gui/GameSceneContext.h"
-#include "game/gui/drawing/InteractionBalloon.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelMessages.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/level/Tile.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/objects/GameSprite.h"
 
-using vexlo::plugin_Morvalen::GuiMessageManager;
 using vexlo::plugin_Morvalen::InteractionBalloon;
 
-std::function<GuiMessageManager*()> InteractionTarget::messageManagerSource;
+std::function<LevelMessages*()> InteractionTarget::messageManagerSource;
 
 InteractionTarget::~InteractionTarget() = default;
 
@@ -86,10 +86,10 @@ void InteractionTarget::updateBlockedStatus() {
   blocked = owner->level->areZombiesInRoom(tile ? tile->room : nullptr);
 }
 
-GuiMessageManager* InteractionTarget::findMessageManager() {
+LevelMessages* InteractionTarget::findMessageManager() {
   if (messageManagerSource) return messageManagerSource();
   std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
   if (!scene) return nullptr;
-  auto* context = dynamic_cast<GameSceneContext*>(scene->getGameContext().get());
-  return context ? context->getMessageManager() : nullptr;
+  auto* context = dynamic_cast<LevelContext*>(scene->getGameContext().get());
+  return context ? context->levelMessages() : nullptr;
 }

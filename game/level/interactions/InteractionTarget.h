@@ -10,10 +10,10 @@
 #include "game/objects/geometry/Rect.h"
 #include "game/objects/geometry/Vec2f.h"
 
+class LevelMessages;
 class LevelObject;
 
 namespace vexlo::plugin_Morvalen {
-class GuiMessageManager;
 class InteractionBalloon;
 }  // namespace vexlo::plugin_Morvalen
 
@@ -53,9 +53,9 @@ class InteractionTarget {
   bool balloonShown = false;
   std::shared_ptr<void> clearedToken;
 
-  // The window queue of the game scene now running, or null when the running
-  // scene plays no run. Tests and tools may hand another one over through
-  // messageManagerSource.
-  static vexlo::plugin_Morvalen::GuiMessageManager* findMessageManager();
-  static std::function<vexlo::plugin_Morvalen::GuiMessageManager*()> messageManagerSource;
+  // The messages of the level the running scene plays, or null when it plays
+  // none (or its context has no messages). Tests and tools may hand other
+  // ones over through messageManagerSource.
+  static LevelMessages* findMessageManager();
+  static std::function<LevelMessages*()> messageManagerSource;
 };

@@ -2,7 +2,7 @@
 
 #include "game/core/GameEngine.h"
 #include "game/core/services/GameAdsManager.h"
-#include "game/gui/GuiMessageManager.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/objects/LevelObject.h"
 #include "game/objects/GameSprite.h"
 

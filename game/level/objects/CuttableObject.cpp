@@ -1,6 +1,6 @@
 #include "game/level/objects/CuttableObject.h"
 
-#include "game/actors/effects/ObjectCut.h"
+#include "game/level/effects/ObjectCut.h"
 #include "game/building/TileCell.h"
 #include "game/building/prototypes/CuttableObjectPrototype.h"
 #include "game/building/prototypes/FlyingObjectPrototype.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/actors/player/Player.h"
+#include "game/level/LevelPlayer.h"
 #include "game/building/prototypes/CuttableObjectPrototype.h"
 #include "game/building/prototypes/FlyingObjectPrototype.h"
 #include "game/level/Level.h"
@@ -42,11 +42,11 @@ void FlyingObject::detachCutObj() {
 
 bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
   // Distance first: most papers lie far from her, and the state test costs more.
-  const Player* player = level->player;
+  const LevelPlayer* player = level->playerView;
   if (!player) return false;
-  if (player->getPosition().distanceSquared(sprite->getPosition()) > kickRadius * kickRadius) return false;
-  if (!player->isInState("attackState")) return false;
-  slashDirection = player->slashVector.getNormalized();
+  if (player->playerPosition().distanceSquared(sprite->getPosition()) > kickRadius * kickRadius) return false;
+  if (!player->isDashing()) return false;
+  slashDirection = player->slashValue().getNormalized();
   return true;
   return false;
 }

@@ -12,12 +12,11 @@
 #include "game/building/Door.h"
 #include "game/building/TileCell.h"
 #include "game/building/architects/Architect.h"
-#include "game/building/architects/ArchitectFirstRoom.h"
-#include "game/building/architects/ArchitectHazardRoom.h"
 #include "game/building/prototypes/LevelObjectPrototype.h"
 #include "game/building/rooms/Room.h"
 #include "game/building/rooms/Room_stair.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
 #include "game/level/decorators/RoomDecorator.h"
 #include "game/level/decorators/Room_stairDecorator.h"
@@ -57,14 +56,6 @@ void setObjectVisible(LevelObject* object, bool visible) {
   object->active = visible;
 }
 
-// Kinds of room that react while a run is played hang their handlers on the
-// room when it first loads: generation made the room, the run plays it.
-void watchForTheRun(Room& room) {
-  Architect* architect = room.architect.get();
-  if (auto* hazard = dynamic_cast<ArchitectHazardRoom*>(architect)) hazard->watchLockdown();
-  if (auto* first = dynamic_cast<ArchitectFirstRoom*>(architect)) first->watchPlayer();
-}
-
 }  // namespace
 
 RoomDecorator& Room::dress() {
@@ -82,7 +73,9 @@ int Room::preloadStep(Level* level) {
   RoomLoadState& state = *loadState;
   switch (state.step) {
     case 0:
-      watchForTheRun(*this);
+      // Kinds of room that react while a run is played hang their handlers on
+      // the room when it first loads: generation made the room, the run plays it.
+      if (level && level->context) level->context->watchForTheRun(*this);
       state.step = 1;
       state.tiles.clear();
       state.tileJobs.clear();

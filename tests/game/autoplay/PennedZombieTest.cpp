@@ -17,7 +17,7 @@
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/autoplay/RunMonitor.h"
+#include "game/run/RunMonitor.h"
 #include "game/building/Building.h"
 #include "game/building/TileCell.h"
 #include "game/building/prototypes/HazardObjectPrototype.h"
@@ -26,7 +26,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameTouch.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
@@ -34,7 +34,7 @@
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/extensions/DrawNodeEx.h"
-#include "game/gui/drawing/GameDrawSpline.h"
-#include "game/gui/drawing/GameDrawSplineTrail.h"
+#include "game/objects/drawing/GameDrawSpline.h"
+#include "game/objects/drawing/GameDrawSplineTrail.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using vexlo::Vec2f;

@@ -9,7 +9,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
@@ -43,7 +43,7 @@ class MessageQueue : public ::testing::Test {
     machine.changeState(gameState);
 
     player.inventory = std::make_unique<PlayerInventory>();
-    manager.init(nullptr, 10);
+    manager.init(10);
     manager.stateMachine = &machine;
     manager.playerData = &player;
   }

@@ -14,8 +14,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/player/PlayerSword.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
@@ -45,7 +45,7 @@ class ShopWindows : public ::testing::Test {
     machine.addState(new vexlo::GameState("messageState"));
     machine.changeState(machine.getStateByLabel("gameState"));
     player.init();
-    manager.init(nullptr, 10);
+    manager.init(10);
     manager.stateMachine = &machine;
     manager.playerData = &player;
     bagChanges = player.inventory->onBagChanged.registerObserver([this] { ++bagChanged; });

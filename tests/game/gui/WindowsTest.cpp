@@ -11,7 +11,7 @@
 #include "game/core/GameEngine.h"
 #include "game/extensions/ButtonVexlo.h"
 #include "game/extensions/TextVexlo.h"
-#include "game/gui/drawing/InteractionBalloon.h"
+#include "game/objects/drawing/InteractionBalloon.h"
 #include "game/gui/hud/GameGuiGoldDisplay.h"
 #include "game/gui/hud/GameItemButton.h"
 #include "game/gui/windows/GameConfirmDialog.h"

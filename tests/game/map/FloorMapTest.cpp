@@ -18,13 +18,13 @@
 #include "game/building/TileCell.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/gui/GuiMessageManager.h"
 #include "game/level/Level.h"
 #include "game/map/FloorMapRecord.h"
 #include "game/map/FloorMapWindow.h"
 #include "game/objects/GameSprite.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;

@@ -7,19 +7,19 @@
 
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerInventory.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerInventory.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/building/Building.h"
 #include "game/building/TileCell.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
-#include "game/gui/GameSceneContext.h"
+#include "game/run/GameSceneContext.h"
 #include "game/level/Level.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/teaching/Lessons.h"
-#include "tests/game/gui/scene/RunStart.h"
+#include "tests/game/run/RunStart.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
-#include "game/actors/player/PlayerItem.h"
+#include "game/inventory/PlayerItem.h"
 #include "game/core/GameState.h"
 #include "game/gui/hud/BottomHud.h"
 #include "game/gui/hud/GameItemButton.h"
@@ -51,7 +51,7 @@ class Hud : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kFrames) ui_test::borderedFrame(name, 4, 12, 1);
     data.init();
-    hud.init(nullptr, 5);
+    hud.init(5);
     hud.connectPlayerData(&data);
   }
   static std::string faceName(const GameTopHudFace& face) {
@@ -271,7 +271,7 @@ class BottomButtons : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kFrames) ui_test::borderedFrame(name, 4, 12, 1);
     data.init();
-    bottom.init(nullptr, 5);
+    bottom.init(5);
   }
   void carry(std::initializer_list<PlayerItem::Type> types) {
     for (PlayerItem::Type type : types) data.inventory->addItem(PlayerItem::create(type));

@@ -9,7 +9,7 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
-#include "game/actors/effects/ObjectCut.h"
+#include "game/level/effects/ObjectCut.h"
 #include "game/building/TileCell.h"
 #include "game/building/prototypes/BlockingObjectPrototype.h"
 #include "game/building/prototypes/CuttableObjectPrototype.h"

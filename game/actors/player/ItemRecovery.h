@@ -1,8 +1,0 @@
-#pragma once
-// An item that restores life when used.
-#include "game/actors/player/PlayerItem.h"
-
-class ItemRecovery : public PlayerItem {
- public:
-  int amount = 0;  // life restored
-};
