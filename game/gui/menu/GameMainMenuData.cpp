@@ -59,6 +59,10 @@ void arriveAfterDelay(engine::Node& node, engine::Vec2 from, engine::Vec2 to) {
   node.startAction(act::sequence(act::delay(0.4f), act::fadeTo(0.2f, 255)));
 }
 
+PlayerPersistentData_Morvalen* storedData() {
+  return dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+}
+
 template <class List>
 auto& randomOf(List& list) {
   return list[static_cast<std::size_t>(engine::lrand48()) % list.size()];
@@ -194,7 +198,7 @@ void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSe
     gui::playClick();
     if (!missionDaily.empty()) {
       // The day's run is scored once: the first START of the day takes it.
-      auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+      auto* stored = storedData();
       if (stored && stored->getDailyPlayed() != missionDaily) {
         GameEngine::instance()->getRunSeeds().choose(missionSeed, missionDaily);
         stored->setDailyPlayed(missionDaily);
@@ -263,7 +267,7 @@ void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSe
   seedButtonNode = seedButton;
 
   if (daily) {
-    auto* stored = dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
+    auto* stored = storedData();
     const bool played = stored && stored->getDailyPlayed() == missionDaily;
     auto note = LabelVexlo::createWithSystemFont(
         played ? missionDaily + ": played; again for practice" : missionDaily + ": one scored try", "Arial Black",

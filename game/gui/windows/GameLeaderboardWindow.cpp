@@ -46,14 +46,15 @@ bool GameLeaderboardWindow::isOpen() {
   return current() != nullptr;
 }
 
-std::shared_ptr<GameLeaderboardWindow> GameLeaderboardWindow::open(std::vector<Entry> runs,
-                                                                   std::optional<int> best) {
+std::shared_ptr<GameLeaderboardWindow> GameLeaderboardWindow::open(std::vector<Entry> runs, std::optional<int> best,
+                                                                   std::vector<LocalTab> extraTabs) {
   std::shared_ptr<GameScene> scene = GameEngine::instance()->getCurrentScene();
   if (!scene) return nullptr;
   if (std::shared_ptr<GameLeaderboardWindow> old = current()) old->close();
   auto window = create();
   window->runs = std::move(runs);
   window->best = best;
+  window->extraTabs = std::move(extraTabs);
   window->init();
   scene->addChild(window, kOrder);
   window->ownerScene = scene;
@@ -63,32 +64,19 @@ std::shared_ptr<GameLeaderboardWindow> GameLeaderboardWindow::open(std::vector<E
 
 bool GameLeaderboardWindow::presentDesktopBoard(const engine::DesktopLeaderboard& board,
                                                 const std::string& leaderboardId) {
-  std::vector<Entry> entries;
-  for (const engine::DesktopLeaderboard::Run& run : board.runs(leaderboardId)) {
-    Entry entry{run.date, run.kills, run.floor, std::nullopt, run.won, run.seconds};
-    if (!run.seed.empty()) entry.seed = run.seed;
-    entries.push_back(std::move(entry));
-  }
+  auto entriesOf = [&board](const std::string& id) {
+    std::vector<Entry> entries;
+    for (const engine::DesktopLeaderboard::Run& run : board.runs(id)) {
+      Entry entry{run.date, run.kills, run.floor, std::nullopt, run.won, run.seconds};
+      if (!run.seed.empty()) entry.seed = run.seed;
+      entries.push_back(std::move(entry));
+    }
+    return entries;
+  };
   // The day's runs: one scored attempt a day, the newest first.
-  std::vector<Entry> daily;
-  for (const engine::DesktopLeaderboard::Run& run : board.runs(dailyBoardId(leaderboardId))) {
-    Entry entry{run.date, run.kills, run.floor, std::nullopt, run.won, run.seconds};
-    if (!run.seed.empty()) entry.seed = run.seed;
-    daily.push_back(std::move(entry));
-  }
+  std::vector<Entry> daily = entriesOf(dailyBoardId(leaderboardId));
   std::stable_sort(daily.begin(), daily.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
-  std::shared_ptr<GameScene> scene = GameEngine::instance()->getCurrentScene();
-  if (!scene) return false;
-  if (std::shared_ptr<GameLeaderboardWindow> old = current()) old->close();
-  auto window = create();
-  window->runs = std::move(entries);
-  window->best = board.best(leaderboardId);
-  window->extraTabs.push_back({"Daily", std::move(daily)});
-  window->init();
-  scene->addChild(window, kOrder);
-  window->ownerScene = scene;
-  openWindow() = window;
-  return true;
+  return open(entriesOf(leaderboardId), board.best(leaderboardId), {{"Daily", std::move(daily)}}) != nullptr;
 }
 
 std::optional<SharedBoardSource::Board> GameLeaderboardWindow::sharedBoardOf(int index) const {

@@ -52,7 +52,13 @@ class GameLeaderboardWindow : public GameObject {
 
   // Opens the window over the current scene, replacing one already open.
   // `best` is the board's best score, shown above the runs when known.
-  static std::shared_ptr<GameLeaderboardWindow> open(std::vector<Entry> runs, std::optional<int> best);
+  // A local list behind a tab of its own beside "All runs" (the day's runs).
+  struct LocalTab {
+    std::string title;
+    std::vector<Entry> runs;
+  };
+  static std::shared_ptr<GameLeaderboardWindow> open(std::vector<Entry> runs, std::optional<int> best,
+                                                     std::vector<LocalTab> extraTabs = {});
   static bool isOpen();
   // Opens the window over the runs and the best score the desktop board
   // keeps for `leaderboardId`; false when no scene runs to show it in.
@@ -80,10 +86,6 @@ class GameLeaderboardWindow : public GameObject {
   std::optional<int> best;
   // More local lists beside `runs` ("All runs"), each behind a tab over
   // the list: the day's runs, ...
-  struct LocalTab {
-    std::string title;
-    std::vector<Entry> runs;
-  };
   std::vector<LocalTab> extraTabs;
   // The local board's id for the day's runs, beside the board's own id.
   static std::string dailyBoardId(const std::string& leaderboardId) { return leaderboardId + ".daily"; }
