@@ -13,7 +13,7 @@
 
 namespace {
 
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 // The pack's files whose contents decide how a run plays: the frame
 // description gives every sprite its size, and so the collision boxes and

@@ -17,7 +17,7 @@ class GameSprite;
 
 class LevelTestContext : public LevelContext {
  public:
-  explicit LevelTestContext(int seed = 20261223, int floorCount = 3) : seed(seed), floorCount(floorCount) {}
+  explicit LevelTestContext(int buildingSeed = 20261223, int floors = 3) : seed(buildingSeed), floorCount(floors) {}
 
   void init() override;
   void update(float dt) override;

@@ -24,7 +24,7 @@
 
 using vexlo::Vec2f;
 
-PlayerTestContext::PlayerTestContext(int seed, int floorCount) : seed(seed), floorCount(floorCount) {}
+PlayerTestContext::PlayerTestContext(int buildingSeed, int floors) : seed(buildingSeed), floorCount(floors) {}
 
 PlayerTestContext::~PlayerTestContext() = default;
 

@@ -13,7 +13,7 @@ class GameObject;
 
 class SpineTestContext : public vexlo::GameContext {
  public:
-  explicit SpineTestContext(int generation = 0) : generation(generation) {}
+  explicit SpineTestContext(int firstGeneration = 0) : generation(firstGeneration) {}
 
   void init() override;
   void update(float dt) override;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 namespace {
 

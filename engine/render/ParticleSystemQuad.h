@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 

@@ -1,5 +1,7 @@
 #include "engine/render/RenderPainter.h"
 
+#include <SDL2/SDL_render.h>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 

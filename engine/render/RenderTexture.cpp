@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL2/SDL_render.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 

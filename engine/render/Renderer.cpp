@@ -6,10 +6,18 @@
 #include <mutex>
 #include <set>
 
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_surface.h>
+
 #include "engine/base/Log.h"
 #include "engine/render/PolygonClipper.h"
 
 namespace engine {
+
+struct Renderer::SdlValues {
+  SDL_Rect viewport{0, 0, 0, 0};
+  SDL_Color modColor{};
+};
 
 struct Renderer::Command {
   enum class Kind : std::uint8_t { Copy, Fill, Geometry, Clip, Target, Clear, Custom };
@@ -96,7 +104,11 @@ std::uint32_t pickTextureFormat(SDL_Renderer* sdl, std::uint32_t outputFormat) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
-    : sdl_(sdl), textureFormat_(pickTextureFormat(sdl, outputFormat)) {
+    : sdl_(sdl),
+      textureFormat_(pickTextureFormat(sdl, outputFormat)),
+      values_(std::make_unique<SdlValues>()),
+      viewport_(values_->viewport),
+      modColor_(values_->modColor) {
   SDL_RendererInfo info;
   software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   std::lock_guard lock(registryMutex());
@@ -119,6 +131,8 @@ Renderer::~Renderer() {
   std::lock_guard lock(registryMutex());
   liveRenderers().erase(serial_);
 }
+
+SDL_Rect Renderer::viewport() const { return viewport_; }
 
 bool Renderer::isAlive(std::uint64_t serial) {
   std::lock_guard lock(registryMutex());

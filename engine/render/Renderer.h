@@ -26,32 +26,19 @@
 #include <span>
 #include <vector>
 
-#include <SDL2/SDL_render.h>
-#include <SDL2/SDL_surface.h>
-
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
 
+// SDL's types, declared only: SDL's headers stay in the engine's .cpp files.
+struct SDL_Color;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
 namespace engine {
-
-// Normal: alpha blending; Additive: colour times alpha added; Opaque: a
-// plain copy (for pictures known to be opaque: the blitter's fastest path).
-enum class BlendMode { Normal, Additive, Opaque };
-
-// Node-space vertex; texCoord is 0..1 across the whole texture.
-struct Vertex {
-  Vec2 position;
-  Color4B color;
-  Vec2 texCoord;
-};
-
-// The part of a texture a quad shows.
-struct TextureQuad {
-  Rect rect;             // texels, origin top-left, in the picture's upright size
-  bool rotated = false;  // stored turned 90 degrees clockwise in the texture
-  bool flipX = false;
-  bool flipY = false;
-};
 
 class Renderer {
  public:
@@ -87,7 +74,7 @@ class Renderer {
   void endFrame();
   bool inFrame() const { return inFrame_; }
   // The design area in output pixels.
-  SDL_Rect viewport() const { return viewport_; }
+  SDL_Rect viewport() const;
   Size designSize() const { return designSize_; }
 
   // --- Drawing ----------------------------------------------------------------
@@ -133,6 +120,7 @@ class Renderer {
  private:
   struct Command;
   struct Output;
+  struct SdlValues;
 
   Output& output();
   void resetOutputs();
@@ -156,7 +144,10 @@ class Renderer {
   bool inFrame_ = false;
   bool flushing_ = false;
   Size designSize_{240, 350};
-  SDL_Rect viewport_{0, 0, 0, 0};
+  // The SDL values kept by value live in values_ (defined where SDL's
+  // headers are); the references name them.
+  std::unique_ptr<SdlValues> values_;
+  SDL_Rect& viewport_;
 
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -180,7 +171,7 @@ class Renderer {
   // The texture state the last copy set, to skip repeating it.
   SDL_Texture* modTexture_ = nullptr;
   BlendMode modBlend_ = BlendMode::Normal;
-  SDL_Color modColor_{};
+  SDL_Color& modColor_;
   int copiesToMake_ = 1;  // copies of pictures still to be made in this frame
   // Stretched blits that leave the output (see blitStretchedOffOutput): the
   // source rectangle, and the stretched pictures, one per blend state.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/actions/FrameAnimation.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 

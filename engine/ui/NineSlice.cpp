@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 namespace {
 

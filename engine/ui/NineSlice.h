@@ -3,10 +3,12 @@
 // slices: the corners keep their size, the edges stretch along one axis and
 // the centre along both, so a small box picture makes panels and buttons of
 // any size.
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace engine {
+
+class Renderer;
 
 class NineSlice {
  public:

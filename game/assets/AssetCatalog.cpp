@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace morvalen::assets {
+namespace vexlo::assets {
 namespace {
 
 std::vector<std::string> buildPictures() {
@@ -233,4 +233,4 @@ std::string AssetCatalog::posterPicture(char series, int index) {
   return std::string("Background/WallDecoration/Poster") + series + "/" + std::to_string(index) + ".png";
 }
 
-}  // namespace morvalen::assets
+}  // namespace vexlo::assets

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvalen::assets {
+namespace vexlo::assets {
 
 // A frame animation: frames named prefix + "%04d" + ".png", from 0000 on.
 struct AnimationEntry {
@@ -60,4 +60,4 @@ class AssetCatalog {
   static std::string posterPicture(char series, int index);  // series 'A' or 'B', index 0..4
 };
 
-}  // namespace morvalen::assets
+}  // namespace vexlo::assets

@@ -18,7 +18,7 @@ const engine::Color4F kLine{1.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-CollisionManagerObject::CollisionManagerObject(CollisionManagerObjectData* data) : GameObject(data) {}
+CollisionManagerObject::CollisionManagerObject(CollisionManagerObjectData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<CollisionManagerObject> CollisionManagerObject::create() {
   auto node = std::make_shared<engine::Node>();

@@ -6,7 +6,7 @@ namespace vexlo {
 // A circle: the position is its centre.
 class CollisionShapeCircle : public CollisionShape {
  public:
-  CollisionShapeCircle(const Vec2f& position, float r) : CollisionShape(position), r(r) {}
+  CollisionShapeCircle(const Vec2f& origin, float radius) : CollisionShape(origin), r(radius) {}
 
   void setR(float radius) { r = radius; }
   float getR() const { return r; }

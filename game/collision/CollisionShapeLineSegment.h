@@ -6,7 +6,7 @@ namespace vexlo {
 // A line segment from its position (the start) to position + v (the end).
 class CollisionShapeLineSegment : public CollisionShape {
  public:
-  CollisionShapeLineSegment(const Vec2f& position, const Vec2f& v) : CollisionShape(position), v(v) {}
+  CollisionShapeLineSegment(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin), v(offset) {}
 
   void setV(const Vec2f& vector) { v = vector; }
   const Vec2f& getV() const { return v; }

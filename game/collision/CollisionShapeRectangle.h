@@ -7,7 +7,7 @@ namespace vexlo {
 // coordinates and v its size (width, height), assumed positive by the tests.
 class CollisionShapeRectangle : public CollisionShape {
  public:
-  CollisionShapeRectangle(const Vec2f& position, const Vec2f& v) : CollisionShape(position), v(v) {}
+  CollisionShapeRectangle(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin), v(offset) {}
 
   void setV(const Vec2f& size) { v = size; }
   const Vec2f& getV() const { return v; }

@@ -176,7 +176,7 @@ void GameEngine::initLate() {
   // Text is drawn with the pack's font on every machine; the system's fonts
   // stand in only when the pack has none.
   engine::FontLibrary::shared().setPackFont(
-      engine::paths::asset(morvalen::assets::AssetCatalog::kFont).string());
+      engine::paths::asset(vexlo::assets::AssetCatalog::kFont).string());
   engine::TexturePtr sheet = engine::TextureCache::shared().load(kSheetTexture);
   if (!sheet) refuse("sprite sheet: " + engine::TextureCache::shared().lastError());
   if (colorManager && sheet) colorManager->getData()->setBaseTexture(sheet);

@@ -8,7 +8,7 @@ namespace vexlo {
 
 class GameState {
  public:
-  explicit GameState(std::string label) : label(std::move(label)) {}
+  explicit GameState(std::string stateLabel) : label(std::move(stateLabel)) {}
   GameState(const GameState&) = delete;
   GameState& operator=(const GameState&) = delete;
 

@@ -23,7 +23,7 @@ namespace vexlo::plugin_Morvalen {
 
 class GameGuiInterface;
 
-class GuiMessageManager : public LevelMessages {
+class GuiMessageManager final : public LevelMessages {
  public:
   struct MessageData {
     std::shared_ptr<GameGuiInterface> window;

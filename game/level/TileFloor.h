@@ -6,7 +6,7 @@
 
 class TileFloor : public Tile {
  public:
-  explicit TileFloor(std::string picture) : picture(std::move(picture)) {}
+  explicit TileFloor(std::string pictureName) : picture(std::move(pictureName)) {}
   ~TileFloor() override;
 
   void init(int col, int row, Level* level) override;

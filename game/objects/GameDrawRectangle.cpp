@@ -5,7 +5,7 @@
 
 namespace vexlo {
 
-GameDrawRectangle::GameDrawRectangle(GameDrawRectangleData* data) : GameObject(data) {}
+GameDrawRectangle::GameDrawRectangle(GameDrawRectangleData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameDrawRectangle> GameDrawRectangle::create() {
   auto layer = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, engine::Size{});

@@ -5,7 +5,7 @@
 
 namespace vexlo {
 
-GameDrawRectangleGrad::GameDrawRectangleGrad(GameDrawRectangleGradData* data) : GameObject(data) {}
+GameDrawRectangleGrad::GameDrawRectangleGrad(GameDrawRectangleGradData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameDrawRectangleGrad> GameDrawRectangleGrad::create() {
   auto layer = engine::GradientLayer::create(engine::Color4B{0, 0, 0, 255}, engine::Color4B{0, 0, 0, 255},

@@ -15,7 +15,7 @@ class CollisionShape;
 class GameObjectData {
  public:
   GameObjectData() = default;
-  explicit GameObjectData(std::shared_ptr<engine::Node> node) : node(std::move(node)) {}
+  explicit GameObjectData(std::shared_ptr<engine::Node> engineNode) : node(std::move(engineNode)) {}
   virtual ~GameObjectData() = default;
   GameObjectData(const GameObjectData&) = delete;
   GameObjectData& operator=(const GameObjectData&) = delete;

@@ -21,7 +21,7 @@ Vec2f fromEngine(engine::Vec2 v) {
 
 }  // namespace
 
-GameParticleSystem::GameParticleSystem(GameParticleSystemData* data) : GameObject(data) {}
+GameParticleSystem::GameParticleSystem(GameParticleSystemData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameParticleSystem> GameParticleSystem::create(int totalParticles) {
   auto system = VexloParticleSystemQuad::createWithTotalParticles(totalParticles);

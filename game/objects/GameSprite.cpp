@@ -10,7 +10,7 @@
 
 namespace vexlo {
 
-GameSprite::GameSprite(GameSpriteData* data) : GameObject(data) {}
+GameSprite::GameSprite(GameSpriteData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameSprite> GameSprite::create() {
   auto node = std::make_shared<engine::Node>();
@@ -34,10 +34,10 @@ engine::Sprite* GameSprite::getSprite() {
 }
 
 void GameSprite::stopAnimation() {
-  GameSpriteData* data = spriteData();
-  if (!data->animation) return;
-  data->sprite->stopAction(data->animation.get());
-  data->animation.reset();
+  GameSpriteData* d = spriteData();
+  if (!d->animation) return;
+  d->sprite->stopAction(d->animation.get());
+  d->animation.reset();
 }
 
 void GameSprite::setSprite(std::string name, Vec2f offset) {
@@ -52,7 +52,7 @@ void GameSprite::setSprite(std::string name, Vec2f offset) {
 }
 
 void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec2f offset) {
-  GameSpriteData* data = spriteData();
+  GameSpriteData* d = spriteData();
   stopAnimation();
 
   std::vector<engine::SpriteFramePtr> frames;
@@ -65,7 +65,7 @@ void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec
     frames.push_back(std::move(frame));
   }
   if (frames.empty()) GameEngine::instance()->log("Frame error:" + name);
-  if (!frames.empty()) data->sprite->setFrame(frames.front());
+  if (!frames.empty()) d->sprite->setFrame(frames.front());
   setSpriteOffset(offset);
 
   // The end is only flagged here; update() reports it, outside the engine's
@@ -87,8 +87,8 @@ void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec
     action = flagEnd;
   }
   if (!action) return;
-  data->animation = engine::actions::speed(action, 1.0f);
-  data->sprite->startAction(data->animation);
+  d->animation = engine::actions::speed(action, 1.0f);
+  d->sprite->startAction(d->animation);
 }
 
 void GameSprite::setAnimationSpeed(float speed) {
@@ -110,11 +110,11 @@ void GameSprite::setSpriteOffset(SpriteAnchor anchor, Vec2f offset) {
 }
 
 void GameSprite::placeSprite() {
-  GameSpriteData* data = spriteData();
-  const engine::Size size = data->sprite->contentSize();
+  GameSpriteData* d = spriteData();
+  const engine::Size size = d->sprite->contentSize();
   const float w = size.width, h = size.height;
   float a = 0, b = 0;
-  switch (data->spriteAnchor) {
+  switch (d->spriteAnchor) {
     case TOP_LEFT:
       a = 0;
       b = h;
@@ -152,20 +152,20 @@ void GameSprite::placeSprite() {
       b = h / 2;
       break;
   }
-  const float sx = data->sprite->scaleX();
-  const float sy = data->sprite->scaleY();
+  const float sx = d->sprite->scaleX();
+  const float sy = d->sprite->scaleY();
   // Whole pixels for the anchor; the offset itself is added as it is.
-  const float x = static_cast<float>(-static_cast<int>(a * sx)) + data->spriteOffset.x;
-  const float y = static_cast<float>(-static_cast<int>(b * sy)) + data->spriteOffset.y;
-  data->sprite->setPosition(x, y);
+  const float x = static_cast<float>(-static_cast<int>(a * sx)) + d->spriteOffset.x;
+  const float y = static_cast<float>(-static_cast<int>(b * sy)) + d->spriteOffset.y;
+  d->sprite->setPosition(x, y);
 }
 
 void GameSprite::update(float dt) {
   GameObject::update(dt);
-  GameSpriteData* data = spriteData();
-  if (data->animationEnded) {
+  GameSpriteData* d = spriteData();
+  if (d->animationEnded) {
     onAnimationFinished();
-    data->animationEnded = false;
+    d->animationEnded = false;
   }
 }
 
@@ -226,7 +226,7 @@ void GameSprite::setAutoRemove() {
   spriteData()->autoRemoveToken = onAnimationFinished.registerObserver([weakSelf] {
     std::shared_ptr<GameObject> object = weakSelf.lock();
     if (!object) return;
-    if (std::shared_ptr<GameObject> parent = object->getParent()) parent->removeChild(object);
+    if (std::shared_ptr<GameObject> owner = object->getParent()) owner->removeChild(object);
   });
 }
 

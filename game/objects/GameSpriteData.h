@@ -11,7 +11,7 @@ namespace vexlo {
 
 class GameSpriteData : public GameObjectData {
  public:
-  explicit GameSpriteData(std::shared_ptr<engine::Node> node) : GameObjectData(std::move(node)) {}
+  explicit GameSpriteData(std::shared_ptr<engine::Node> engineNode) : GameObjectData(std::move(engineNode)) {}
 
   std::shared_ptr<engine::Sprite> sprite;  // child of the object's node, anchored at (0, 0)
   // The running animation's speed control, or null.

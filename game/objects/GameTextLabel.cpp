@@ -6,7 +6,7 @@
 
 namespace vexlo {
 
-GameTextLabel::GameTextLabel(GameTextLabelData* data) : GameObject(data) {}
+GameTextLabel::GameTextLabel(GameTextLabelData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameTextLabel> GameTextLabel::create() {
   auto label = LabelVexlo::createWithSystemFont("", vexlo::kGameFontFamily, 12.0f, engine::Size{},

@@ -447,7 +447,7 @@ void BackgroundPainter::paintAll(SpriteSet& set) {
   set.add("Background/WallDecoration/NoSmoking.png", noSmoking());
   set.add("Background/WallDecoration/Board.png", board());
   for (char series : {'A', 'B'})
-    for (int n = 0; n < 5; ++n) set.add(morvalen::assets::AssetCatalog::posterPicture(series, n), poster(series, n));
+    for (int n = 0; n < 5; ++n) set.add(vexlo::assets::AssetCatalog::posterPicture(series, n), poster(series, n));
 }
 
 }  // namespace assetgen

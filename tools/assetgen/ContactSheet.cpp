@@ -40,7 +40,7 @@ void checker(Image& img, int x, int y, int w, int h) {
 }  // namespace
 
 Image ContactSheet::render(const SpriteSet& set) {
-  using morvalen::assets::AssetCatalog;
+  using vexlo::assets::AssetCatalog;
   std::vector<Cell> cells;
   for (const auto& name : AssetCatalog::pictures()) {
     if (!set.has(name)) continue;

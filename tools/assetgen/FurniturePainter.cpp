@@ -329,7 +329,7 @@ Image mopBucket() {
 }  // namespace
 
 void FurniturePainter::paintAll(SpriteSet& set) {
-  using morvalen::assets::AssetCatalog;
+  using vexlo::assets::AssetCatalog;
   const std::string O = "Object/";
   set.add(O + "Lockers.png", lockers(Rgba(92, 116, 150)));
   set.add(O + "LockersRed.png", lockers(Rgba(176, 56, 60)));

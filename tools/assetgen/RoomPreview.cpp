@@ -290,9 +290,9 @@ Image RoomPreview::render(const SpriteSet& set) {
   const char* presets[] = {"default", "f1_a", "f1_c", "f2_a", "r_hazard_active"};
   Image sheet(static_cast<int>(std::size(presets)) * (room.width() + 4), room.height() + 10, Rgba(0, 0, 0));
   for (std::size_t i = 0; i < std::size(presets); ++i) {
-    const int x = static_cast<int>(i) * (room.width() + 4);
-    sheet.draw(grade(room, ColorTables::make(presets[i])), x, 10);
-    PixelFont::draw(sheet, x + 2, 2, presets[i], Rgba(220, 220, 230));
+    const int left = static_cast<int>(i) * (room.width() + 4);
+    sheet.draw(grade(room, ColorTables::make(presets[i])), left, 10);
+    PixelFont::draw(sheet, left + 2, 2, presets[i], Rgba(220, 220, 230));
   }
   return sheet;
 }

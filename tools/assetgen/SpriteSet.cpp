@@ -12,7 +12,7 @@ void SpriteSet::add(const std::string& name, Image image) {
 }
 
 void SpriteSet::addFrame(const std::string& prefix, int index, Image image) {
-  add(morvalen::assets::AssetCatalog::frameName(prefix, index), std::move(image));
+  add(vexlo::assets::AssetCatalog::frameName(prefix, index), std::move(image));
 }
 
 }  // namespace assetgen

@@ -37,7 +37,7 @@
 #include "morvalen/BuildSettings.h"
 
 namespace fs = std::filesystem;
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 namespace {
 

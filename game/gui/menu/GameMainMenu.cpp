@@ -130,7 +130,7 @@ std::shared_ptr<ButtonVexlo> plate(const GameMainMenu& menu, const std::string& 
 
 }  // namespace
 
-GameMainMenu::GameMainMenu(GameMainMenuData* data) : GameObject(data) {}
+GameMainMenu::GameMainMenu(GameMainMenuData* privateData) : GameObject(privateData) {}
 
 GameMainMenu::~GameMainMenu() = default;
 

@@ -22,7 +22,7 @@ class GameGuiSettings;
 
 class GameMainMenuData : public GameObjectData {
  public:
-  explicit GameMainMenuData(std::shared_ptr<engine::Node> node) : GameObjectData(std::move(node)) {}
+  explicit GameMainMenuData(std::shared_ptr<engine::Node> engineNode) : GameObjectData(std::move(engineNode)) {}
 
   // The full-stage mission panel: a new random building lights up floor by
   // floor and names the target's floor; "START" and "Back".

@@ -278,11 +278,11 @@ void GameLeaderboardWindow::init() {
       row->setContentSize({tabWidth * static_cast<float>(to - from), 18.0f});
       gui::placeInColumn(*row, 4);
       for (int i = from; i < to; ++i) {
-        const std::string title = i == 0         ? std::string("All runs")
+        const std::string tabTitle = i == 0         ? std::string("All runs")
                                   : i < local    ? extraTabs[static_cast<std::size_t>(i - 1)].title
                                   : i == local   ? std::string("Daily (everyone)")
                                                  : std::string("All time (everyone)");
-        auto tab = ButtonVexlo::create(boxPicture, highlightPicture, title, i < local ? 9.0f : 8.0f, 1);
+        auto tab = ButtonVexlo::create(boxPicture, highlightPicture, tabTitle, i < local ? 9.0f : 8.0f, 1);
         tab->setNineSliceEnabled(true);
         tab->setContentSize({tabWidth - 2.0f, 18.0f});
         tab->setName("tab" + std::to_string(i));

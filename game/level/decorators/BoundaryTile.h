@@ -9,7 +9,7 @@ class BoundaryTile {
  public:
   enum BoundaryType { BoundaryOpen = 0, BoundaryWall = 1, BoundaryDoor = 2 };
 
-  explicit BoundaryTile(Tile* tile = nullptr) : tile(tile) {}
+  explicit BoundaryTile(Tile* inner = nullptr) : tile(inner) {}
 
   void setBoundary(int dx, int dy, BoundaryType type) { types[index(dx, dy)] = type; }
   BoundaryType getBoundary(int dx, int dy) const { return types[index(dx, dy)]; }

@@ -2,6 +2,6 @@
 
 RoomDecoration::~RoomDecoration() = default;
 
-void RoomDecoration::init(Level* level, vexlo::Vec2f position, LevelObjectPrototype* prototype) {
-  LevelObject::init(level, position, prototype);
+void RoomDecoration::init(Level* owner, vexlo::Vec2f position, LevelObjectPrototype* objectPrototype) {
+  LevelObject::init(owner, position, objectPrototype);
 }

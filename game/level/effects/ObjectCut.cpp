@@ -9,7 +9,7 @@
 
 namespace vexlo::plugin_Morvalen {
 
-ObjectCut::ObjectCut(ObjectCutData* data) : GameObject(data) {}
+ObjectCut::ObjectCut(ObjectCutData* privateData) : GameObject(privateData) {}
 
 ObjectCutData* ObjectCut::cutData() const {
   return static_cast<ObjectCutData*>(getData());

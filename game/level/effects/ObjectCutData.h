@@ -19,7 +19,7 @@ namespace vexlo::plugin_Morvalen {
 
 class ObjectCutData : public GameObjectData {
  public:
-  explicit ObjectCutData(std::shared_ptr<engine::Node> node) : GameObjectData(std::move(node)) {}
+  explicit ObjectCutData(std::shared_ptr<engine::Node> engineNode) : GameObjectData(std::move(engineNode)) {}
 
   // Builds "slideDown" and "flash" and enters "slideDown".
   void init();

@@ -14,7 +14,7 @@
 
 namespace vexlo::plugin_Morvalen {
 
-ZombieDeath::ZombieDeath(ZombieDeathData* data) : GameObject(data) {}
+ZombieDeath::ZombieDeath(ZombieDeathData* privateData) : GameObject(privateData) {}
 
 ZombieDeathData* ZombieDeath::deathData() const {
   return static_cast<ZombieDeathData*>(getData());

@@ -21,7 +21,7 @@ namespace vexlo::plugin_Morvalen {
 
 class ZombieDeathData : public GameObjectData {
  public:
-  explicit ZombieDeathData(std::shared_ptr<engine::Node> node) : GameObjectData(std::move(node)) {}
+  explicit ZombieDeathData(std::shared_ptr<engine::Node> engineNode) : GameObjectData(std::move(engineNode)) {}
 
   // Builds "slideDown" and "explode" and enters "slideDown".
   void init();

@@ -4,7 +4,7 @@
 
 namespace vexlo::plugin_Morvalen {
 
-GameDrawSpline::GameDrawSpline(GameDrawSplineData* data) : GameObject(data) {}
+GameDrawSpline::GameDrawSpline(GameDrawSplineData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameDrawSpline> GameDrawSpline::create() {
   auto front = DrawNodeEx::create(2.0f);
@@ -40,10 +40,10 @@ std::vector<Vec2f> GameDrawSpline::getPoints() {
 }
 
 void GameDrawSpline::clear() {
-  GameDrawSplineData* data = splineData();
-  data->points.clear();
-  data->front->clear();
-  data->outline->clear();
+  GameDrawSplineData* d = splineData();
+  d->points.clear();
+  d->front->clear();
+  d->outline->clear();
 }
 
 void GameDrawSpline::setColor(float r, float g, float b, float a) {
@@ -55,14 +55,14 @@ Color4f GameDrawSpline::getColor() {
 }
 
 void GameDrawSpline::updateGraphics() {
-  GameDrawSplineData* data = splineData();
-  const std::vector<engine::Vec2> control = data->points;
-  data->front->clear();
-  data->outline->clear();
+  GameDrawSplineData* d = splineData();
+  const std::vector<engine::Vec2> control = d->points;
+  d->front->clear();
+  d->outline->clear();
   const int segments = 5 * static_cast<int>(control.size());
   // The stored colour is not used: the stroke must read on any floor.
-  data->outline->drawCatmullRom(control, segments, engine::Color4F{1.0f, 1.0f, 1.0f, 1.0f});
-  data->front->drawCatmullRom(control, segments, engine::Color4F{0.0f, 0.0f, 0.0f, 1.0f});
+  d->outline->drawCatmullRom(control, segments, engine::Color4F{1.0f, 1.0f, 1.0f, 1.0f});
+  d->front->drawCatmullRom(control, segments, engine::Color4F{0.0f, 0.0f, 0.0f, 1.0f});
 }
 
 DrawNodeEx* GameDrawSpline::getFrontNode() {

@@ -7,7 +7,7 @@
 
 namespace vexlo::plugin_Morvalen {
 
-GameDrawSplineTrail::GameDrawSplineTrail(GameDrawSplineTrailData* data) : GameObject(data) {}
+GameDrawSplineTrail::GameDrawSplineTrail(GameDrawSplineTrailData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<GameDrawSplineTrail> GameDrawSplineTrail::create() {
   auto node = DrawNodeEx::create();
@@ -34,12 +34,12 @@ void GameDrawSplineTrail::addPoint(Vec2f point) {
 }
 
 void GameDrawSplineTrail::popPoint() {
-  GameDrawSplineTrailData* data = trailData();
-  if (data->points.empty()) {
-    data->draw->clear();
+  GameDrawSplineTrailData* d = trailData();
+  if (d->points.empty()) {
+    d->draw->clear();
     return;
   }
-  data->points.pop_front();
+  d->points.pop_front();
   updateGraphics();
 }
 
@@ -67,14 +67,14 @@ void GameDrawSplineTrail::setTailThickness(float thickness) {
 }
 
 void GameDrawSplineTrail::updateGraphics() {
-  GameDrawSplineTrailData* data = trailData();
-  const auto& p = data->points;
+  GameDrawSplineTrailData* d = trailData();
+  const auto& p = d->points;
   const std::size_t n = p.size();
   if (n < 2) return;
   std::vector<engine::Vec2> left(n), right(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const float w = data->tailThickness + static_cast<float>(i) *
-                                              (data->headThickness - data->tailThickness) /
+    const float w = d->tailThickness + static_cast<float>(i) *
+                                              (d->headThickness - d->tailThickness) /
                                               static_cast<float>(n - 1);
     const engine::Vec2 before = i > 0 ? p[i - 1] : p[i];
     const engine::Vec2 after = i + 1 < n ? p[i + 1] : p[i];
@@ -87,10 +87,10 @@ void GameDrawSplineTrail::updateGraphics() {
     left[i] = {p[i].x + ux * w, p[i].y + uy * w};
     right[i] = {p[i].x - ux * w, p[i].y - uy * w};
   }
-  data->draw->clear();
-  const engine::Color4F fill{data->color.r, data->color.g, data->color.b, data->color.a};
+  d->draw->clear();
+  const engine::Color4F fill{d->color.r, d->color.g, d->color.b, d->color.a};
   for (std::size_t i = 1; i < n; ++i)
-    data->draw->drawFilledQuad(left[i - 1], left[i], right[i], right[i - 1], fill);
+    d->draw->drawFilledQuad(left[i - 1], left[i], right[i], right[i - 1], fill);
 }
 
 DrawNodeEx* GameDrawSplineTrail::getDrawNode() {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBobTag = 0xB0B;
 }  // namespace
 
-InteractionBalloon::InteractionBalloon(InteractionBalloonData* data) : GameObject(data) {}
+InteractionBalloon::InteractionBalloon(InteractionBalloonData* privateData) : GameObject(privateData) {}
 
 std::shared_ptr<InteractionBalloon> InteractionBalloon::create() {
   auto node = std::make_shared<engine::Node>();
@@ -38,48 +38,48 @@ engine::Sprite* InteractionBalloon::getIcon() {
 }
 
 void InteractionBalloon::init() {
-  InteractionBalloonData* data = balloonData();
-  if (data->button) data->button->removeFromParent();
-  if (data->icon) data->icon->removeFromParent();
+  InteractionBalloonData* d = balloonData();
+  if (d->button) d->button->removeFromParent();
+  if (d->icon) d->icon->removeFromParent();
 
-  data->button = engine::Button::create(boxPicture, highlightPicture);
-  data->button->setNineSliceEnabled(false);
-  data->button->setAnchorPoint({0.5f, 0.0f});
-  data->button->setPosition(0.0f, 0.0f);
-  data->button->setOpacity(0);
-  data->button->setScale(0.8f);
-  data->button->setTouchEnabled(false);
+  d->button = engine::Button::create(boxPicture, highlightPicture);
+  d->button->setNineSliceEnabled(false);
+  d->button->setAnchorPoint({0.5f, 0.0f});
+  d->button->setPosition(0.0f, 0.0f);
+  d->button->setOpacity(0);
+  d->button->setScale(0.8f);
+  d->button->setTouchEnabled(false);
   std::weak_ptr<GameObject> weak = self;
-  data->button->setClickCallback([weak](engine::Widget&) {
+  d->button->setClickCallback([weak](engine::Widget&) {
     auto balloon = std::static_pointer_cast<InteractionBalloon>(weak.lock());
     if (balloon) balloon->onClicked();
   });
-  data->node->addChild(data->button, 0);
+  d->node->addChild(d->button, 0);
 
-  data->icon = engine::Sprite::createWithFrameName(iconName);
-  if (!data->icon) data->icon = engine::Sprite::create();
-  data->icon->setAnchorPoint({0.5f, 0.0f});
-  data->icon->setPosition(0.0f, 0.0f);
-  data->icon->setOpacity(0);
-  data->node->addChild(data->icon, 1);
+  d->icon = engine::Sprite::createWithFrameName(iconName);
+  if (!d->icon) d->icon = engine::Sprite::create();
+  d->icon->setAnchorPoint({0.5f, 0.0f});
+  d->icon->setPosition(0.0f, 0.0f);
+  d->icon->setOpacity(0);
+  d->node->addChild(d->icon, 1);
 }
 
 void InteractionBalloon::appear(bool blocked) {
-  InteractionBalloonData* data = balloonData();
-  if (!data->button) return;
+  InteractionBalloonData* d = balloonData();
+  if (!d->button) return;
   const std::uint8_t opacity = blocked ? 150 : 255;
-  data->button->setTouchEnabled(!blocked);
+  d->button->setTouchEnabled(!blocked);
   const std::string& picture = blocked ? blockedIconName : iconName;
-  if (!data->icon->setFrameByName(picture)) engine::logWarning("gui", "balloon icon missing: " + picture);
-  data->button->stopActions();
-  data->button->startAction(act::easeOut(4.0f, act::scaleTo(0.3f, 1.0f)));
-  data->button->startAction(act::fadeTo(0.2f, opacity));
+  if (!d->icon->setFrameByName(picture)) engine::logWarning("gui", "balloon icon missing: " + picture);
+  d->button->stopActions();
+  d->button->startAction(act::easeOut(4.0f, act::scaleTo(0.3f, 1.0f)));
+  d->button->startAction(act::fadeTo(0.2f, opacity));
   auto bob = act::forever(act::sequence(act::easeOut(4.0f, act::moveTo(0.4f, {0.0f, 2.0f})),
                                         act::easeIn(4.0f, act::moveTo(0.4f, {0.0f, 0.0f}))));
   bob->setTag(kBobTag);
-  data->button->startAction(bob);
-  data->icon->stopActions();
-  data->icon->startAction(act::fadeTo(0.2f, opacity));
+  d->button->startAction(bob);
+  d->icon->stopActions();
+  d->icon->startAction(act::fadeTo(0.2f, opacity));
 }
 
 void InteractionBalloon::show() {
@@ -91,14 +91,14 @@ void InteractionBalloon::showBlocked() {
 }
 
 void InteractionBalloon::hide() {
-  InteractionBalloonData* data = balloonData();
-  if (!data->button) return;
-  data->button->setTouchEnabled(false);
-  data->button->stopActions();
-  data->button->startAction(act::easeIn(4.0f, act::scaleTo(0.3f, 0.8f)));
-  data->button->startAction(act::fadeTo(0.2f, 0));
-  data->icon->stopActions();
-  data->icon->startAction(act::fadeTo(0.2f, 0));
+  InteractionBalloonData* d = balloonData();
+  if (!d->button) return;
+  d->button->setTouchEnabled(false);
+  d->button->stopActions();
+  d->button->startAction(act::easeIn(4.0f, act::scaleTo(0.3f, 0.8f)));
+  d->button->startAction(act::fadeTo(0.2f, 0));
+  d->icon->stopActions();
+  d->icon->startAction(act::fadeTo(0.2f, 0));
 }
 
 }  // namespace vexlo::plugin_Morvalen

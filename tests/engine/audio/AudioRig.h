@@ -63,7 +63,7 @@ struct Rig {
   static constexpr int kRate = 44100;
   static constexpr double kStep = 0.01;  // seconds mixed between pumps
 
-  explicit Rig(Kind kind, int maxVoices = 24) : kind(kind), engine(options(kind, maxVoices)) {}
+  explicit Rig(Kind rigKind, int maxVoices = 24) : kind(rigKind), engine(options(rigKind, maxVoices)) {}
 
   static engine::AudioEngine::Options options(Kind kind, int maxVoices) {
     engine::AudioEngine::Options o;

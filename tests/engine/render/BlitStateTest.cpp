@@ -265,8 +265,8 @@ TEST(BlitStateHeapTest, StillFrameMakesNoHeapCallsOnceWarmedUp) {
 INSTANTIATE_TEST_SUITE_P(OutputFormats, BlitStateTest,
                          ::testing::Values(static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32),
                                            static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)),
-                         [](const ::testing::TestParamInfo<Uint32>& info) {
-                           return std::string(info.param == SDL_PIXELFORMAT_RGBA32 ? "Rgba" : "Argb");
+                         [](const ::testing::TestParamInfo<Uint32>& testInfo) {
+                           return std::string(testInfo.param == SDL_PIXELFORMAT_RGBA32 ? "Rgba" : "Argb");
                          });
 
 }  // namespace

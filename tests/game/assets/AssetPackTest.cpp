@@ -22,7 +22,7 @@
 #include "morvalen/BuildSettings.h"
 
 namespace fs = std::filesystem;
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/assets/AssetCatalog.h"
 #include "morvalen/BuildSettings.h"
 
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/assets/AssetCatalog.h"
 #include "morvalen/BuildSettings.h"
 
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 namespace {
 

@@ -426,7 +426,7 @@ TEST_P(BuildingInvariants, HoldForManySeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFloorCount, BuildingInvariants, ::testing::Range(1, 10),
-                         [](const auto& info) { return std::to_string(info.param) + "floors"; });
+                         [](const auto& testInfo) { return std::to_string(testInfo.param) + "floors"; });
 
 // Seeds at the edges of the 32-bit range and the seeds that reduce to 0.
 TEST(BuildingInvariants, HoldForEdgeSeeds) {

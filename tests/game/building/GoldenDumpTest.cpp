@@ -70,6 +70,6 @@ TEST_P(GoldenDump, RegeneratesTheKeptDump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GoldenDump, ::testing::ValuesIn(kGoldens),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -42,6 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MaxRectCase{"tie_bottom_first", {{1, 1}, {0, 0}, {1, 1}}, {0, 0, 2, 1}},
                       MaxRectCase{"ring", {{1, 1, 1}, {1, 0, 1}, {1, 1, 1}}, {2, 0, 1, 3}},
                       MaxRectCase{"hole_in_block", {{1, 1, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}}, {0, 0, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

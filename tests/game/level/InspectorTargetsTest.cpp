@@ -126,6 +126,6 @@ TEST_P(InspectorTargets, ListsWhatTheLiveLevelOffers) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InspectorTargets,
                          ::testing::Values(Case{1234567, 7}, Case{424242, 6}, Case{20270104, 9}, Case{171, 8}),
-                         [](const auto& info) { return "seed_" + std::to_string(info.param.seed); });
+                         [](const auto& testInfo) { return "seed_" + std::to_string(testInfo.param.seed); });
 
 }  // namespace

@@ -14,7 +14,7 @@ using vexlo::Vec2f;
 namespace {
 
 struct CountedTile : TileFloor {
-  explicit CountedTile(int* deaths) : TileFloor("Background/Floor/TiledFloor.png"), deaths(deaths) {}
+  explicit CountedTile(int* counter) : TileFloor("Background/Floor/TiledFloor.png"), deaths(counter) {}
   ~CountedTile() override { ++*deaths; }
   int* deaths;
 };
@@ -89,7 +89,7 @@ TEST_F(LevelTest, BlockingRectanglesStopWalkersAndSlashes) {
 
 TEST_F(LevelTest, RemovedObjectsLiveUntilTheRecycleBinIsFlushed) {
   struct Watched : LevelObject {
-    explicit Watched(bool* gone) : gone(gone) {}
+    explicit Watched(bool* flag) : gone(flag) {}
     ~Watched() override { *gone = true; }
     bool* gone;
   };

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventDropDuringDispatch,
                                            DropCase{"earlier", 2, 0, {"0", "1", "2", "3"}, {"1", "2", "3"}},
                                            DropCase{"next", 1, 2, {"0", "1", "3"}, {"0", "1", "3"}},
                                            DropCase{"last", 0, 3, {"0", "1", "2"}, {"0", "1", "2"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Event, EveryTokenDroppedInsideDispatch) {
   Event<void()> event;

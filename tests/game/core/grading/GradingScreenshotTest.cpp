@@ -25,7 +25,7 @@
 #include "game/core/grading/GameColorManagerData.h"
 #include "morvalen/BuildSettings.h"
 
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 using vexlo::GameColorManager;
 
 namespace {

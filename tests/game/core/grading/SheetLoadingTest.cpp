@@ -13,7 +13,7 @@
 #include "game/core/grading/GameColorManager.h"
 #include "game/core/grading/GameColorManagerData.h"
 
-using morvalen::assets::AssetCatalog;
+using vexlo::assets::AssetCatalog;
 
 TEST(SheetLoading, InitLateRegistersEveryFrameAgainstTheGradedCopy) {
   const auto assets = std::filesystem::path(MORVALEN_BUILD_DIR) / "assets";

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cuts, SplitTable,
                                        {5, -5},
                                        {{10, 25}, {5, 30}, {-10, 30}, {-10, 0}, {10, 0}},
                                        {{10, 25}, {5, 30}, {10, 30}}}),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) {
-                           std::string n = info.param.name;
+                         [](const ::testing::TestParamInfo<SplitCase>& testInfo) {
+                           std::string n = testInfo.param.name;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });

@@ -170,7 +170,7 @@ TEST(CuttableObjectPrototype_chair, PicturesAndOffsetsByTurn) {
     EXPECT_EQ(p->shadow.size.width, 16.0f);
     if (row.colour <= 2) {  // the sheet draws every chair the game names
       EXPECT_EQ(p->picture,
-                morvalen::assets::AssetCatalog::chairPicture(row.colour, row.sideways, row.depthwise));
+                vexlo::assets::AssetCatalog::chairPicture(row.colour, row.sideways, row.depthwise));
     }
   }
 }

@@ -18,7 +18,7 @@
 namespace {
 
 struct ClassroomLook : Architect {
-  explicit ClassroomLook(Room* room) : Architect(room) {
+  explicit ClassroomLook(Room* target) : Architect(target) {
     setPictures("Background/Wallpaper/Wallpaper2.png", "Background/Wallpaper/WallpaperCorner2.png",
                 "Background/Wallpaper/Wallpaper2_cut.png", "Background/Wallpaper/WallpaperCorner2_cut.png",
                 "Background/Floor/WoodFloor.png");
