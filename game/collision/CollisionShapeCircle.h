@@ -6,13 +6,11 @@ namespace vexlo {
 // A circle: the position is its centre.
 class CollisionShapeCircle : public CollisionShape {
  public:
-  CollisionShapeCircle(const Vec2f& position, float r) : CollisionShape(position), r(r) {}
+  CollisionShapeCircle(const Vec2f& position, float r) : CollisionShape(position, Kind::Circle), r(r) {}
 
   void setR(float radius) { r = radius; }
   float getR() const { return r; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:

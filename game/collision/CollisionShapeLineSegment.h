@@ -6,13 +6,11 @@ namespace vexlo {
 // A line segment from its position (the start) to position + v (the end).
 class CollisionShapeLineSegment : public CollisionShape {
  public:
-  CollisionShapeLineSegment(const Vec2f& position, const Vec2f& v) : CollisionShape(position), v(v) {}
+  CollisionShapeLineSegment(const Vec2f& position, const Vec2f& v) : CollisionShape(position, Kind::LineSegment), v(v) {}
 
   void setV(const Vec2f& vector) { v = vector; }
   const Vec2f& getV() const { return v; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:

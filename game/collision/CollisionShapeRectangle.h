@@ -7,13 +7,11 @@ namespace vexlo {
 // coordinates and v its size (width, height), assumed positive by the tests.
 class CollisionShapeRectangle : public CollisionShape {
  public:
-  CollisionShapeRectangle(const Vec2f& position, const Vec2f& v) : CollisionShape(position), v(v) {}
+  CollisionShapeRectangle(const Vec2f& position, const Vec2f& v) : CollisionShape(position, Kind::Rectangle), v(v) {}
 
   void setV(const Vec2f& size) { v = size; }
   const Vec2f& getV() const { return v; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:
