@@ -26,17 +26,29 @@ class ScratchStore {
   // A new folder <temp>/<name>-XXXXXX with the store and the stored data in
   // it; the engine holds the stored data from now on.
   PlayerPersistentData_Morvalen& openStore(const std::string& name = "morvalen-test") {
+    openFolder(name);
+    return handOver();
+  }
+  // The first half: the folder and the store, for a test that writes to the
+  // store before the game reads it.
+  engine::KeyValueStore& openFolder(const std::string& name) {
     closeStore();
     std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
     const char* made = mkdtemp(pattern.data());
     if (!made) ADD_FAILURE() << "no scratch folder " << pattern;
     dir = made ? made : pattern;
     store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
+    return *store;
+  }
+  // The second half: the stored data on the store, handed to the engine.
+  PlayerPersistentData_Morvalen& handOver() {
+    stored = new PlayerPersistentData_Morvalen(*store, key());
     stored->setupIndexes();
     vexlo::GameEngine::instance()->setPlayerData(stored);
     return *stored;
   }
+  // The key the stored data is written with.
+  static vexlo::XxteaKey key() { return *vexlo::saveKeyFromText("0123456789abcdef"); }
 
   // Takes the stored data back from the engine (if it still holds it), then
   // drops the store and the folder; again, does nothing.
