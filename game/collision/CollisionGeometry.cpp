@@ -170,4 +170,21 @@ std::vector<Vec2f> crossings(const Box& self, const Segment& other) {
   return out;
 }
 
+// Each pair is tested once, by the overload for its first kinds: the answer
+// is the same whichever shape leads.
+bool shapesTouch(const Shape& a, const Shape& b) {
+  return std::visit(
+      [](const auto& x, const auto& y) {
+        if constexpr (requires { touches(x, y); })
+          return touches(x, y);
+        else
+          return touches(y, x);
+      },
+      a, b);
+}
+
+std::vector<Vec2f> shapeCrossings(const Shape& self, const Shape& other) {
+  return std::visit([](const auto& x, const auto& y) { return crossings(x, y); }, self, other);
+}
+
 }  // namespace vexlo::collision

@@ -156,17 +156,26 @@ void CollisionManagerObject::drawDebug() {
   draw->clear();
   for (CollisionShape* shape : managerData()->shapes) {
     const Vec2f p = shape->getPosition();
-    if (auto* c = dynamic_cast<CollisionShapeCircle*>(shape)) {
-      draw->drawSolidCircle(vv(p), c->getR(), 20, kFill);
-      draw->drawCircle(vv(p), c->getR(), 20, kLine);
-    } else if (auto* s = dynamic_cast<CollisionShapeLineSegment*>(shape)) {
-      draw->drawLine(vv(p), vv(p + s->getV()), kLine);
-    } else if (auto* r = dynamic_cast<CollisionShapeRectangle*>(shape)) {
-      const Rect box = r->getBoundingBox();
-      const engine::Vec2 from{box.getMinX(), box.getMinY()};
-      const engine::Vec2 to{box.getMaxX(), box.origin.y + box.size.height};
-      draw->drawSolidRect(from, to, kFill);
-      draw->drawRect(from, to, kLine);
+    switch (shape->getKind()) {
+      case CollisionShape::Kind::Circle: {
+        const float r = static_cast<CollisionShapeCircle*>(shape)->getR();
+        draw->drawSolidCircle(vv(p), r, 20, kFill);
+        draw->drawCircle(vv(p), r, 20, kLine);
+        break;
+      }
+      case CollisionShape::Kind::LineSegment:
+        draw->drawLine(vv(p), vv(p + static_cast<CollisionShapeLineSegment*>(shape)->getV()), kLine);
+        break;
+      case CollisionShape::Kind::Rectangle: {
+        const Rect box = shape->getBoundingBox();
+        const engine::Vec2 from{box.getMinX(), box.getMinY()};
+        const engine::Vec2 to{box.getMaxX(), box.origin.y + box.size.height};
+        draw->drawSolidRect(from, to, kFill);
+        draw->drawRect(from, to, kLine);
+        break;
+      }
+      case CollisionShape::Kind::Other:
+        break;
     }
   }
 }

@@ -6,13 +6,11 @@ namespace vexlo {
 // A circle: the position is its centre.
 class CollisionShapeCircle : public CollisionShape {
  public:
-  CollisionShapeCircle(const Vec2f& origin, float radius) : CollisionShape(origin), r(radius) {}
+  CollisionShapeCircle(const Vec2f& origin, float radius) : CollisionShape(origin, Kind::Circle), r(radius) {}
 
   void setR(float radius) { r = radius; }
   float getR() const { return r; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:

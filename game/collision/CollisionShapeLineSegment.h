@@ -6,13 +6,11 @@ namespace vexlo {
 // A line segment from its position (the start) to position + v (the end).
 class CollisionShapeLineSegment : public CollisionShape {
  public:
-  CollisionShapeLineSegment(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin), v(offset) {}
+  CollisionShapeLineSegment(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin, Kind::LineSegment), v(offset) {}
 
   void setV(const Vec2f& vector) { v = vector; }
   const Vec2f& getV() const { return v; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:

@@ -7,13 +7,11 @@ namespace vexlo {
 // coordinates and v its size (width, height), assumed positive by the tests.
 class CollisionShapeRectangle : public CollisionShape {
  public:
-  CollisionShapeRectangle(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin), v(offset) {}
+  CollisionShapeRectangle(const Vec2f& origin, const Vec2f& offset) : CollisionShape(origin, Kind::Rectangle), v(offset) {}
 
   void setV(const Vec2f& size) { v = size; }
   const Vec2f& getV() const { return v; }
 
-  bool checkCollision(CollisionShape* other, CollisionInfo* info) override;
-  std::vector<Vec2f> getCollisionPoints(CollisionShape* other) override;
   Rect getBoundingBox() override;
 
  private:

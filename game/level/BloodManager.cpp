@@ -1,5 +1,4 @@
 #include "game/level/BloodManager.h"
-#include "engine/base/Rand48.h"
 #include "engine/base/PortableMath.h"
 
 #include <algorithm>
@@ -64,22 +63,22 @@ void BloodManager::show(Splatter& mark) {
   mark.sprite = vexlo::GameSprite::create();
   vexlo::GameSprite& s = *mark.sprite;
   if (mark.kind == 0) {
-    s.setAnimation(engine::lrand48() % 2 == 1 ? "Blood/splatter2_" : "Blood/splatter1_", false, 0.1f, {0, 0});
+    s.setAnimation(level->randomNumber() % 2 == 1 ? "Blood/splatter2_" : "Blood/splatter1_", false, 0.1f, {0, 0});
     s.setSpriteOffset(vexlo::GameSprite::CENTER_LEFT);
-    const float scaleX = 2.0f + static_cast<float>(engine::lrand48() % 10) * 0.1f;
+    const float scaleX = 2.0f + static_cast<float>(level->randomNumber() % 10) * 0.1f;
     s.setSpriteScaleX(scaleX);
-    s.setSpriteScaleY(1.0f + static_cast<float>(engine::lrand48() % 10) * 0.05f);
+    s.setSpriteScaleY(1.0f + static_cast<float>(level->randomNumber() % 10) * 0.05f);
     s.setRotation(
         static_cast<float>(-engine::pmath::atan2(mark.direction.y, mark.direction.x) * 180.0 / std::numbers::pi));
-    const float along = static_cast<float>(engine::lrand48() % 5 + 5);
+    const float along = static_cast<float>(level->randomNumber() % 5 + 5);
     s.setPosition(mark.position + mark.direction.getNormalized() * along);
     keepSplatterOnFloor(mark, scaleX);
   } else {
     s.setAnimation("Blood/pool1_", false, 0.2f, {0, 0});
-    if (engine::lrand48() % 2 == 0) s.setFlipX(true);
-    if (engine::lrand48() % 2 == 0) s.setFlipY(true);
+    if (level->randomNumber() % 2 == 0) s.setFlipX(true);
+    if (level->randomNumber() % 2 == 0) s.setFlipY(true);
     s.setSpriteOffset(vexlo::GameSprite::CENTER);
-    const float scale = 1.5f + static_cast<float>(engine::lrand48() % 10) * 0.025f;
+    const float scale = 1.5f + static_cast<float>(level->randomNumber() % 10) * 0.025f;
     s.setSpriteScaleX(scale);
     s.setSpriteScaleY(scale * 0.75f);
     s.setPosition(mark.position);

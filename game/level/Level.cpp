@@ -112,6 +112,10 @@ Vec2f Level::getPlayerPos() {
   return context ? context->getPlayerPos() : Vec2f();
 }
 
+long Level::randomNumber() {
+  return context ? context->randomNumber() : engine::lrand48();
+}
+
 Tile* Level::getPlayerTile() {
   return context ? context->getPlayerTile() : nullptr;
 }

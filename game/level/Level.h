@@ -64,6 +64,9 @@ class Level {
   void update(float dt);
 
   vexlo::Vec2f getPlayerPos();
+  // A draw from the run's random numbers (LevelContext::randomNumber); a
+  // level without a context draws from the same sequence.
+  long randomNumber();
   Tile* getPlayerTile();
 
   // Loads the room completely, then shows it.

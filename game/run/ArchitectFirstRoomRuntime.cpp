@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kTutorialOrder = 10;
 
-// The run being played in the current scene, if it is one.
-GameSceneContext* runningContext() {
-  std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
-  return scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
-}
-
 // The tutorial is taught until she has once walked out of the start room
 // (the settings' "Show the tutorial again" teaches it again).
 bool tutorialSeen() {
@@ -51,8 +45,9 @@ void setItemButtonsHidden(GameSceneContext* context, bool hidden) {
 
 }  // namespace
 
-void ArchitectFirstRoom::watchPlayer() {
+void ArchitectFirstRoom::watchPlayer(GameSceneContext& watched) {
   if (enteredToken) return;
+  run = &watched;
   enteredToken = room->onPlayerEnterRoom.registerObserver([this] { onEntered(); });
   leftToken = room->onPlayerLeaveRoom.registerObserver([this] { onLeft(); });
   // Dropped first when the architect goes: no tutorial outlives its room.
@@ -68,7 +63,7 @@ void ArchitectFirstRoom::watchPlayer() {
 void ArchitectFirstRoom::showTutorial() {
   using vexlo::plugin_Morvalen::GameTutorial;
   hideTutorial();
-  GameSceneContext* context = runningContext();
+  GameSceneContext* context = run;
   std::shared_ptr<vexlo::GameScene> scene = context ? context->getGameScene() : nullptr;
   if (!scene || tutorialShownBefore) return;
   tutorial = GameTutorial::create();
@@ -102,7 +97,7 @@ void ArchitectFirstRoom::onEntered() {
     tutorialShownBefore = tutorialSeen();
   }
   showTutorial();
-  GameSceneContext* context = runningContext();
+  GameSceneContext* context = run;
   setItemButtonsHidden(context, true);
   if (context && context->getMessageState()) {
     messageEnterToken = context->getMessageState()->onEnter.registerObserver([this] { hideTutorial(); });
@@ -130,7 +125,7 @@ void ArchitectFirstRoom::onLeft() {
   deathToken.reset();
   runOverToken.reset();
   hideTutorial();
-  GameSceneContext* context = runningContext();
+  GameSceneContext* context = run;
   setItemButtonsHidden(context, false);
   markTutorialSeen();
   if (tutorialMusicStarted) return;

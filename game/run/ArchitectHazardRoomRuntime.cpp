@@ -14,10 +14,8 @@
 #include "game/building/prototypes/HazardObjectPrototype.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/services/GameSoundManager.h"
-#include "game/run/GameSceneContext.h"
 #include "game/level/Level.h"
 #include "game/level/Tile.h"
 #include "game/level/objects/HazardObject.h"
@@ -26,13 +24,6 @@
 #include "game/objects/geometry/Color4f.h"
 
 namespace {
-
-// The level of the run being played in the current scene, if any.
-Level* runningLevel() {
-  std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
-  auto* context = scene ? dynamic_cast<GameSceneContext*>(scene->getGameContext().get()) : nullptr;
-  return context ? context->getLevel() : nullptr;
-}
 
 // Green drops springing off the goo and falling back onto it.
 void gooBurst(vexlo::GameSprite& sprite) {
@@ -63,15 +54,16 @@ void gooBurst(vexlo::GameSprite& sprite) {
 
 }  // namespace
 
-void ArchitectHazardRoom::watchLockdown() {
+void ArchitectHazardRoom::watchLockdown(Level& level) {
   if (lockdownTriggerToken) return;
+  lockdownLevel = &level;
   lockdownTriggerToken = room->onLockdownTrigger.registerObserver([this] { onLockdownTrigger(); });
   clearedToken = room->onCleared.registerObserver([this] { onCleared(); });
   lockdownUpdateToken = room->onLockdownUpdate.registerObserver([this](float dt) { onLockdownUpdate(dt); });
 }
 
 void ArchitectHazardRoom::onLockdownTrigger() {
-  Level* level = runningLevel();
+  Level* level = lockdownLevel;
   if (!level || !room->lockdownArmed || room->lockedDown) return;
   if (!level->areZombiesInRoom(room)) {
     room->lockdownArmed = false;
@@ -141,7 +133,7 @@ void ArchitectHazardRoom::onLockdownUpdate(float dt) {
     return;
   }
   room->lockdownArmed = false;
-  Level* level = runningLevel();
+  Level* level = lockdownLevel;
   for (HazardObject* goo : lockdownHazards)
     if (level) level->removeObject(goo);
   lockdownHazards.clear();

@@ -684,8 +684,8 @@ LevelMessages* GameSceneContext::levelMessages() { return messageManager.get(); 
 
 void GameSceneContext::watchForTheRun(Room& room) {
   Architect* architect = room.architect.get();
-  if (auto* hazard = dynamic_cast<ArchitectHazardRoom*>(architect)) hazard->watchLockdown();
-  if (auto* first = dynamic_cast<ArchitectFirstRoom*>(architect)) first->watchPlayer();
+  if (auto* hazard = dynamic_cast<ArchitectHazardRoom*>(architect); hazard && level) hazard->watchLockdown(*level);
+  if (auto* first = dynamic_cast<ArchitectFirstRoom*>(architect)) first->watchPlayer(*this);
 }
 
 void GameSceneContext::shakeCamera(float energy) {

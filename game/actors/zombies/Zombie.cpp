@@ -358,7 +358,7 @@ void Zombie::patrolEnter() {
     if (tile && mine && tile->room == mine) candidates.push_back(tile.get());
   destination = candidates.empty()
                     ? getPosition()
-                    : candidates[static_cast<std::size_t>(engine::lrand48()) % candidates.size()]->getTileGroundPos();
+                    : candidates[static_cast<std::size_t>(level->randomNumber()) % candidates.size()]->getTileGroundPos();
   updateDirFacing();
   playWalkAnimation();
 }
@@ -387,7 +387,7 @@ void Zombie::chaseEnter() {
 }
 
 void Zombie::chaseUpdate(float dt) {
-  if (engine::lrand48() % 30 == 1) {
+  if (level->randomNumber() % 30 == 1) {
     destination = level->getPlayerPos();
     separation(dt);
     if (separationMagnitude > 0) {

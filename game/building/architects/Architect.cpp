@@ -10,6 +10,7 @@
 #include "game/building/TileCell.h"
 #include "game/building/UniformDraws.h"
 #include "game/building/prototypes/BlockingObjectPrototype.h"
+#include "game/building/prototypes/CuttableObjectPrototype_chair.h"
 #include "game/building/prototypes/WallObjectPrototype.h"
 #include "game/building/rooms/Room.h"
 #include "game/core/GameEngine.h"
@@ -231,4 +232,80 @@ void Architect::setPictures(std::string wall, std::string corner, std::string cu
   wallpaperCut = std::move(cut);
   wallpaperCornerCut = std::move(cornerCut);
   floorPicture = std::move(floor);
+}
+
+void Architect::addSodaMachine(TileCell* cell, int x, int y) {
+  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
+  machine->interaction = makeTarget(InteractionSetup::SodaMachine, true);
+  cell->addLevelObject(std::move(machine), x, y);
+}
+
+void Architect::addCorridorSodaMachine() {
+  if (floorIndex() < building()->sodaFromFloor || draw(0, 9) > 1) return;
+  for (const BoundaryCell& bc : boundaryCells) {
+    if (!bc.isUnderBackWall()) continue;
+    if (draw(0, 9) == 0) {
+      if (bc.cell->isPositionFree(1, 2)) addSodaMachine(bc.cell, 1, 2);
+      return;
+    }
+  }
+}
+
+void Architect::furnishCorridorBackWall(bool withFountains) {
+  for (const BoundaryCell& bc : boundaryCells) {
+    if (!bc.isUnderBackWall()) continue;
+    TileCell* cell = bc.cell;
+    const bool spot = free2(cell, 1, 2, 1, 1);
+    if (draw(0, 9) <= 1) {
+      if (spot) addCorridorPiece(CuttableObjectPrototype::PottedTree, cell, 1, 2);
+    } else if (draw(0, 9) <= 1) {
+      if (spot) addCorridorPiece(CuttableObjectPrototype::ClassRoomTable, cell, 1, 2);
+      if (cell->isPositionFree(1, 1)) addCorridorChair(0, 1, cell, 1, 1);
+      if (cell->isPositionFree(2, 2)) addCorridorChair(-1, 0, cell, 2, 2);
+      if (cell->isPositionFree(0, 2)) addCorridorChair(1, 0, cell, 0, 2);
+    } else if (draw(0, 9) == 0) {
+      if (spot) addCorridorPiece(CuttableObjectPrototype::TrashCan, cell, 1, 2);
+    } else if (withFountains && draw(0, 9) == 0) {
+      if (spot) addCorridorPiece(CuttableObjectPrototype::WaterFountain, cell, 1, 2);
+    }
+  }
+}
+
+void Architect::addCorridorPiece(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
+  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
+  if (type == CuttableObjectPrototype::ClassRoomTable) dressTable(piece, 7, cell, x, y);
+}
+
+void Architect::addCorridorChair(int sideways, int depthwise, TileCell* cell, int x, int y) {
+  if (draw(0, 2) == 0) return;
+  int colour = draw(0, 5);
+  if (colour != 0) colour = draw(0, 1);
+  cell->addLevelObject(CuttableObjectPrototype_chair::create(colour, sideways, depthwise), x, y);
+}
+
+void Architect::placeTablesAndBackWall(const PlacePiece& place) {
+  std::vector<TileCell*> candidates = tableCandidates();
+  for (int i = 0; i < 2 && !candidates.empty(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(draw(0, 9)) % candidates.size();
+    place(CuttableObjectPrototype::ClassRoomTable, candidates[k], 1, 1);
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  for (const BoundaryCell& bc : boundaryCells) {
+    if (!bc.isUnderBackWall()) continue;
+    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1)) place(CuttableObjectPrototype::PottedTree, bc.cell, 1, 2);
+    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1))
+      place(CuttableObjectPrototype::ClassRoomTable, bc.cell, 1, 2);
+  }
+}
+
+void Architect::addSeatedPiece(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y,
+                               bool onlyInRowOne, const PlaceChair& chair) {
+  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
+  if (type != CuttableObjectPrototype::ClassRoomTable) return;
+  dressTable(piece, 7, cell, x, y);
+  if (onlyInRowOne && y != 1) return;
+  if (cell->isPositionFree(0, 1)) chair(1, 0, cell, 0, 1);
+  if (cell->isPositionFree(2, 1)) chair(-1, 0, cell, 2, 1);
+  if (cell->isPositionFree(1, 0)) chair(0, 1, cell, 1, 0);
+  if (cell->isPositionFree(1, 2)) chair(0, -1, cell, 1, 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The kind of a room: what it looks like (its wall and floor pictures) and
 // what it is furnished with. The classifier picks one per room.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -91,4 +92,34 @@ class Architect {
   std::vector<TileCell*> tableCandidates() const;
   // The classroom's loose things: red books, a random amount of paper, backpacks.
   void spreadSchoolThings();
+
+  // Shared by the two corridors.
+  // A PipPopMachine with the soda machine's target at (x, y).
+  static void addSodaMachine(TileCell* cell, int x, int y);
+  // On floors from sodaFromFloor, after a draw in [0, 9] <= 1: the first
+  // cell under a back wall whose draw in [0, 9] is 0 gets a soda machine at
+  // (1, 2) if that is free.
+  void addCorridorSodaMachine();
+  // Per cell under a back wall, draws in [0, 9] one after another: a potted
+  // tree, a dressed table with its chairs, a trash can and, withFountains, a
+  // water fountain at (1, 2) when (1, 2) and (1, 1) are free.
+  void furnishCorridorBackWall(bool withFountains);
+  // A cuttable piece; a ClassRoomTable gets papers and maybe a red book.
+  void addCorridorPiece(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y);
+  // Sometimes no chair; otherwise mostly red or green, rarely blue.
+  void addCorridorChair(int sideways, int depthwise, TileCell* cell, int x, int y);
+
+  // Shared by the first and the last room: two tables among
+  // tableCandidates(), then per cell under a back wall a potted tree and a
+  // table, each on a draw in [0, 9] <= 1 with (1, 2) and (1, 1) free; every
+  // piece through the room's own `place`.
+  using PlacePiece = std::function<void(CuttableObjectPrototype::Type, TileCell*, int x, int y)>;
+  void placeTablesAndBackWall(const PlacePiece& place);
+  // A cuttable piece at (x, y) for the rooms with seated tables (first,
+  // last, study room); a ClassRoomTable gets papers and maybe a red book,
+  // then, unless onlyInRowOne and y is not 1, a chair through the room's own
+  // `chair` on each free side of (1, 1).
+  using PlaceChair = std::function<void(int sideways, int depthwise, TileCell*, int x, int y)>;
+  void addSeatedPiece(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y, bool onlyInRowOne,
+                      const PlaceChair& chair);
 };

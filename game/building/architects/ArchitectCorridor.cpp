@@ -2,7 +2,6 @@
 
 #include "game/building/Building.h"
 #include "game/building/TileCell.h"
-#include "game/building/prototypes/CuttableObjectPrototype_chair.h"
 #include "game/building/rooms/Room.h"
 
 ArchitectCorridor::ArchitectCorridor(Room* r) : Architect(r) {
@@ -30,24 +29,6 @@ void ArchitectCorridor::addLocker(BlockingObjectPrototype::Type type, TileCell* 
   cell->addLevelObject(std::move(locker), x, y);
 }
 
-void ArchitectCorridor::addSodaMachine(TileCell* cell, int x, int y) {
-  auto machine = BlockingObjectPrototype::create(BlockingObjectPrototype::PipPopMachine);
-  machine->interaction = makeTarget(InteractionSetup::SodaMachine, true);
-  cell->addLevelObject(std::move(machine), x, y);
-}
-
-void ArchitectCorridor::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
-  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
-  if (type == CuttableObjectPrototype::ClassRoomTable) dressTable(piece, 7, cell, x, y);
-}
-
-void ArchitectCorridor::addChair(int sideways, int depthwise, TileCell* cell, int x, int y) {
-  if (draw(0, 2) == 0) return;
-  int colour = draw(0, 5);
-  if (colour != 0) colour = draw(0, 1);
-  cell->addLevelObject(CuttableObjectPrototype_chair::create(colour, sideways, depthwise), x, y);
-}
-
 void ArchitectCorridor::generateProtoTypes() {
   const int rx = static_cast<int>(room->rect.origin.x);
   const int ry = static_cast<int>(room->rect.origin.y);
@@ -72,41 +53,17 @@ void ArchitectCorridor::generateProtoTypes() {
       }
     }
   } else {
-    if (floorIndex() >= b->sodaFromFloor && draw(0, 9) <= 1) {
-      for (const BoundaryCell& bc : boundaryCells) {
-        if (!bc.isUnderBackWall()) continue;
-        if (draw(0, 9) == 0) {
-          if (bc.cell->isPositionFree(1, 2)) addSodaMachine(bc.cell, 1, 2);
-          break;
-        }
-      }
-    }
+    addCorridorSodaMachine();
     if (w > 1 && h > 1 && w >= h && draw(0, 2) == 0) {
       for (int row = ry; row < ry + h; ++row) {
         for (int col = rx; col < rx + w; ++col) {
           TileCell* cell = getTileCellAt(col, row);
           if (cell && cell->isPositionFree(1, 1))
-            addCuttableObject(CuttableObjectPrototype::PottedTree, cell, 1, 1);
+            addCorridorPiece(CuttableObjectPrototype::PottedTree, cell, 1, 1);
         }
       }
     }
-    for (const BoundaryCell& bc : boundaryCells) {
-      if (!bc.isUnderBackWall()) continue;
-      TileCell* cell = bc.cell;
-      const bool spot = free2(cell, 1, 2, 1, 1);
-      if (draw(0, 9) <= 1) {
-        if (spot) addCuttableObject(CuttableObjectPrototype::PottedTree, cell, 1, 2);
-      } else if (draw(0, 9) <= 1) {
-        if (spot) addCuttableObject(CuttableObjectPrototype::ClassRoomTable, cell, 1, 2);
-        if (cell->isPositionFree(1, 1)) addChair(0, 1, cell, 1, 1);
-        if (cell->isPositionFree(2, 2)) addChair(-1, 0, cell, 2, 2);
-        if (cell->isPositionFree(0, 2)) addChair(1, 0, cell, 0, 2);
-      } else if (draw(0, 9) == 0) {
-        if (spot) addCuttableObject(CuttableObjectPrototype::TrashCan, cell, 1, 2);
-      } else if (draw(0, 9) == 0) {
-        if (spot) addCuttableObject(CuttableObjectPrototype::WaterFountain, cell, 1, 2);
-      }
-    }
+    furnishCorridorBackWall(true);
   }
 
   addExtinguisher();

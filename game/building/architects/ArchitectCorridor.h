@@ -14,11 +14,6 @@ class ArchitectCorridor : public Architect {
 
   // A locker; on higher floors the first one may be the red locker.
   void addLocker(BlockingObjectPrototype::Type type, TileCell* cell, int x, int y);
-  void addSodaMachine(TileCell* cell, int x, int y);
-  // A ClassRoomTable gets papers and maybe a red book lying on it.
-  void addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y);
-  // Sometimes no chair; otherwise mostly red or green, rarely blue.
-  void addChair(int sideways, int depthwise, TileCell* cell, int x, int y);
 
   bool redLockerPlaced = false;
 };

@@ -24,31 +24,16 @@ void ArchitectFirstRoom::addChair(int sideways, int depthwise, TileCell* cell, i
 }
 
 void ArchitectFirstRoom::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
-  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
-  if (type != CuttableObjectPrototype::ClassRoomTable) return;
-  dressTable(piece, 7, cell, x, y);
-  if (y != 1) return;
-  if (cell->isPositionFree(0, 1)) addChair(1, 0, cell, 0, 1);
-  if (cell->isPositionFree(2, 1)) addChair(-1, 0, cell, 2, 1);
-  if (cell->isPositionFree(1, 0)) addChair(0, 1, cell, 1, 0);
-  if (cell->isPositionFree(1, 2)) addChair(0, -1, cell, 1, 2);
+  addSeatedPiece(type, cell, x, y, true, [this](int sideways, int depthwise, TileCell* c, int cx, int cy) {
+    addChair(sideways, depthwise, c, cx, cy);
+  });
 }
 
 void ArchitectFirstRoom::generateProtoTypes() {
   initBoundaryCells();
-  std::vector<TileCell*> candidates = tableCandidates();
-  for (int i = 0; i < 2 && !candidates.empty(); ++i) {
-    const std::size_t k = static_cast<std::size_t>(draw(0, 9)) % candidates.size();
-    addCuttableObject(CuttableObjectPrototype::ClassRoomTable, candidates[k], 1, 1);
-    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
-  }
-  for (const BoundaryCell& bc : boundaryCells) {
-    if (!bc.isUnderBackWall()) continue;
-    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1))
-      addCuttableObject(CuttableObjectPrototype::PottedTree, bc.cell, 1, 2);
-    if (draw(0, 9) <= 1 && free2(bc.cell, 1, 2, 1, 1))
-      addCuttableObject(CuttableObjectPrototype::ClassRoomTable, bc.cell, 1, 2);
-  }
+  placeTablesAndBackWall([this](CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
+    addCuttableObject(type, cell, x, y);
+  });
   addExtinguisher();
   addNonSmoking();
 

@@ -8,6 +8,8 @@
 
 #include "game/building/architects/Architect.h"
 
+class GameSceneContext;
+
 namespace vexlo::plugin_Morvalen {
 class GameTutorial;
 }
@@ -29,9 +31,9 @@ class ArchitectFirstRoom : public Architect {
   void addChair(int sideways, int depthwise, TileCell* cell, int x, int y);
 
   // Run time (the level's).
-  // Watches her coming and going; the level calls it when the room first
-  // loads, and again does nothing.
-  void watchPlayer();
+  // Watches her coming and going in the run; the run calls it when the room
+  // first loads, and again does nothing.
+  void watchPlayer(GameSceneContext& run);
   // She came in (or the run started here): the tutorial box, the item
   // buttons hidden, and the box taken down while a window is open.
   void onEntered();
@@ -44,6 +46,8 @@ class ArchitectFirstRoom : public Architect {
   void showTutorial();
   void hideTutorial();
 
+  // The run she plays, from watchPlayer on.
+  GameSceneContext* run = nullptr;
   bool tutorialMusicStarted = false;
   // Whether a run before this one taught the tutorial already (stored).
   bool tutorialChecked = false;

@@ -9,6 +9,7 @@
 #include "game/building/architects/Architect.h"
 
 class HazardObject;
+class Level;
 
 class ArchitectHazardRoom : public Architect {
  public:
@@ -21,14 +22,16 @@ class ArchitectHazardRoom : public Architect {
   void setupLockdown();
 
   // Run time (the level's).
-  // Watches the room's lockdown events; the level calls it when the room
-  // first loads, and again does nothing.
-  void watchLockdown();
+  // Watches the room's lockdown events in the run's level; the run calls it
+  // when the room first loads, and again does nothing.
+  void watchLockdown(Level& level);
   // She stepped in from a door tile: with zombies inside, the doors seal.
   void onLockdownTrigger();
   void onCleared();
   void onLockdownUpdate(float dt);
 
+  // The level the lockdown plays in, from watchLockdown on.
+  Level* lockdownLevel = nullptr;
   std::shared_ptr<void> lockdownTriggerToken;
   std::shared_ptr<void> lockdownUpdateToken;
   std::shared_ptr<void> clearedToken;

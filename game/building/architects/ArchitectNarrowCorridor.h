@@ -11,7 +11,4 @@ class ArchitectNarrowCorridor : public Architect {
   // decorations and loose things; no lockers, no rows of trees.
   void generateProtoTypes() override;
 
-  void addSodaMachine(TileCell* cell, int x, int y);
-  void addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y);
-  void addChair(int sideways, int depthwise, TileCell* cell, int x, int y);
 };

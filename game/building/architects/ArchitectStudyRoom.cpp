@@ -30,14 +30,9 @@ void ArchitectStudyRoom::addChair(int sideways, int depthwise, TileCell* cell, i
 }
 
 void ArchitectStudyRoom::addCuttableObject(CuttableObjectPrototype::Type type, TileCell* cell, int x, int y) {
-  CuttableObjectPrototype* piece = placeCuttable(type, cell, x, y);
-  if (type != CuttableObjectPrototype::ClassRoomTable) return;
-  dressTable(piece, 7, cell, x, y);
-  // Around (1, 1) wherever the table stands: a back-wall table gets three.
-  if (cell->isPositionFree(0, 1)) addChair(1, 0, cell, 0, 1, true);
-  if (cell->isPositionFree(2, 1)) addChair(-1, 0, cell, 2, 1, true);
-  if (cell->isPositionFree(1, 0)) addChair(0, 1, cell, 1, 0, true);
-  if (cell->isPositionFree(1, 2)) addChair(0, -1, cell, 1, 2, true);
+  addSeatedPiece(type, cell, x, y, false, [this](int sideways, int depthwise, TileCell* c, int cx, int cy) {
+    addChair(sideways, depthwise, c, cx, cy, true);
+  });
 }
 
 void ArchitectStudyRoom::generateProtoTypes() {

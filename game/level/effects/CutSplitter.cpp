@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/core/GameState.h"
 #include "game/objects/GameSprite.h"
 #include "game/objects/geometry/GeometryFunctions.h"
 
@@ -76,6 +77,36 @@ CutPieces CutSplitter::cut(GameSprite* sprite, Vec2f cutOrigin, Vec2f slash, eng
   makePiece(*picture, outlines.outlineB, pieces.pieceB, pieces.stencilB, pieces.clipB, effectNode);
   picture->setVisible(false);
   return pieces;
+}
+
+void CutRig::cutPicture(GameSprite* cutSprite, Vec2f origin, Vec2f line, engine::Node& effectNode) {
+  sprite = cutSprite;
+  cutOrigin = origin;
+  slash = line;
+  static_cast<CutPieces&>(*this) = CutSplitter::cut(cutSprite, origin, line, effectNode);
+}
+
+GameState* CutRig::addState(const char* label, std::function<void()> enter, std::function<void(float)> update) {
+  auto* state = new GameState(label);
+  stateTokens.push_back(state->onEnter.registerObserver(std::move(enter)));
+  stateTokens.push_back(state->onUpdate.registerObserver(std::move(update)));
+  machine.addState(state);
+  return state;
+}
+
+void CutRig::startSlide(float length, Vec2f extra) {
+  slidingPiece = centreA.y > centreB.y ? clipA.get() : clipB.get();
+  const engine::Vec2 start = slidingPiece->position();
+  slideTarget = Vec2f(start.x, start.y) + slash.getNormalized() * length + extra;
+}
+
+bool CutRig::slideStep(float dt, float rate, Vec2f& delta) {
+  const engine::Vec2 at = slidingPiece->position();
+  const Vec2f position(at.x, at.y);
+  delta = slideTarget - position;
+  if (delta.lengthSquared() <= 1.0f) return false;
+  slidingPiece->setPosition(vv(position + delta * (dt * rate)));
+  return true;
 }
 
 }  // namespace vexlo::plugin_Morvalen

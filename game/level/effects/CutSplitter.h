@@ -3,6 +3,7 @@
 // cut by a straight line into two convex pieces, each a copy of the picture
 // drawn through a clipping node whose stencil is the piece's outline. Lines
 // and points are in the sprite object's coordinates (its foot point at 0, 0).
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,10 +12,13 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Math.h"
+#include "game/core/Event.h"
+#include "game/core/GameStateMachine.h"
 #include "game/objects/geometry/Vec2f.h"
 
 namespace vexlo {
 class GameSprite;
+class GameState;
 }
 
 namespace vexlo::plugin_Morvalen {
@@ -53,25 +57,33 @@ class CutSplitter {
   // (unmirrored, untinted, unscaled) at its position, their clipping nodes
   // are added to effectNode, and the uncut picture is hidden.
   static CutPieces cut(GameSprite* sprite, Vec2f cutOrigin, Vec2f slash, engine::Node& effectNode);
+};
 
-  // cut(), with the slash and the pieces kept in an effect's data (both cut
-  // effects keep the same members for them).
-  template <class EffectData>
-  static void cutInto(EffectData& data, GameSprite* sprite, Vec2f cutOrigin, Vec2f slash,
-                      engine::Node& effectNode) {
-    data.sprite = sprite;
-    data.cutOrigin = cutOrigin;
-    data.slash = slash;
-    CutPieces pieces = cut(sprite, cutOrigin, slash, effectNode);
-    data.pieceA = std::move(pieces.pieceA);
-    data.pieceB = std::move(pieces.pieceB);
-    data.centreA = pieces.centreA;
-    data.centreB = pieces.centreB;
-    data.stencilA = std::move(pieces.stencilA);
-    data.stencilB = std::move(pieces.stencilB);
-    data.clipA = std::move(pieces.clipA);
-    data.clipB = std::move(pieces.clipB);
-  }
+// The rig both cut effects play on: the slash, the two pieces of the cut
+// picture, the piece that slides off along the slash and the effect's state
+// machine.
+struct CutRig : CutPieces {
+  GameSprite* sprite = nullptr;  // not owned
+  Vec2f cutOrigin;
+  Vec2f slash;
+  GameStateMachine machine;
+  Event<void()>* finished = nullptr;  // the owner's onFinished
+  std::shared_ptr<void> updateToken;
+  Vec2f slideTarget;
+  engine::ClippingNode* slidingPiece = nullptr;  // clipA or clipB
+  std::vector<std::shared_ptr<void>> stateTokens;
+
+  // Cuts the sprite's picture into the pieces (CutSplitter::cut).
+  void cutPicture(GameSprite* cutSprite, Vec2f origin, Vec2f line, engine::Node& effectNode);
+  // A state of the machine whose enter and update run the given handlers.
+  GameState* addState(const char* label, std::function<void()> enter, std::function<void(float)> update);
+  // The upper piece (B on a tie) is to slide `length` along the slash, and
+  // by `extra` more.
+  void startSlide(float length, Vec2f extra);
+  // Moves the sliding piece `rate` × dt of the remaining way while that is
+  // more than a pixel; false (and no move) once it is not. `delta` gets the
+  // way that remained.
+  bool slideStep(float dt, float rate, Vec2f& delta);
 };
 
 }  // namespace vexlo::plugin_Morvalen

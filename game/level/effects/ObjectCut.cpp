@@ -4,7 +4,6 @@
 
 #include "game/level/effects/CutSplitter.h"
 #include "game/level/effects/ObjectCutData.h"
-#include "game/core/GameState.h"
 #include "game/objects/GameSprite.h"
 
 namespace vexlo::plugin_Morvalen {
@@ -22,7 +21,7 @@ std::shared_ptr<ObjectCut> ObjectCut::create(GameSprite* sprite, Vec2f cutOrigin
   auto* data = new ObjectCutData(node);
   std::shared_ptr<ObjectCut> cut(new ObjectCut(data));
   adopt(cut);
-  CutSplitter::cutInto(*data, sprite, cutOrigin, slash, *node);
+  data->cutPicture(sprite, cutOrigin, slash, *node);
 
   data->finished = &cut->onFinished;
   data->init();
@@ -31,14 +30,8 @@ std::shared_ptr<ObjectCut> ObjectCut::create(GameSprite* sprite, Vec2f cutOrigin
 }
 
 void ObjectCutData::init() {
-  slideDownState = new GameState("slideDown");
-  flashState = new GameState("flash");
-  stateTokens.push_back(slideDownState->onEnter.registerObserver([this] { slideDownEnter(); }));
-  stateTokens.push_back(slideDownState->onUpdate.registerObserver([this](float dt) { slideDownUpdate(dt); }));
-  stateTokens.push_back(flashState->onEnter.registerObserver([this] { flashEnter(); }));
-  stateTokens.push_back(flashState->onUpdate.registerObserver([this](float dt) { flashUpdate(dt); }));
-  machine.addState(slideDownState);
-  machine.addState(flashState);
+  slideDownState = addState("slideDown", [this] { slideDownEnter(); }, [this](float dt) { slideDownUpdate(dt); });
+  flashState = addState("flash", [this] { flashEnter(); }, [this](float dt) { flashUpdate(dt); });
   machine.changeState(slideDownState);
 }
 
@@ -47,21 +40,12 @@ void ObjectCutData::update(float dt) {
 }
 
 void ObjectCutData::slideDownEnter() {
-  // The upper piece slides; on a tie piece B does.
-  slidingPiece = centreA.y > centreB.y ? clipA.get() : clipB.get();
-  const engine::Vec2 start = slidingPiece->position();
-  slideTarget = Vec2f(start.x, start.y) + slash.getNormalized() * kSlideLength + Vec2f(2.0f, 2.0f);
+  startSlide(kSlideLength, Vec2f(2.0f, 2.0f));
 }
 
 void ObjectCutData::slideDownUpdate(float dt) {
-  const engine::Vec2 at = slidingPiece->position();
-  const Vec2f position(at.x, at.y);
-  const Vec2f delta = slideTarget - position;
-  if (delta.lengthSquared() > 1.0f) {
-    slidingPiece->setPosition(vv(position + delta * (dt * kSlideRate)));
-  } else {
-    machine.changeState(flashState);
-  }
+  Vec2f delta;
+  if (!slideStep(dt, kSlideRate, delta)) machine.changeState(flashState);
 }
 
 void ObjectCutData::flashEnter() {

@@ -6,7 +6,6 @@
 
 #include "game/level/effects/CutSplitter.h"
 #include "game/level/effects/ZombieDeathData.h"
-#include "game/core/GameState.h"
 #include "game/objects/GameParticleSystem.h"
 #include "game/objects/GameSprite.h"
 #include "game/objects/geometry/Color4f.h"
@@ -27,7 +26,7 @@ std::shared_ptr<ZombieDeath> ZombieDeath::create(GameSprite* sprite, Vec2f cutOr
   auto* data = new ZombieDeathData(node);
   std::shared_ptr<ZombieDeath> death(new ZombieDeath(data));
   adopt(death);
-  CutSplitter::cutInto(*data, sprite, cutOrigin, slash, *node);
+  data->cutPicture(sprite, cutOrigin, slash, *node);
 
   data->finished = &death->onFinished;
   data->init();
@@ -43,14 +42,8 @@ std::uint8_t ZombieDeathData::slideGrey(float deltaLengthSquared) {
 }
 
 void ZombieDeathData::init() {
-  slideDownState = new GameState("slideDown");
-  explodeState = new GameState("explode");
-  stateTokens.push_back(slideDownState->onEnter.registerObserver([this] { slideDownEnter(); }));
-  stateTokens.push_back(slideDownState->onUpdate.registerObserver([this](float dt) { slideDownUpdate(dt); }));
-  stateTokens.push_back(explodeState->onEnter.registerObserver([this] { explodeEnter(); }));
-  stateTokens.push_back(explodeState->onUpdate.registerObserver([this](float dt) { explodeUpdate(dt); }));
-  machine.addState(slideDownState);
-  machine.addState(explodeState);
+  slideDownState = addState("slideDown", [this] { slideDownEnter(); }, [this](float dt) { slideDownUpdate(dt); });
+  explodeState = addState("explode", [this] { explodeEnter(); }, [this](float dt) { explodeUpdate(dt); });
   machine.changeState(slideDownState);
 }
 
@@ -110,9 +103,7 @@ void ZombieDeathData::setPiecesColour(std::uint8_t grey) {
 }
 
 void ZombieDeathData::slideDownEnter() {
-  slidingPiece = centreA.y > centreB.y ? clipA.get() : clipB.get();
-  const engine::Vec2 start = slidingPiece->position();
-  slideTarget = Vec2f(start.x, start.y) + slash.getNormalized() * kSlideLength;
+  startSlide(kSlideLength, Vec2f());
 
   const float angle = engine::pmath::atan2(slash.y, slash.x) * 180.0f / std::numbers::pi_v<float>;
   sprayA = makeSpray(angle);
@@ -122,11 +113,8 @@ void ZombieDeathData::slideDownEnter() {
 }
 
 void ZombieDeathData::slideDownUpdate(float dt) {
-  const engine::Vec2 at = slidingPiece->position();
-  const Vec2f position(at.x, at.y);
-  const Vec2f delta = slideTarget - position;
-  if (delta.lengthSquared() > 1.0f) {
-    slidingPiece->setPosition(vv(position + delta * (dt * kSlideRate)));
+  Vec2f delta;
+  if (slideStep(dt, kSlideRate, delta)) {
     setPiecesColour(slideGrey(delta.lengthSquared()));
   } else {
     machine.changeState(explodeState);

@@ -3,11 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/ClippingNode.h"
-#include "engine/render/DrawNode.h"
-#include "engine/render/Sprite.h"
-#include "game/core/Event.h"
-#include "game/core/GameStateMachine.h"
+#include "game/level/effects/CutSplitter.h"
 #include "game/objects/GameObjectData.h"
 #include "game/objects/geometry/Vec2f.h"
 
@@ -19,7 +15,7 @@ class GameState;
 
 namespace vexlo::plugin_Morvalen {
 
-class ZombieDeathData : public GameObjectData {
+class ZombieDeathData : public GameObjectData, public CutRig {
  public:
   explicit ZombieDeathData(std::shared_ptr<engine::Node> engineNode) : GameObjectData(std::move(engineNode)) {}
 
@@ -33,29 +29,12 @@ class ZombieDeathData : public GameObjectData {
   // is how the effect has always looked.
   static std::uint8_t slideGrey(float deltaLengthSquared);
 
-  GameSprite* sprite = nullptr;  // not owned
-  Vec2f cutOrigin;
-  Vec2f slash;
-  std::shared_ptr<engine::Sprite> pieceA;
-  std::shared_ptr<engine::Sprite> pieceB;
-  Vec2f centreA;
-  Vec2f centreB;
-  std::shared_ptr<engine::DrawNode> stencilA;
-  std::shared_ptr<engine::DrawNode> stencilB;
-  std::shared_ptr<engine::ClippingNode> clipA;
-  std::shared_ptr<engine::ClippingNode> clipB;
   std::shared_ptr<GameParticleSystem> sprayA;
   std::shared_ptr<GameParticleSystem> sprayB;
   std::shared_ptr<GameParticleSystem> burstA;
   std::shared_ptr<GameParticleSystem> burstB;
-  GameStateMachine machine;
   GameState* slideDownState = nullptr;
   GameState* explodeState = nullptr;
-  Event<void()>* finished = nullptr;  // the owner's onFinished
-  std::shared_ptr<void> updateToken;
-  Vec2f slideTarget;
-  engine::ClippingNode* slidingPiece = nullptr;  // clipA or clipB
-  std::vector<std::shared_ptr<void>> stateTokens;
 
   static constexpr float kSlideRate = 10.0f;
   static constexpr float kSlideLength = 7.0f;

@@ -14,14 +14,14 @@ void InteractionFbDesktop::onClick() {
   messages->pushMessageWithIcon(
       "School Computer",
       "This is not the computer I'm looking for...\nMaybe I still could use it for something.",
-      "Object/Desktop.png", 1.5f, [] {
+      "Object/Desktop.png", 1.5f, [messages] {
         vexlo::GameSocialManager* social = vexlo::GameEngine::instance()->getSocialManager();
         // Without a link of our own there is nothing to invite to.
         if (!appLink.empty() && social && social->canShowFacebookAppInvite()) {
           social->facebookAppInvite(appLink, previewImageUrl);
-        } else if (auto* m = findMessageManager()) {
-          m->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.", "Object/Desktop.png",
-                                 1.5f, nullptr);
+        } else {
+          messages->pushMessageWithIcon("School Computer", "Snap! There is no Internet here.",
+                                        "Object/Desktop.png", 1.5f, nullptr);
         }
       });
 }

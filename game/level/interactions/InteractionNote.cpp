@@ -1,6 +1,5 @@
 #include "game/level/interactions/InteractionNote.h"
 
-#include "game/core/GameEngine.h"
 #include "game/core/services/GameAdsManager.h"
 #include "game/level/LevelMessages.h"
 
@@ -10,17 +9,12 @@ void InteractionNote::onClick() {
     showHint();
     return;
   }
-  auto* messages = findMessageManager();
-  if (!messages) return;
-  messages->pushMessageWithIcon(" ", "Let's have a look at this...", "GUI/info.png", 1.0f, [this] {
-    vexlo::GameAdsManager* ads = vexlo::GameEngine::instance()->getAdsManager();
-    if (ads && ads->showImageAd()) {
-      showHint();
-      unlocked = true;
-    } else if (auto* m = findMessageManager()) {
-      m->pushMessageWithIcon(" ", "Nothing interesting here.", "GUI/info.png", 1.0f, nullptr);
-    }
-  });
+  pushAdGated({"Let's have a look at this...", " ", "Nothing interesting here.", "GUI/info.png", 1.0f,
+               &vexlo::GameAdsManager::showImageAd},
+              [this] {
+                showHint();
+                unlocked = true;
+              });
 }
 
 void InteractionNote::showHint() {

@@ -1,9 +1,8 @@
 #include "game/level/interactions/InteractionTarget.h"
 
 #include "game/building/rooms/Room.h"
-#include "game/core/GameContext.h"
 #include "game/core/GameEngine.h"
-#include "game/core/GameScene.h"
+#include "game/core/services/GameAdsManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelMessages.h"
@@ -13,8 +12,6 @@
 #include "game/objects/GameSprite.h"
 
 using vexlo::plugin_Morvalen::InteractionBalloon;
-
-std::function<LevelMessages*()> InteractionTarget::messageManagerSource;
 
 InteractionTarget::~InteractionTarget() = default;
 
@@ -86,10 +83,22 @@ void InteractionTarget::updateBlockedStatus() {
   blocked = owner->level->areZombiesInRoom(tile ? tile->room : nullptr);
 }
 
-LevelMessages* InteractionTarget::findMessageManager() {
-  if (messageManagerSource) return messageManagerSource();
-  std::shared_ptr<vexlo::GameScene> scene = vexlo::GameEngine::instance()->getCurrentScene();
-  if (!scene) return nullptr;
-  auto* context = dynamic_cast<LevelContext*>(scene->getGameContext().get());
-  return context ? context->levelMessages() : nullptr;
+LevelMessages* InteractionTarget::findMessageManager() const {
+  Level* level = owner ? owner->level : nullptr;
+  return level && level->context ? level->context->levelMessages() : nullptr;
+}
+
+void InteractionTarget::pushAdGated(const AdGate& gate, std::function<void()> unlock) {
+  LevelMessages* messages = findMessageManager();
+  if (!messages) return;
+  // The manager that runs the closing handler is the one it was pushed to.
+  messages->pushMessageWithIcon(" ", gate.question, gate.icon, gate.iconScale,
+                                [messages, gate, onUnlocked = std::move(unlock)] {
+                                  vexlo::GameAdsManager* ads = vexlo::GameEngine::instance()->getAdsManager();
+                                  if (ads && gate.showAd && (ads->*gate.showAd)())
+                                    onUnlocked();
+                                  else
+                                    messages->pushMessageWithIcon(gate.refusalTitle, gate.refusalText, gate.icon,
+                                                                  gate.iconScale, nullptr);
+                                });
 }

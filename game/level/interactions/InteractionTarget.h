@@ -5,6 +5,7 @@
 // while the room is unloaded and loaded again.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/objects/geometry/Rect.h"
@@ -12,6 +13,10 @@
 
 class LevelMessages;
 class LevelObject;
+
+namespace vexlo {
+class GameAdsManager;
+}  // namespace vexlo
 
 namespace vexlo::plugin_Morvalen {
 class InteractionBalloon;
@@ -53,9 +58,24 @@ class InteractionTarget {
   bool balloonShown = false;
   std::shared_ptr<void> clearedToken;
 
-  // The messages of the level the running scene plays, or null when it plays
-  // none (or its context has no messages). Tests and tools may hand other
-  // ones over through messageManagerSource.
-  static LevelMessages* findMessageManager();
-  static std::function<LevelMessages*()> messageManagerSource;
+  // The run's messages, through the context of the owner's level; null when
+  // the target has no live object or its level is played without messages.
+  LevelMessages* findMessageManager() const;
+
+ protected:
+  // A hint that an advertisement unlocks (the notes, the television): what
+  // is pushed before the advertisement and when none was shown.
+  struct AdGate {
+    std::string question;
+    std::string refusalTitle;
+    std::string refusalText;
+    std::string icon;
+    float iconScale = 1.0f;
+    // The kind of advertisement asked for (image or video).
+    bool (vexlo::GameAdsManager::*showAd)() = nullptr;
+  };
+  // Pushes " " / the gate's question; when she closes it, asks for the
+  // advertisement: shown, `unlock` runs; not, the refusal is pushed (the
+  // next tap starts over).
+  void pushAdGated(const AdGate& gate, std::function<void()> unlock);
 };

@@ -1,6 +1,5 @@
 #include "game/level/interactions/InteractionTv.h"
 
-#include "game/core/GameEngine.h"
 #include "game/core/services/GameAdsManager.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/objects/LevelObject.h"
@@ -12,18 +11,13 @@ void InteractionTv::onClick() {
     showHint();
     return;
   }
-  auto* messages = findMessageManager();
-  if (!messages) return;
-  messages->pushMessageWithIcon(" ", "Let's see if this is working...", "GUI/Symbol/TV.png", 2.0f, [this] {
-    vexlo::GameAdsManager* ads = vexlo::GameEngine::instance()->getAdsManager();
-    if (ads && ads->showVideoAd()) {
-      if (owner && owner->sprite) owner->sprite->setAnimation("Object/TVTableOn_", true, 0.2f, {0, 0});
-      showHint();
-      unlocked = true;
-    } else if (auto* m = findMessageManager()) {
-      m->pushMessageWithIcon("Can't turn on the TV.", "", "GUI/Symbol/TV.png", 2.0f, nullptr);
-    }
-  });
+  pushAdGated({"Let's see if this is working...", "Can't turn on the TV.", "", "GUI/Symbol/TV.png", 2.0f,
+               &vexlo::GameAdsManager::showVideoAd},
+              [this] {
+                if (owner && owner->sprite) owner->sprite->setAnimation("Object/TVTableOn_", true, 0.2f, {0, 0});
+                showHint();
+                unlocked = true;
+              });
 }
 
 void InteractionTv::showHint() {

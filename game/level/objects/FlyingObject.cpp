@@ -1,5 +1,4 @@
 #include "game/level/objects/FlyingObject.h"
-#include "engine/base/Rand48.h"
 #include "engine/base/PortableMath.h"
 
 #include <cmath>
@@ -53,7 +52,7 @@ bool FlyingObject::kickedNow(vexlo::Vec2f& slashDirection) const {
 
 void FlyingObject::kick(vexlo::Vec2f slashDirection) {
   direction = slashDirection;
-  speed += (10.0f + static_cast<float>(engine::lrand48() % 3)) / weight;
+  speed += (10.0f + static_cast<float>(level->randomNumber() % 3)) / weight;
   moving = true;
 }
 
@@ -74,7 +73,7 @@ void FlyingObject::update(float dt) {
   if (wasMoving)
     phase += dt;
   else
-    phase = static_cast<float>(engine::lrand48() % 100) / 10.0f;
+    phase = static_cast<float>(level->randomNumber() % 100) / 10.0f;
 
   const vexlo::Vec2f position = sprite->getPosition();
   vexlo::Vec2f target = position + direction * (speed * dt);

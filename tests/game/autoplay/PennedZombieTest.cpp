@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/platform/InputScript.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/zombies/Zombie.h"
@@ -33,8 +32,8 @@
 #include "game/level/objects/HazardObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
 #include "tests/game/run/RunStart.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
@@ -47,24 +46,17 @@ constexpr int kFloors = 6;
 // sword's recharges between them.
 constexpr int kFrames = 60 * 30;
 
-class PennedZombie : public ::testing::Test {
+class PennedZombie : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-penned-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-penned");
   }
   void TearDown() override {
     bot.reset();
     monitor.reset();
     context.reset();
     scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
 
   void startRun(int seed) {
@@ -151,8 +143,6 @@ class PennedZombie : public ::testing::Test {
     return nullptr;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;
   std::unique_ptr<autoplay::RunMonitor> monitor;

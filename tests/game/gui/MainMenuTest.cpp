@@ -18,7 +18,6 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/KeyCode.h"
 #include "engine/ui/TextField.h"
@@ -37,9 +36,9 @@
 #include "game/gui/windows/SharedBoardSettings.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/PlayerSettings.h"
-#include "game/persistence/SaveKey.h"
 #include "morvalen/Version.h"
 #include "tests/engine/ui/UiHarness.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using namespace vexlo::plugin_Morvalen;
 using vexlo::GameEngine;
@@ -494,16 +493,10 @@ TEST_F(MainMenu, TheCreditsNameTheProjectAndEveryLineStaysClearOfTheEdges) {
   engine::FontLibrary::shared().setPackFont("");
 }
 
-class MenuContext : public ::testing::Test {
+class MenuContext : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-gui-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* data = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    data->setupIndexes();
-    data->runExitFlag = true;
-    GameEngine::instance()->setPlayerData(data);
+    openStore("morvalen-gui").runExitFlag = true;
     engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view message) {
       if (tag == "menu") lines.emplace_back(message);
     });
@@ -511,15 +504,11 @@ class MenuContext : public ::testing::Test {
   void TearDown() override {
     engine::setLogSink({});
     MainMenuSceneContext::setRunContextFactory({});
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
   PlayerPersistentData_Morvalen* data() {
     return dynamic_cast<PlayerPersistentData_Morvalen*>(GameEngine::instance()->getPlayerData());
   }
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
   std::vector<std::string> lines;
 };
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "game/actors/player/PlayerData.h"
@@ -18,22 +17,17 @@
 #include "game/gui/windows/GameConfirmDialog.h"
 #include "game/gui/windows/GameGuiMessage.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using namespace vexlo::plugin_Morvalen;
 using vexlo::GameEngine;
 
 namespace {
 
-class MessageQueue : public ::testing::Test {
+class MessageQueue : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-gui-queue-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-gui-queue");
 
     auto* gameState = new vexlo::GameState("gameState");
     auto* messageState = new vexlo::GameState("messageState");
@@ -48,15 +42,10 @@ class MessageQueue : public ::testing::Test {
     manager.playerData = &player;
   }
   void TearDown() override {
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
   GameGuiMessage* frontMessage() { return dynamic_cast<GameGuiMessage*>(manager.front()); }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   vexlo::GameStateMachine machine;
   std::vector<std::shared_ptr<void>> tokens;
   int messageEnters = 0;

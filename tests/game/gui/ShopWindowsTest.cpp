@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -25,22 +24,17 @@
 #include "game/gui/windows/GameGuiLocker.h"
 #include "game/gui/windows/GameGuiSoda.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using namespace vexlo::plugin_Morvalen;
 using vexlo::GameEngine;
 
 namespace {
 
-class ShopWindows : public ::testing::Test {
+class ShopWindows : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-gui-shop-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-gui-shop");
     machine.addState(new vexlo::GameState("gameState"));
     machine.addState(new vexlo::GameState("messageState"));
     machine.changeState(machine.getStateByLabel("gameState"));
@@ -51,9 +45,7 @@ class ShopWindows : public ::testing::Test {
     bagChanges = player.inventory->onBagChanged.registerObserver([this] { ++bagChanged; });
   }
   void TearDown() override {
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
   void give(std::vector<std::unique_ptr<PlayerItem>>& list, PlayerItem::Type type, int count = 1) {
     for (int i = 0; i < count; ++i) list.emplace_back(PlayerItem::create(type));
@@ -77,9 +69,6 @@ class ShopWindows : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   vexlo::GameStateMachine machine;
   PlayerData player;
   GuiMessageManager manager;

@@ -1,12 +1,16 @@
 // Blood marks: delay, 30 s of life, fading, expiry in queue order, flushing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/base/Rand48.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/building/rooms/Room.h"
 #include "game/level/BloodManager.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
 #include "game/level/TileFloor.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
@@ -94,6 +98,45 @@ TEST_F(BloodManagerTest, AYoungerMarkThatRanOutWaitsBehindAnOlderOne) {
   blood().update(0.016f);
   EXPECT_TRUE(blood().splatters.empty());
   EXPECT_TRUE(level.floorOverlays.empty());
+}
+
+// A context that hands out numbers of its own and counts the draws.
+class ScriptedNumbers : public LevelContext {
+ public:
+  void init() override {}
+  void update(float) override {}
+  vexlo::Vec2f getPlayerPos() override { return {}; }
+  Tile* getPlayerTile() override { return nullptr; }
+  long randomNumber() override { return numbers[draws++ % numbers.size()]; }
+  std::vector<long> numbers;
+  std::size_t draws = 0;
+};
+
+TEST(BloodDraws, ComeFromTheLevelsContextAndNotFromTheProcessSequence) {
+  ScriptedNumbers numbers;
+  Level level;
+  level.init(&numbers, 9, 1);
+  Room room;
+  room.shown = true;
+  const unsigned long long sequence = engine::rand48State();
+  struct Case {
+    std::vector<long> numbers;
+    bool flipX, flipY;
+    float scale;
+  };
+  for (const Case& c : {Case{{3, 1, 7}, false, false, 1.675f}, Case{{4, 2, 0}, true, true, 1.5f}}) {
+    numbers.numbers = c.numbers;
+    numbers.draws = 0;
+    level.bloodManager->addPool(&room, {10, 10}, 0);
+    level.bloodManager->update(0.016f);
+    ASSERT_EQ(numbers.draws, 3u) << "a pool draws its flips and its size";
+    const engine::Sprite* picture = level.bloodManager->splatters.back()->sprite->getSprite();
+    EXPECT_EQ(picture->isFlippedX(), c.flipX);
+    EXPECT_EQ(picture->isFlippedY(), c.flipY);
+    EXPECT_FLOAT_EQ(picture->scaleX(), c.scale);
+    EXPECT_FLOAT_EQ(picture->scaleY(), c.scale * 0.75f);
+  }
+  EXPECT_EQ(engine::rand48State(), sequence);
 }
 
 // A room of 3 x 3 tiles from the origin, with nothing loaded below it, and

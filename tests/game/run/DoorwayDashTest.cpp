@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/building/Building.h"
 #include "game/building/TileCell.h"
@@ -24,8 +23,8 @@
 #include "game/level/objects/CuttableObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
 #include "tests/game/run/RunStart.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
@@ -48,22 +47,15 @@ struct Stroke {
   float spacing;  // between the finger's moves
 };
 
-class DoorwayDash : public ::testing::Test {
+class DoorwayDash : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-doorway-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-doorway");
   }
   void TearDown() override {
     context.reset();
     scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
 
   void startRun(int seed) {
@@ -95,8 +87,6 @@ class DoorwayDash : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;
   Level* level = nullptr;

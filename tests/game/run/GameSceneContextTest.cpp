@@ -17,7 +17,6 @@
 #include "engine/platform/java/DesktopJavaBridge.h"
 #include "engine/platform/java/DesktopLeaderboard.h"
 #include "engine/scene/KeyCode.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/inventory/PlayerInventory.h"
@@ -40,29 +39,23 @@
 #include "game/persistence/InventoryDocument.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/PlayerSettings.h"
-#include "game/persistence/SaveKey.h"
 #include "morvalen/GuiSettings.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using vexlo::GameEngine;
 
 namespace {
 
-class GameSceneContextTest : public ::testing::Test {
+class GameSceneContextTest : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/morvalen-scene-ctx-XXXXXX";
-    dir = mkdtemp(pattern);
+    openStore("morvalen-scene-ctx").missionFloors = 7;
     // The leaderboard and everything else the run writes stay in the scratch folder.
     engine::paths::setDataDir(dir);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    stored->missionFloors = 7;
     vexlo::InventoryDocument saved;
     saved.items = {"MedKit", "NoSuchItem", "School Burger"};
     saved.locker = {"MedKit"};
     stored->saveInventoryDocument(saved);
-    GameEngine::instance()->setPlayerData(stored);
 
     scene = vexlo::GameScene::create();
     context = std::make_shared<GameSceneContext>(20261223);
@@ -73,16 +66,11 @@ class GameSceneContextTest : public ::testing::Test {
   void TearDown() override {
     context.reset();
     scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
     engine::paths::setDataDir({});
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
   std::string state() { return context->getStateMachine().getCurrentState()->label; }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;
 };

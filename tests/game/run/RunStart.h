@@ -16,7 +16,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/Level.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 // A new scene running a run of `floors` floors on `seed`, the engine's
 // random numbers seeded with `engineSeed`; nothing stepped yet.
@@ -42,17 +42,12 @@ inline void closeOpeningMessages(GameSceneContext& context, const std::function<
 
 // A run of a generated building on stored data of its own in a scratch
 // folder, played past its opening messages; torn down with the folder.
-class ScratchRun : public ::testing::Test {
+class ScratchRun : public ::testing::Test, protected ScratchStore {
  protected:
   explicit ScratchRun(int seed = 7, int floors = 6, unsigned engineSeed = 2)
       : seed_(seed), floors_(floors), engineSeed_(engineSeed) {}
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvalen-run-test-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    vexlo::GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-run-test");
     context = startTestRun(scene, seed_, floors_, engineSeed_);
     level = context->getLevel();
     player = context->getPlayer();
@@ -61,9 +56,7 @@ class ScratchRun : public ::testing::Test {
   void TearDown() override {
     context.reset();
     scene.reset();
-    vexlo::GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
+    closeStore();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -72,9 +65,6 @@ class ScratchRun : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;
   Level* level = nullptr;

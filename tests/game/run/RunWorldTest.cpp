@@ -13,7 +13,6 @@
 #include "engine/base/Paths.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/zombies/Zombie.h"
@@ -43,7 +42,7 @@
 #include "game/level/objects/HazardObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using vexlo::GameEngine;
 using vexlo::plugin_Morvalen::GameTutorial;
@@ -52,15 +51,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class RunWorldTest : public ::testing::Test {
+class RunWorldTest : public ::testing::Test, protected ScratchStore {
  protected:
   void start(int seed, int floors = 6) {
-    char pattern[] = "/tmp/morvalen-run-world-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-run-world");
     scene = vexlo::GameScene::create();
     context = std::make_shared<GameSceneContext>(seed, floors);
     scene->setGameContext(context);
@@ -70,9 +64,7 @@ class RunWorldTest : public ::testing::Test {
   void TearDown() override {
     context.reset();
     scene.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    if (!dir.empty()) std::filesystem::remove_all(dir);
+    closeStore();
   }
   Level* level() { return context->getLevel(); }
   Room* startRoom() { return level()->building->startCell->room; }
@@ -93,9 +85,6 @@ class RunWorldTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;
 };

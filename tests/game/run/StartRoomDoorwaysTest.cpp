@@ -20,7 +20,6 @@
 #include "engine/base/Paths.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/Player.h"
 #include "game/building/Building.h"
 #include "game/building/TileCell.h"
@@ -37,7 +36,7 @@
 #include "game/objects/GameObject.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using vexlo::GameEngine;
 using vexlo::Vec2f;
@@ -49,19 +48,14 @@ constexpr int kSeeds = 40;
 
 using Key = std::pair<int, int>;
 
-class StartRoomDoorways : public ::testing::Test {
+class StartRoomDoorways : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
     engine::Director::instance().reset();
     GameEngine::destroyInstance();
     engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
-    char pattern[] = "/tmp/morvalen-start-doorways-XXXXXX";
-    dir = mkdtemp(pattern);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
+    openStore("morvalen-start-doorways");
     GameEngine* game = GameEngine::instance();
-    game->setPlayerData(stored);
     // The launch refuses to go on without the sheet, its frames and the font;
     // the first run starts with it.
     scene = vexlo::GameScene::create();
@@ -78,10 +72,8 @@ class StartRoomDoorways : public ::testing::Test {
     context.reset();
     scene.reset();
     app.reset();
-    GameEngine::instance()->setPlayerData(nullptr);
+    closeStore();
     GameEngine::destroyInstance();
-    store.reset();
-    std::filesystem::remove_all(dir);
   }
 
   void frames(int n) {
@@ -312,8 +304,6 @@ class StartRoomDoorways : public ::testing::Test {
     frames(60);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
   std::unique_ptr<GameApp> app;
   std::shared_ptr<vexlo::GameScene> scene;
   std::shared_ptr<GameSceneContext> context;

@@ -5,40 +5,26 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/actors/zombies/Zombie.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameState.h"
 #include "game/level/Level.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 namespace {
 
-class PlayerDataTest : public ::testing::Test {
+class PlayerDataTest : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-    auto* stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-    stored->setupIndexes();
-    stored->gold = 40;
-    vexlo::GameEngine::instance()->setPlayerData(stored);
+    openStore("morvalen-actors-playerdata").gold = 40;
     data.init();
     tokens.push_back(data.onLifeChanged.registerObserver([this] { events += "L"; }));
     tokens.push_back(data.onDeath.registerObserver([this] { events += "D"; }));
     tokens.push_back(data.onPowerChanged.registerObserver([this] { events += "P"; }));
     tokens.push_back(data.onGoldChanged.registerObserver([this] { events += "G"; }));
     tokens.push_back(data.onSwordChanged.registerObserver([this] { events += "S"; }));
-  }
-  void TearDown() override {
-    vexlo::GameEngine::instance()->setPlayerData(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-  PlayerPersistentData_Morvalen* stored() {
-    return dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData());
   }
   std::string powerState() const { return data.machine.getCurrentState()->label; }
   void use(PlayerItem::Type type, float lifeBefore) {
@@ -47,9 +33,6 @@ class PlayerDataTest : public ::testing::Test {
     data.inventory->useItem(data.inventory->bag.back().get());
   }
 
-  const std::filesystem::path dir =
-      std::filesystem::path(MORVALEN_BUILD_DIR) / "test-data" / "actors-playerdata";
-  std::unique_ptr<engine::KeyValueStore> store;
   PlayerData data;
   std::string events;
   std::vector<std::shared_ptr<void>> tokens;
@@ -148,7 +131,7 @@ TEST_F(PlayerDataTest, ASwordThatRechargesGainsChargesWhileDrawingAndCoolsDown) 
 TEST_F(PlayerDataTest, ZombiesPayGoldIntoTheSaveAndExperienceUpToTheMaximum) {
   for (int i = 0; i < 30; ++i) data.reward(3, 7);
   EXPECT_EQ(data.gold, 40 + 90);
-  EXPECT_EQ(stored()->gold, 130);
+  EXPECT_EQ(stored->gold, 130);
   EXPECT_EQ(data.sword->exp, 100);
   EXPECT_EQ(data.getExpNorm(), 1.0f);
   EXPECT_EQ(events.substr(0, 4), "GSGS");
@@ -160,7 +143,7 @@ TEST_F(PlayerDataTest, GoldAtTheTopOfItsRangeStaysThereOnTheNextCoin) {
   data.reward(3, 0);
   data.reward(3, 0);
   EXPECT_EQ(data.gold, 2147483647);
-  EXPECT_EQ(stored()->gold, 2147483647);
+  EXPECT_EQ(stored->gold, 2147483647);
 }
 
 TEST_F(PlayerDataTest, EveryZombieTheLevelReportsDeadIsPaidFor) {
@@ -173,7 +156,7 @@ TEST_F(PlayerDataTest, EveryZombieTheLevelReportsDeadIsPaidFor) {
   level.onZombieDeath(nullptr);  // nothing to pay for
   EXPECT_EQ(data.gold, 40 + strong->goldValue);
   EXPECT_EQ(data.sword->exp, strong->expValue);
-  EXPECT_EQ(stored()->gold, data.gold);
+  EXPECT_EQ(stored->gold, data.gold);
 }
 
 TEST(PlayerDataAlone, WithoutStoredDataGoldStartsAtZero) {

@@ -13,7 +13,7 @@
 #include "game/level/interactions/InteractionTarget.h"
 #include "game/objects/GameSprite.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 using namespace vexlo::plugin_Morvalen;
 
@@ -64,12 +64,7 @@ void InteractionFixture::SetUp() {
   engine::JavaBridge::install(std::make_unique<ScriptedBridge>(activity));
   vexlo::GameEngine::instance()->init();
 
-  char pattern[] = "/tmp/morvalen-interaction-XXXXXX";
-  dir = mkdtemp(pattern);
-  store = std::make_unique<engine::KeyValueStore>(dir / "store.dat");
-  stored = new PlayerPersistentData_Morvalen(*store, *vexlo::saveKeyFromText("0123456789abcdef"));
-  stored->setupIndexes();
-  vexlo::GameEngine::instance()->setPlayerData(stored);
+  openStore("morvalen-interaction");
 
   auto* gameState = new vexlo::GameState("gameState");
   auto* messageState = new vexlo::GameState("messageState");
@@ -80,7 +75,7 @@ void InteractionFixture::SetUp() {
   manager.init(10);
   manager.stateMachine = &machine;
   manager.playerData = &player;
-  InteractionTarget::messageManagerSource = [this] { return &manager; };
+  level.context = &context;
 
   for (int col = 0; col < 6; ++col)
     for (int row = 0; row < 3; ++row) {
@@ -91,11 +86,8 @@ void InteractionFixture::SetUp() {
 }
 
 void InteractionFixture::TearDown() {
-  InteractionTarget::messageManagerSource = nullptr;
-  vexlo::GameEngine::instance()->setPlayerData(nullptr);
+  closeStore();
   engine::JavaBridge::install(nullptr);
-  store.reset();
-  std::filesystem::remove_all(dir);
 }
 
 BlockingObject* InteractionFixture::makeBlocking(BlockingObjectPrototype* prototype, int col, int row) {

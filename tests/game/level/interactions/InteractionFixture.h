@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/KeyValueStore.h"
 #include "game/actors/player/PlayerData.h"
 #include "game/building/prototypes/BlockingObjectPrototype.h"
 #include "game/building/prototypes/WallObjectPrototype.h"
@@ -19,17 +18,29 @@
 #include "game/gui/GuiMessageManager.h"
 #include "game/gui/windows/GameGuiMessage.h"
 #include "game/level/Level.h"
+#include "game/level/LevelContext.h"
 #include "game/level/objects/BlockingObject.h"
 #include "game/level/objects/WallObject.h"
-
-class PlayerPersistentData_Morvalen;
+#include "tests/game/persistence/ScratchStore.h"
 
 struct FakeActivity {
   std::map<std::string, bool> answers;
   std::vector<std::string> calls;
 };
 
-class InteractionFixture : public ::testing::Test {
+// The level's context as a run's: its messages are the fixture's queue.
+class QueueContext : public LevelContext {
+ public:
+  explicit QueueContext(LevelMessages* m) : messages(m) {}
+  void init() override {}
+  void update(float) override {}
+  vexlo::Vec2f getPlayerPos() override { return {}; }
+  Tile* getPlayerTile() override { return nullptr; }
+  LevelMessages* levelMessages() override { return messages; }
+  LevelMessages* messages;
+};
+
+class InteractionFixture : public ::testing::Test, protected ScratchStore {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -46,13 +57,11 @@ class InteractionFixture : public ::testing::Test {
   // confirmation at the front).
   std::vector<std::string> drainTitles();
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::KeyValueStore> store;
-  PlayerPersistentData_Morvalen* stored = nullptr;
   vexlo::GameStateMachine machine;
   PlayerData player;
   vexlo::plugin_Morvalen::GuiMessageManager manager;
   std::shared_ptr<FakeActivity> activity = std::make_shared<FakeActivity>();
+  QueueContext context{&manager};
   Level level;
   Room roomA;
   Room roomB;

@@ -215,9 +215,8 @@ TEST_F(InteractionFixture, TheRedLockerAndTheVendingMachineOpenTheirWindowsAndNe
   EXPECT_TRUE(soda->balloon);
 }
 
-TEST_F(InteractionFixture, WithoutARunningGameSceneTapsChangeNothing) {
-  InteractionTarget::messageManagerSource = nullptr;
-  ASSERT_EQ(InteractionTarget::findMessageManager(), nullptr);
+TEST_F(InteractionFixture, OnALevelPlayedWithoutTheRunsMessagesTapsChangeNothing) {
+  context.messages = nullptr;
   auto lockers = BlockingObjectPrototype::create(BlockingObjectPrototype::Lockers);
   auto* locker = attach<InteractionGetItem>(*lockers);
   auto desk = BlockingObjectPrototype::create(BlockingObjectPrototype::DesktopSpecialTable);
@@ -227,6 +226,7 @@ TEST_F(InteractionFixture, WithoutARunningGameSceneTapsChangeNothing) {
   makeBlocking(lockers.get(), 1, 1);
   makeBlocking(desk.get(), 2, 1);
   makeWall(poster.get(), 3, 1);
+  ASSERT_EQ(locker->findMessageManager(), nullptr);
   const int disks = stored->deathDisks;
   locker->balloon->onClicked();
   computer->balloon->onClicked();

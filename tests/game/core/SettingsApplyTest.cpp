@@ -16,11 +16,10 @@
 #include "game/core/services/GameSettings.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/PlayerSettings.h"
-#include "game/persistence/SaveKey.h"
+#include "tests/game/persistence/ScratchStore.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using vexlo::GameEngine;
 
 TEST(GameSettings, StoredSettingsAreAppliedAtTheStartAndEveryChangeIsAppliedAndStored) {
@@ -33,11 +32,9 @@ TEST(GameSettings, StoredSettingsAreAppliedAtTheStartAndEveryChangeIsAppliedAndS
   ASSERT_TRUE(window.open("test", {}, &error)) << error;
   ASSERT_EQ(engine::WindowControl::current(), &window);
 
-  const fs::path dir = fs::temp_directory_path() / ("morvalen-settings-apply-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const vexlo::XxteaKey key = *vexlo::saveKeyFromText("0123456789abcdef");
-  engine::KeyValueStore store(dir / "store.dat");
+  ScratchStore scratch;
+  engine::KeyValueStore& store = scratch.openFolder("morvalen-settings-apply");
+  const vexlo::XxteaKey key = ScratchStore::key();
   {
     PlayerPersistentData_Morvalen before(store, key);
     before.setupIndexes();
@@ -49,10 +46,8 @@ TEST(GameSettings, StoredSettingsAreAppliedAtTheStartAndEveryChangeIsAppliedAndS
     PlayerSettingsStore(before).save(stored);
     ASSERT_TRUE(before.flush());
   }
-  auto* data = new PlayerPersistentData_Morvalen(store, key);
-  data->setupIndexes();
+  PlayerPersistentData_Morvalen* data = &scratch.handOver();
   GameEngine* game = GameEngine::instance();
-  game->setPlayerData(data);
   vexlo::GameSettings* settings = game->getSettings();
   ASSERT_NE(settings, nullptr);
   settings->load(data);
@@ -86,24 +81,26 @@ TEST(GameSettings, StoredSettingsAreAppliedAtTheStartAndEveryChangeIsAppliedAndS
   EXPECT_TRUE(settings->get().fullscreen);
 
   // What a relaunch reads (the store was flushed on every change).
-  engine::KeyValueStore reopened(dir / "store.dat");
-  PlayerPersistentData_Morvalen after(reopened, key);
-  after.setupIndexes();
-  const PlayerSettings read = PlayerSettingsStore(after).load();
-  EXPECT_TRUE(read.muted);
-  EXPECT_EQ(read.soundVolume, 20);
-  EXPECT_EQ(read.windowScale, 2);
-  EXPECT_TRUE(read.fullscreen);
+  {
+    engine::KeyValueStore reopened(scratch.dir / "store.dat");
+    PlayerPersistentData_Morvalen after(reopened, key);
+    after.setupIndexes();
+    const PlayerSettings read = PlayerSettingsStore(after).load();
+    EXPECT_TRUE(read.muted);
+    EXPECT_EQ(read.soundVolume, 20);
+    EXPECT_EQ(read.windowScale, 2);
+    EXPECT_TRUE(read.fullscreen);
+  }
 
   // "Show the tutorial again" clears the seen flags in the store.
   PlayerSettingsStore(*data).markSeen(PlayerSettingsStore::kTutorial);
   settings->showTutorialAgain();
   EXPECT_FALSE(PlayerSettingsStore(*data).isSeen(PlayerSettingsStore::kTutorial));
 
+  scratch.closeStore();
   GameEngine::destroyInstance();
   window.close();
   engine::Director::instance().reset();
-  fs::remove_all(dir);
 }
 
 }  // namespace
