@@ -68,7 +68,7 @@ std::uint64_t gLeftAt = UINT64_MAX;  // the frame the page was last left on
 // it), lower case; empty: none.
 std::string pageBoardOrigin() {
   char origin[256] = {0};
-  EM_ASM({ stringToUTF8(String(Module.morvalenBoardOrigin || ''), $0, $1); }, origin, sizeof origin);
+  EM_ASM({ stringToUTF8(String(Module.morvalenBoardOrigin || ""), $0, $1); }, origin, sizeof origin);
   std::string s = origin;
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
