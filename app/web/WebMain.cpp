@@ -18,6 +18,7 @@
 // read the same board.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -247,6 +248,20 @@ void showTyping() {
       typing ? 1 : 0);
 }
 
+// On the fixed step (a recording, the bot) each frame stands for one
+// animation interval, so a display that asks for frames faster than that
+// (120 Hz, 144 Hz) skips some of its turns and the game keeps its speed.
+// Never more than one interval is owed: a slow page plays slower rather
+// than in bursts.
+double gPaceAt = 0.0;
+bool paced() {
+  const double now = emscripten_get_now();
+  const double step = engine::Director::instance().animationInterval() * 1000.0;
+  if (gPaceAt > 0.0 && now < gPaceAt - 0.25 * step) return false;
+  gPaceAt = (gPaceAt > 0.0 ? std::max(gPaceAt, now - step) : now) + step;
+  return true;
+}
+
 void frame() {
   if (!gStarted) {
     // The store must be read in before the game first looks at it.
@@ -276,6 +291,7 @@ void frame() {
     });
     return;
   }
+  if (gBackend->fixedStep() && !paced()) return;
   if (!gApp->step(*gBackend)) {
     stop("the game has ended");
     return;
