@@ -173,6 +173,16 @@ void queueSession() {
                              std::to_string(run.kills) + " kills)");
 }
 
+// The page goes (left, or another tab takes over): a run begun and not
+// sent yet goes to the board's queue in the store, which is written out
+// with the rest in this same event.
+void queueIfBegun() {
+  if (!gRecording.isOpen() || !gMonitor || !gMonitor->status().started || gRunSent) return;
+  if (gBackend->frame() == gLeftAt) return;  // queued as it was left before, and not played since
+  gLeftAt = gBackend->frame();
+  queueSession();
+}
+
 // Each frame: a run that has just ended goes to the board.
 void watchRun() {
   const autoplay::RunStatus& run = gMonitor->status();
@@ -311,13 +321,7 @@ extern "C" {
 // desktop saves on close). The store is then written to IndexedDB at once.
 EMSCRIPTEN_KEEPALIVE void morvalen_save(int leaving) {
   if (!gApp || gStopped) return;
-  // A run begun and not sent yet goes to the board's queue in the store,
-  // which is written out with the rest in this same event.
-  if (leaving && gRecording.isOpen() && gMonitor && gMonitor->status().started && !gRunSent &&
-      gBackend->frame() != gLeftAt) {
-    gLeftAt = gBackend->frame();
-    queueSession();
-  }
+  if (leaving) queueIfBegun();
   if (leaving) {
     gApp->onQuit();
   } else {
@@ -380,6 +384,7 @@ EMSCRIPTEN_KEEPALIVE void morvalen_type(int codePoint, int key) {
 // Another tab takes over the store: save as on leaving, then stop for good.
 EMSCRIPTEN_KEEPALIVE void morvalen_stop() {
   if (gStopped) return;
+  queueIfBegun();
   if (gApp) gApp->onQuit();
   gStopped = true;
   engine::AudioEngine::shared().pauseAll();
