@@ -6,6 +6,8 @@ socket only, as server/tests/board_test.py does) and morvalen-board on
 127.0.0.1 with no replay worker, then prints "board http://127.0.0.1:PORT".
 Then reads commands, one a line, from its standard input:
   work   starts one replay worker (the native game as its replayer)
+  down   stops the board's server (the database stays), prints "down"
+  up     starts it again on the same port, prints "up"
   stop   (or the end of the input) stops everything and removes the folders
 Prints "skip <why>" and ends when no PostgreSQL server is installed.
 """
@@ -52,6 +54,12 @@ def main():
                                              conninfo, "--replayer", game])
                 workers.append(worker)
                 say("working")
+            elif command == "down":
+                board.stop()
+                say("down")
+            elif command == "up":
+                board = board_test.Board(binary, conninfo, {"replayer": game}, workers=0, port=board.port)
+                say("up")
             elif command == "stop":
                 break
             elif command:

@@ -841,16 +841,28 @@ try {
       await running(page, 1800);
       await shot('board-run');
       // Leaving queues it in the store (the page's last log lines are not
-      // seen: it is going); the next visit finds it there and sends it.
+      // seen: it is going); the next visit finds it there and tries to send
+      // it while the board is down, and again after a pause once it is up.
+      boardHelper.stdin.write('down\n');
+      await waitLine(helperLines, /^down$/);
+      const offlineFrom = boardLog.length;
       await page.goto(`${boardPageOrigin}/morvalen.html`);
       await running(page, 10);
+      let unreached = false;
+      for (let i = 0; i < 200 && !unreached; ++i) {
+        unreached = boardLog.slice(offlineFrom).some((l) => /the board cannot be reached; will retry/.test(l));
+        if (!unreached) await new Promise((r) => setTimeout(r, 50));
+      }
+      check(unreached, 'with the board down the page keeps the run queued and says it will retry');
+      boardHelper.stdin.write('up\n');
+      await waitLine(helperLines, /^up$/);
       let sent = { status: 0 };
-      for (let i = 0; i < 300 && sent.status !== 200; ++i) {
-        sent = await getJson(`${board}/api/runs/1`);
+      for (let i = 0; i < 600 && sent.status !== 200; ++i) {
+        sent = await getJson(`${board}/api/runs/1`).catch(() => ({ status: 0 }));
         if (sent.status !== 200) await new Promise((r) => setTimeout(r, 100));
       }
       check(sent.status === 200 && sent.body.status === 'queued' && sent.body.name === 'Webber' && sent.body.seed === 171,
-            `the session queued as the page was left is sent on the next visit, through the browser's fetch ` +
+            `the session queued as the page was left is sent on the next visit once the board is back, through the browser's fetch ` +
             `(${JSON.stringify(sent.body)})`);
       const before = await getJson(`${board}/api/top/all?limit=50`);
       check(before.status === 200 && before.body.runs.length === 0, 'no run is listed before a worker replayed it');
