@@ -18,6 +18,7 @@ import io
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "web"))
 import finish_page  # noqa: E402
 
