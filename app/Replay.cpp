@@ -230,3 +230,29 @@ bool ReplayWriter::close(std::uint64_t endFrame, const ReplayEnd& end) {
   file_ = nullptr;
   return ok;
 }
+
+void ReplayBuffer::open(const ReplayHeader& header) {
+  head_ = std::string(kMagic) + " " + std::to_string(kReplayFormat) + " seed " + std::to_string(header.seed) +
+          " floors ";
+  rest_ = " version " + header.gameVersion + " rules " + header.rules + " commit " + header.commit + "\n" +
+          kStoreTag + (header.store ? toHex(*header.store) : std::string("none")) + "\n";
+  events_.clear();
+  quit_ = false;
+  open_ = true;
+}
+
+void ReplayBuffer::add(const engine::InputEvent& event) {
+  if (!open_ || quit_) return;
+  events_ += engine::InputScript::format(event);
+  events_ += '\n';
+  if (event.kind == engine::InputEvent::Kind::Quit) quit_ = true;
+}
+
+std::string ReplayBuffer::finished(std::uint64_t endFrame, const ReplayEnd& end, int floors) const {
+  if (!open_) return {};
+  char field[8] = " ?";
+  if (floors > 0 && floors < 100) std::snprintf(field, sizeof field, "%2d", floors);
+  std::string text = head_ + field + rest_ + events_;
+  if (!quit_) text += std::to_string(endFrame) + " quit\n";
+  return text + end.line() + "\n";
+}

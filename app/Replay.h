@@ -80,3 +80,24 @@ class ReplayWriter {
   int floors_ = 0;
   bool quit_ = false;
 };
+
+// A recording kept in memory, for a session that has no end of its own (the
+// web page's: it runs until the page goes). It holds the same text as
+// ReplayWriter's file and hands out a finished copy at any frame: what the
+// file would hold had the session ended there.
+class ReplayBuffer {
+ public:
+  void open(const ReplayHeader& header);
+  bool isOpen() const { return open_; }
+  void add(const engine::InputEvent& event);
+  // With "<endFrame> quit", the end line and the floors of the first run
+  // (0: not known), as ReplayWriter::close writes them.
+  std::string finished(std::uint64_t endFrame, const ReplayEnd& end, int floors) const;
+
+ private:
+  std::string head_;  // the first line up to its floors field
+  std::string rest_;  // the rest of it and the store line
+  std::string events_;
+  bool open_ = false;
+  bool quit_ = false;
+};

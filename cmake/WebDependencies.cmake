@@ -40,4 +40,5 @@ web_target(PkgConfig::VORBIS LIBS ${_web_lib}/libvorbisfile.a ${_web_lib}/libvor
 web_target(PkgConfig::TINYXML2 LIBS ${_web_lib}/libtinyxml2.a)
 web_target(Boost::headers)  # header-only, linked into the prefix by scripts/web.sh
 web_target(Boost::graph)
+web_target(nlohmann_json::nlohmann_json)  # header-only, linked into the prefix too
 add_library(stb_headers INTERFACE)

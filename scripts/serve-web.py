@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""scripts/serve-web.py [DIR] [--port N] [--host ADDR]: serves the web page.
+"""scripts/serve-web.py [DIR] [--port N] [--host ADDR] [--board ORIGIN]: serves the web page.
 
 Serves DIR (default: build-web beside this script's folder) on 127.0.0.1
 (another address only when --host names one, to try a phone on the local
@@ -8,11 +8,19 @@ is sent as that copy with Content-Encoding: gzip to a browser that accepts
 it. Everything is sent with "Cache-Control: no-cache", so the browser asks
 again each time and the service worker sees a new build at once.
 Port 0 picks a free one; the first line printed names the address.
+With --board the page is served as one that may reach that shared board
+(and no other): its Content-Security-Policy and its morvalen-board tag name
+the board's origin, as finish_page.py --board writes them at build time.
 """
 import argparse
 import http.server
+import io
 import os
 import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "web"))
+import finish_page  # noqa: E402
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -26,6 +34,8 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    board = None  # the board's origin the page is served for
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -35,6 +45,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and os.path.isfile(os.path.join(path, "index.html")) and self.path.endswith("/"):
+            path = os.path.join(path, "index.html")
+        if self.board and os.path.basename(os.path.realpath(path)) == "morvalen.html" and os.path.isfile(path):
+            return self.send_page(path)
         if os.path.isdir(path):
             return super().send_head()
         packed = path + ".gz"
@@ -55,6 +69,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def send_page(self, path):
+        with open(path, encoding="utf-8") as f:
+            body = finish_page.set_board(f.read(), self.board).encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES[".html"])
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
     def copyfile(self, source, outputfile):
         # A browser may drop a download it no longer needs.
         try:
@@ -73,7 +96,13 @@ def main():
     parser.add_argument("dir", nargs="?", default=os.path.join(here, "..", "build-web"))
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--board", help="the origin of the shared board the page may reach")
     args = parser.parse_args()
+    if args.board:
+        try:
+            Handler.board = finish_page.board_origin(args.board)
+        except ValueError as e:
+            sys.exit("serve-web.py: --board: %s" % e)
     root = os.path.abspath(args.dir)
     if not os.path.isfile(os.path.join(root, "morvalen.html")):
         sys.exit("serve-web.py: no morvalen.html in %s (run scripts/web.sh first)" % root)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/web.sh [--test]: the game as a web page.
+# scripts/web.sh [--test] [--board ORIGIN]: the game as a web page.
 #
 #   1. installs Debian's emscripten and chromium (and what the native build needs),
 #   2. builds the libraries the engine uses from Debian's own source packages
@@ -8,6 +8,8 @@
 #      build-web/morvalen.html + .js + .wasm + .data, its icons, manifest,
 #      service worker and precompressed (.gz) copies.
 #   --test then runs the browser test (tests/web) against the page.
+#   --board ORIGIN (http[s]://host[:port]) lets the page reach that shared
+#   board, and no other (its Content-Security-Policy names it).
 #
 # Serve it with:  scripts/serve-web.py   (the precompressed files, on 127.0.0.1:8000)
 set -euo pipefail
@@ -18,11 +20,19 @@ prefix=$web/prefix
 src=$web/src
 jobs=$(nproc)
 run_test=0
-for arg in "$@"; do
+board=${MORVALEN_WEB_BOARD:-}
+while [ $# -gt 0 ]; do
+  arg=$1
+  shift
   case $arg in
     --test) run_test=1 ;;
+    --board)
+      board=${1:?--board needs an origin}
+      shift
+      ;;
+    --board=*) board=${arg#--board=} ;;
     -h | --help)
-      sed -n '2,12p' "$0"
+      sed -n '2,14p' "$0"
       exit 0
       ;;
     *)
@@ -220,6 +230,8 @@ build_deps() {
   # Boost.Graph and lexical_cast are header-only; the host's headers are
   # plain C++, but only boost/ may be seen, never the rest of /usr/include.
   [ -e "$prefix/include/boost" ] || ln -s /usr/include/boost "$prefix/include/boost"
+  # So is nlohmann/json (the shared board's client).
+  [ -e "$prefix/include/nlohmann" ] || ln -s /usr/include/nlohmann "$prefix/include/nlohmann"
   # OpenAL is emscripten's own, whose headers lack the extension
   # declarations (loopback, spatialize): OpenAL Soft's headers declare the
   # same API and those too. Extensions the browser lacks are refused at run
@@ -284,7 +296,7 @@ if [ ! -f "$shot" ] || [ "$native/assets/.generated" -nt "$shot" ]; then
 fi
 # The download sizes, the service worker, the manifest, the icons and the
 # precompressed copies.
-python3 "$root/app/web/finish_page.py" "$web" --icon-shot "$shot"
+python3 "$root/app/web/finish_page.py" "$web" --icon-shot "$shot" ${board:+--board "$board"}
 echo "web.sh: page ready: $web/morvalen.html"
 echo "web.sh: serve it with: scripts/serve-web.py (http://127.0.0.1:8000/morvalen.html)"
 

@@ -8,13 +8,26 @@
 //
 // morvalen.html?autoplay lets the bot play, as --autoplay does on the
 // desktop (on the store of this browser); &seed=N fixes the run's seed.
+//
+// With a shared board set (the settings' "Board", kept in /store/online.json)
+// the page records its session as the desktop's --record does, and queues
+// it for the board when a run ends and when the page is left with a run
+// begun: the queue lives in the store and is sent from the frame loop
+// through the browser's fetch, a request at a time, so a run finished
+// offline goes out on a later visit. The leaderboard's "(everyone)" tabs
+// read the same board.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 
+#include "app/BuildInfo.h"
+#include "app/Replay.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/platform/web/WebBackend.h"
@@ -28,6 +41,11 @@
 #include "game/core/GameScene.h"
 #include "game/core/RunSeeds.h"
 #include "game/core/services/GameSettings.h"
+#include "game/gui/windows/SharedBoardSettings.h"
+#include "game/gui/windows/SharedBoardSource.h"
+#include "game/online/OnlineQueue.h"
+#include "game/online/RunUpload.h"
+#include "game/online/SharedBoardClient.h"
 #include "game/run/GameSceneContext.h"
 
 namespace {
@@ -40,10 +58,148 @@ std::unique_ptr<autoplay::AutoPlayer> gBot;
 bool gStarted = false;
 bool gStopped = false;
 
+// --- the shared board --------------------------------------------------------
+std::unique_ptr<vexlo::online::OnlineQueue> gBoard;
+std::unique_ptr<vexlo::online::SharedBoardClient> gBoardView;
+ReplayBuffer gRecording;
+bool gRunSent = false;               // the run under way went to the board
+std::uint64_t gLeftAt = UINT64_MAX;  // the frame the page was last left on
+
+// The board's origin the page may reach (its Content-Security-Policy names
+// it), lower case; empty: none.
+std::string pageBoardOrigin() {
+  char origin[256] = {0};
+  EM_ASM({ stringToUTF8(String(Module.morvalenBoardOrigin || ""), $0, $1); }, origin, sizeof origin);
+  std::string s = origin;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "scheme://host[:port]" of a board's address, lower case.
+std::string originOf(const std::string& server) {
+  const std::size_t scheme = server.find("://");
+  const std::size_t path = scheme == std::string::npos ? std::string::npos : server.find('/', scheme + 3);
+  std::string s = server.substr(0, path);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The settings' "Board": read and stored in the queue's file; used from
+// the next visit. The page refuses an address its policy would not let it
+// reach, rather than queueing runs that could never leave.
+void installBoardSettings() {
+  vexlo::plugin_Morvalen::SharedBoardSettings& edit = vexlo::plugin_Morvalen::SharedBoardSettings::installed();
+  edit.load = [] {
+    const vexlo::online::OnlineState state = gBoard->state();
+    return vexlo::plugin_Morvalen::SharedBoardSettings::Values{state.server, state.name};
+  };
+  edit.save = [](const vexlo::plugin_Morvalen::SharedBoardSettings::Values& values) {
+    std::string server;
+    if (!values.server.empty()) {
+      const std::optional<std::string> normal = vexlo::online::normalizeServer(values.server);
+      std::string error;
+      const std::string allowed = pageBoardOrigin();
+      if (!normal)
+        error = "Not a board's address (http://host:port)";
+      else if (allowed.empty())
+        error = "This page may reach no board";
+      else if (originOf(*normal) != allowed)
+        error = "This page may reach only " + allowed;
+      if (!error.empty()) {
+        engine::logInfo("web", "the board setting refused: " + error);
+        return error;
+      }
+      server = *normal;
+    }
+    gBoard->configure(server, values.name);
+    engine::logInfo("web", "the board set to '" + server + "' for '" + values.name + "', from the next visit on");
+    return std::string();
+  };
+}
+
+// The queue, the settings and, with a board set, the "(everyone)" tabs;
+// true when the session is to be recorded for the board.
+bool setUpBoard() {
+  gBoard = std::make_unique<vexlo::online::OnlineQueue>(engine::paths::dataDir(),
+                                                        vexlo::online::makeDefaultTransport());
+  // What the queue keeps goes to IndexedDB with the rest of the store.
+  gBoard->setSavedListener([] { EM_ASM({ Module.morvalenSaveStore(); }); });
+  installBoardSettings();
+  const vexlo::online::OnlineState kept = gBoard->state();
+  if (kept.server.empty()) return false;
+  if (originOf(kept.server) != pageBoardOrigin())
+    engine::logWarning("web", "this page may not reach " + kept.server + ": runs wait in the queue");
+  gBoardView = std::make_unique<vexlo::online::SharedBoardClient>(kept.server, vexlo::online::makeDefaultTransport(),
+                                                                  engine::paths::dataDir(), "");
+  vexlo::plugin_Morvalen::SharedBoardSource::installed() = gBoardView.get();
+  engine::logInfo("web", "the session is recorded for the board " + kept.server);
+  return true;
+}
+
+// The session as the desktop records it: from this first frame, on the
+// fixed frame step, every input event; the stored data it starts from.
+void startRecording(std::uint32_t seed) {
+  ReplayHeader header;
+  header.seed = seed;
+  header.gameVersion = gameVersion();
+  header.rules = rulesId();
+  header.commit = buildCommit();
+  header.store = engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
+  gRecording.open(header);
+  gBackend->setFixedStep(true);
+  gBackend->setInputTap([](const engine::InputEvent& e) { gRecording.add(e); });
+}
+
+// The session so far, finished at this frame as the desktop's recording is
+// when its program ends, queued with what its run came to.
+void queueSession() {
+  gMonitor->refresh();
+  const autoplay::RunStatus& run = gMonitor->status();
+  const std::string outcome = run.outcome != autoplay::RunOutcome::Running
+                                  ? autoplay::outcomeName(run.outcome)
+                                  : (run.started && !run.ended ? "running" : "quit");
+  const ReplayEnd end{gMonitor->digest(), outcome, run.floorReached, run.kills};
+  vexlo::online::RunClaim claim;
+  claim.seed = run.seed;
+  claim.outcome = outcome;
+  claim.floor = run.floorReached;
+  claim.kills = run.kills;
+  claim.gold = run.gold;
+  claim.digest = end.digest;
+  gBoard->enqueue(
+      vexlo::online::makeUpload(gRecording.finished(gBackend->frame(), end, run.floorCount), claim, rulesId()));
+  engine::logInfo("web", "the session to frame " + std::to_string(gBackend->frame()) + " is queued for the board (" +
+                             outcome + ", floor " + std::to_string(run.floorReached) + ", " +
+                             std::to_string(run.kills) + " kills)");
+}
+
+// The page goes (left, or another tab takes over): a run begun and not
+// sent yet goes to the board's queue in the store, which is written out
+// with the rest in this same event.
+void queueIfBegun() {
+  if (!gRecording.isOpen() || !gMonitor || !gMonitor->status().started || gRunSent) return;
+  if (gBackend->frame() == gLeftAt) return;  // queued as it was left before, and not played since
+  gLeftAt = gBackend->frame();
+  queueSession();
+}
+
+// Each frame: a run that has just ended goes to the board.
+void watchRun() {
+  const autoplay::RunStatus& run = gMonitor->status();
+  if (!run.started) return;
+  if (run.outcome == autoplay::RunOutcome::Running) {
+    if (!run.ended) gRunSent = false;  // a run under way (a new one after a sent one)
+    return;
+  }
+  if (gRunSent) return;
+  gRunSent = true;
+  queueSession();
+}
+
 // The page's address asks for the bot: it plays with the fixed frame step
 // and only its own input, as on the desktop.
-void startBotIfAsked() {
-  if (!EM_ASM_INT({ return /[?&]autoplay(=|&|$)/.test(location.search) ? 1 : 0; })) return;
+bool startBotIfAsked() {
+  if (!EM_ASM_INT({ return /[?&]autoplay(=|&|$)/.test(location.search) ? 1 : 0; })) return false;
   const double asked = EM_ASM_DOUBLE({
     var m = /[?&]seed=([0-9]+)/.exec(location.search);
     return m ? Number(m[1]) : -1;
@@ -57,6 +213,7 @@ void startBotIfAsked() {
   gBackend->setFixedStep(true);
   gBackend->setScriptedOnly(true);
   engine::logInfo("web", "the bot plays, seed " + std::to_string(seed));
+  return true;
 }
 
 void stop(const char* why) {
@@ -101,14 +258,39 @@ void showTyping() {
       typing ? 1 : 0);
 }
 
+// On the fixed step (a recording, the bot) each frame stands for one
+// animation interval, so a display that asks for frames faster than that
+// (120 Hz, 144 Hz) skips some of its turns and the game keeps its speed.
+// Never more than one interval is owed: a slow page plays slower rather
+// than in bursts.
+double gPaceAt = 0.0;
+bool paced() {
+  const double now = emscripten_get_now();
+  const double step = engine::Director::instance().animationInterval() * 1000.0;
+  if (gPaceAt > 0.0 && now < gPaceAt - 0.25 * step) return false;
+  gPaceAt = (gPaceAt > 0.0 ? std::max(gPaceAt, now - step) : now) + step;
+  return true;
+}
+
 void frame() {
   if (!gStarted) {
     // The store must be read in before the game first looks at it.
     if (!EM_ASM_INT({ return Module.morvalenStoreReady ? 1 : 0; })) return;
     gStarted = true;
+    const bool record = setUpBoard();
     const std::string scene = startSceneNames().front();
     gApp = makeApplication(scene);
-    if (gApp) startBotIfAsked();
+    const bool bot = gApp && startBotIfAsked();
+    if (gApp && record) {
+      // The seed of the session, as the desktop draws it for a recording.
+      std::uint32_t seed = vexlo::GameEngine::instance()->getRunSeeds().fixed().value_or(0);
+      if (!bot) {
+        seed = vexlo::RunSeeds::clockSeed();
+        vexlo::GameEngine::instance()->fixSeed(seed);
+        gMonitor = std::make_unique<autoplay::RunMonitor>();
+      }
+      startRecording(seed);
+    }
     if (!gApp || !gApp->start(*gBackend)) {
       stop("the game could not start");
       return;
@@ -119,10 +301,13 @@ void frame() {
     });
     return;
   }
+  if (gBackend->fixedStep() && !paced()) return;
   if (!gApp->step(*gBackend)) {
     stop("the game has ended");
     return;
   }
+  if (gRecording.isOpen()) watchRun();
+  if (gBoard) gBoard->poll();
   showMute();
   showTyping();
 }
@@ -136,6 +321,7 @@ extern "C" {
 // desktop saves on close). The store is then written to IndexedDB at once.
 EMSCRIPTEN_KEEPALIVE void morvalen_save(int leaving) {
   if (!gApp || gStopped) return;
+  if (leaving) queueIfBegun();
   if (leaving) {
     gApp->onQuit();
   } else {
@@ -198,6 +384,7 @@ EMSCRIPTEN_KEEPALIVE void morvalen_type(int codePoint, int key) {
 // Another tab takes over the store: save as on leaving, then stop for good.
 EMSCRIPTEN_KEEPALIVE void morvalen_stop() {
   if (gStopped) return;
+  queueIfBegun();
   if (gApp) gApp->onQuit();
   gStopped = true;
   engine::AudioEngine::shared().pauseAll();

@@ -8,6 +8,10 @@ In PAGE_DIR (morvalen.html, .js, .wasm, .data, as the link wrote them):
     build replaces the cached copy), the web app manifest and, from her face
     on the game's HUD in RUN.png (a screenshot of a run), the icons and the
     favicon;
+  - with --board ORIGIN, lets the page reach that shared board (and no
+    other): its Content-Security-Policy's connect-src names the origin, and
+    so does the page's morvalen-board meta tag, which the settings' "Board"
+    holds an address to;
   - precompresses every file the page loads (FILE.gz beside FILE), for
     scripts/serve-web.py to send with Content-Encoding: gzip.
 """
@@ -85,6 +89,29 @@ def write_png(path, w, h, rows):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+BOARD_ORIGIN = re.compile(r"^https?://([a-z0-9]([a-z0-9-]*[a-z0-9])?(\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)*"
+                          r"|\[[0-9a-f:.]+\])(:[0-9]{1,5})?$")
+
+
+def board_origin(text):
+    """The origin scheme://host[:port] of a board's address, lower case; ValueError for anything else
+    (it goes into the page's policy, so nothing but an origin may)."""
+    origin = text.strip().lower().rstrip("/")
+    if not BOARD_ORIGIN.match(origin):
+        raise ValueError("not a board's origin (http[s]://host[:port]): %r" % text)
+    return origin
+
+
+def set_board(html, origin):
+    """The page's text with `origin` (already checked) as the one board it may reach."""
+    html, n = re.subn(r"(connect-src 'self' data: blob:)[^;\"]*", lambda m: m.group(1) + " " + origin, html)
+    html, k = re.subn(r'<meta name="morvalen-board" content="[^"]*">',
+                      lambda m: '<meta name="morvalen-board" content="%s">' % origin, html)
+    if n != 1 or k != 1:
+        raise ValueError("the page has no place for the board's origin")
+    return html
+
+
 def icons(shot, out_dir):
     w, h, rows = read_png(shot)
     # The shot may be any whole multiple of the design size.
@@ -104,6 +131,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("page_dir")
     parser.add_argument("--icon-shot", help="a screenshot of a run, for the icons")
+    parser.add_argument("--board", help="the origin of the shared board the page may reach")
     args = parser.parse_args()
     d = args.page_dir
     for name in PAGE:
@@ -119,6 +147,11 @@ def main():
                       html)
     if n != 1:
         sys.exit("finish_page.py: the page has no place for the download sizes")
+    if args.board:
+        try:
+            html = set_board(html, board_origin(args.board))
+        except ValueError as e:
+            sys.exit("finish_page.py: --board: %s" % e)
     with open(html_path, "w", encoding="utf-8") as f:
         f.write(html)
 

@@ -1,9 +1,7 @@
 // The desktop's way out: libcurl, one easy handle per request, on the
-// queue's own thread. The browser build has no transport yet (runs stay
-// queued there).
+// queue's own thread (the web page has FetchTransport.cpp instead).
 #include "game/online/OnlineQueue.h"
 
-#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
 #include <mutex>
@@ -69,8 +67,3 @@ class CurlTransport : public Transport {
 std::unique_ptr<Transport> makeDefaultTransport() { return std::make_unique<CurlTransport>(); }
 
 }  // namespace vexlo::online
-#else
-namespace vexlo::online {
-std::unique_ptr<Transport> makeDefaultTransport() { return nullptr; }
-}  // namespace vexlo::online
-#endif

@@ -72,6 +72,7 @@ OnlineQueue::~OnlineQueue() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
+    alive_.reset();
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
@@ -129,8 +130,55 @@ bool OnlineQueue::flush(std::chrono::milliseconds limit) {
 
 void OnlineQueue::save() {
   std::string error;
-  if (!engine::atomicWriteFile(file_, state_.toJson(), &error))
+  if (!engine::atomicWriteFile(file_, state_.toJson(), &error)) {
     engine::logWarning("online", "cannot keep the queued runs: " + error);
+    return;
+  }
+  if (saved_) saved_();
+}
+
+void OnlineQueue::setSavedListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  saved_ = std::move(listener);
+}
+
+std::string OnlineQueue::body(const PendingRun& run) const {
+  const json b{{"name", state_.name}, {"claim", json::parse(run.claim, nullptr, false)}, {"recording", run.recording}};
+  return b.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool OnlineQueue::settle(const PendingRun& run, const HttpReply& reply) {
+  const bool delivered = reply.reached && reply.status >= 200 && reply.status < 300;
+  const bool refused =
+      reply.reached && reply.status >= 400 && reply.status < 500 && reply.status != 429 && reply.status != 408;
+  if (!delivered && !refused) {
+    ++failures_;
+    drained_.notify_all();
+    engine::logInfo("online", reply.reached ? "the board answered " + std::to_string(reply.status) + "; will retry"
+                                            : "the board cannot be reached; will retry");
+    return false;
+  }
+  // The same run may have been dropped meanwhile (configure, a full queue).
+  if (!state_.pending.empty() && state_.pending.front().recording == run.recording)
+    state_.pending.erase(state_.pending.begin());
+  const json answer = json::parse(reply.body, nullptr, false);
+  if (delivered && answer.is_object()) {
+    if (answer.contains("token") && answer["token"].is_string() && state_.token.empty())
+      state_.token = answer["token"].get<std::string>();
+    if (answer.contains("id") && answer["id"].is_number_integer()) {
+      state_.sent.insert(state_.sent.begin(),
+                         SentRun{answer["id"].get<long long>(), answer.value("status", std::string("queued"))});
+      if (state_.sent.size() > kMaxSent) state_.sent.resize(kMaxSent);
+    }
+  }
+  if (refused) {
+    const std::string why = answer.is_object() && answer.contains("error") && answer["error"].is_string()
+                                ? answer["error"].get<std::string>()
+                                : "status " + std::to_string(reply.status);
+    engine::logWarning("online", "the board refused a run: " + why);
+  }
+  save();
+  return true;
 }
 
 void OnlineQueue::loop() {
@@ -146,50 +194,56 @@ void OnlineQueue::loop() {
     const PendingRun run = state_.pending.front();
     const std::string url = state_.server + "/api/runs";
     const std::string token = state_.token;
-    const std::string name = state_.name;
+    const std::string request = body(run);
     sending_ = true;
     lock.unlock();
-    json body{{"name", name}, {"claim", json::parse(run.claim, nullptr, false)}, {"recording", run.recording}};
-    const HttpReply reply = transport_->post(url, body.dump(-1, ' ', false, json::error_handler_t::replace), token);
+    const HttpReply reply = transport_->post(url, request, token);
     lock.lock();
     sending_ = false;
-    const bool delivered = reply.reached && reply.status >= 200 && reply.status < 300;
-    const bool refused = reply.reached && reply.status >= 400 && reply.status < 500 && reply.status != 429 &&
-                         reply.status != 408;
-    if (delivered || refused) {
-      // The same run may have been dropped meanwhile (configure, a full queue).
-      if (!state_.pending.empty() && state_.pending.front().recording == run.recording)
-        state_.pending.erase(state_.pending.begin());
-      const json answer = json::parse(reply.body, nullptr, false);
-      if (delivered && answer.is_object()) {
-        if (answer.contains("token") && answer["token"].is_string() && state_.token.empty())
-          state_.token = answer["token"].get<std::string>();
-        if (answer.contains("id") && answer["id"].is_number_integer()) {
-          state_.sent.insert(state_.sent.begin(), SentRun{answer["id"].get<long long>(),
-                                                           answer.value("status", std::string("queued"))});
-          if (state_.sent.size() > kMaxSent) state_.sent.resize(kMaxSent);
-        }
-      }
-      if (refused) {
-        const std::string why = answer.is_object() && answer.contains("error") && answer["error"].is_string()
-                                    ? answer["error"].get<std::string>()
-                                    : "status " + std::to_string(reply.status);
-        engine::logWarning("online", "the board refused a run: " + why);
-      }
-      save();
+    if (settle(run, reply)) {
       pause = firstPause;
       continue;
     }
     // Not answered: try again after a pause (or at once when kicked).
-    ++failures_;
-    drained_.notify_all();
-    engine::logInfo("online", reply.reached ? "the board answered " + std::to_string(reply.status) + "; will retry"
-                                            : "the board cannot be reached; will retry");
     wake_.wait_for(lock, pause, [this] { return stop_ || kicked_; });
     kicked_ = false;
     pause = std::min(pause * 2, kMaxPause);
   }
   drained_.notify_all();
+}
+
+void OnlineQueue::poll(std::chrono::steady_clock::time_point now) {
+  std::unique_lock lock(mutex_);
+  if (!transport_ || thread_.joinable() || sending_ || stop_) return;
+  if (state_.pending.empty() || state_.server.empty() || state_.name.empty()) return;
+  if (!kicked_ && now < retryAt_) return;
+  kicked_ = false;
+  const PendingRun run = state_.pending.front();
+  const std::string url = state_.server + "/api/runs";
+  const std::string token = state_.token;
+  const std::string request = body(run);
+  sending_ = true;
+  lock.unlock();
+  // The answer may come at once (a blocking transport) or on a later turn
+  // of the event loop; the queue may be gone by then.
+  transport_->postAsync(url, request, token, [this, alive = std::weak_ptr<bool>(alive_), run](HttpReply reply) {
+    if (alive.expired()) return;
+    std::lock_guard relock(mutex_);
+    sending_ = false;
+    if (pollPause_.count() <= 0) pollPause_ = firstPause;
+    if (settle(run, reply)) {
+      pollPause_ = firstPause;
+      retryAt_ = {};
+      return;
+    }
+    retryAt_ = std::chrono::steady_clock::now() + pollPause_;
+    pollPause_ = std::min(pollPause_ * 2, kMaxPause);
+  });
+}
+
+bool OnlineQueue::sending() const {
+  std::lock_guard lock(mutex_);
+  return sending_;
 }
 
 }  // namespace vexlo::online

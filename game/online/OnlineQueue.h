@@ -4,8 +4,11 @@
 // All of it lives in one file beside the stored data ("online.json"),
 // rewritten atomically, so a run finished offline is sent on a later launch.
 //
-// Runs go out on a thread of their own: enqueue() only appends and wakes it,
-// so no frame ever waits for the network. A run the board did not answer
+// Runs go out on a thread of their own (start()), or, where there are no
+// threads (the browser), one request at a time started from the frame loop
+// (poll()) and settled when the transport hands its answer back: either way
+// enqueue() only appends, so no frame ever waits for the network. A run the
+// board did not answer
 // (offline, a 5xx, too many requests) stays queued and is tried again with a
 // growing pause; one the board refused for good (4xx) is dropped with its
 // reason kept in the log.
@@ -28,16 +31,30 @@ struct HttpReply {
   std::string body;
 };
 
-// How requests leave the game: libcurl on the desktop; a test's own.
+using ReplyHandler = std::function<void(HttpReply)>;
+
+// How requests leave the game: libcurl on the desktop, the browser's fetch
+// in the web build; a test's own.
 class Transport {
  public:
   virtual ~Transport() = default;
   // token: sent as "Authorization: Bearer <token>" when not empty.
   virtual HttpReply post(const std::string& url, const std::string& json, const std::string& token) = 0;
   virtual HttpReply get(const std::string& url) = 0;
+  // The same without waiting: the request starts and `done` gets its reply
+  // later, on the thread that runs the caller's loop (the page's event loop
+  // in the browser). By default the blocking call, answered before return.
+  virtual void postAsync(const std::string& url, const std::string& json, const std::string& token,
+                         ReplyHandler done) {
+    done(post(url, json, token));
+  }
+  virtual void getAsync(const std::string& url, ReplyHandler done) { done(get(url)); }
+  // True when only the async calls may be used (post and get would have to
+  // block the page): the browser's fetch.
+  virtual bool asyncOnly() const { return false; }
 };
 
-// libcurl on the desktop; in the browser build nullptr (submission is off there).
+// libcurl on the desktop, the browser's fetch in the web build.
 std::unique_ptr<Transport> makeDefaultTransport();
 
 struct PendingRun {
@@ -78,6 +95,16 @@ class OnlineQueue {
   void enqueue(PendingRun run);
   // Starts the sending thread (idempotent).
   void start();
+  // Without the thread: called every frame, it starts sending the first
+  // queued run when no request is under way and its turn has come (at once,
+  // or after the pause that follows a failed attempt, or when kicked); the
+  // transport's async call settles it. A queue that was start()ed ignores it.
+  void poll(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+  // A polled request is under way.
+  bool sending() const;
+  // Called after each rewrite of the file (under the queue's lock: it must
+  // not call the queue): the web page then writes its store out.
+  void setSavedListener(std::function<void()> listener);
   // Waits up to `limit` for the queue to empty, or for an attempt that
   // fails (then there is no point in waiting on); true when it emptied.
   bool flush(std::chrono::milliseconds limit);
@@ -91,6 +118,12 @@ class OnlineQueue {
  private:
   void loop();
   void save();  // under mutex_
+  // The request body for a run (under mutex_).
+  std::string body(const PendingRun& run) const;
+  // Takes in the answer to sending `run` (under mutex_): true when the run
+  // left the queue (delivered, or refused for good), false when it waits
+  // for another attempt.
+  bool settle(const PendingRun& run, const HttpReply& reply);
 
   std::filesystem::path file_;
   std::unique_ptr<Transport> transport_;
@@ -103,6 +136,12 @@ class OnlineQueue {
   bool sending_ = false;
   unsigned failures_ = 0;  // attempts that got no usable answer
   std::thread thread_;
+  // poll()'s: when the next attempt is due, and the pause after the next failure.
+  std::chrono::steady_clock::time_point retryAt_{};
+  std::chrono::milliseconds pollPause_{0};
+  // Lives as long as the queue: an answer arriving after it is dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::function<void()> saved_;
 };
 
 // "http://host:port" without a trailing slash, or nullopt when it is not an

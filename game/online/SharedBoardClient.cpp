@@ -30,6 +30,7 @@ SharedBoardClient::SharedBoardClient(std::string server, std::unique_ptr<Transpo
       program_(std::move(program)) {}
 
 SharedBoardClient::~SharedBoardClient() {
+  alive_.reset();
   for (std::thread& t : threads_)
     if (t.joinable()) t.join();
 }
@@ -85,6 +86,16 @@ void SharedBoardClient::request(Board board) {
     return;
   }
   const std::string url = server_ + (board == Board::Daily ? "/api/top/daily?limit=50" : "/api/top/all?limit=50");
+  if (transport_->asyncOnly()) {
+    // The browser: the answer comes on a later turn of the page's loop.
+    transport_->getAsync(url, [this, board, alive = std::weak_ptr<bool>(alive_)](HttpReply reply) {
+      if (alive.expired()) return;
+      auto list = std::make_shared<SharedBoardList>(parseList(reply));
+      std::lock_guard lock(mutex_);
+      lists_[slot(board)] = list;
+    });
+    return;
+  }
   run([this, board, url, transport = transport_] {
     auto list = std::make_shared<SharedBoardList>(parseList(transport->get(url)));
     std::lock_guard lock(mutex_);

@@ -1,8 +1,10 @@
 #pragma once
 // The leaderboard window's view of the shared board: fetches the day's and
-// the all-time lists on a thread of its own (the window only reads the
-// latest answer each frame) and plays a listed run again by fetching its
-// recording and starting the game on it in a window of its own.
+// the all-time lists on a thread of its own, or through the transport's
+// async calls where it has only those (the browser); the window only reads
+// the latest answer each frame. On the desktop it also plays a listed run
+// again by fetching its recording and starting the game on it in a window
+// of its own.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -41,6 +43,8 @@ class SharedBoardClient : public plugin_Morvalen::SharedBoardSource {
   mutable std::mutex mutex_;
   std::shared_ptr<const plugin_Morvalen::SharedBoardList> lists_[2];
   std::vector<std::thread> threads_;
+  // Lives as long as the client: an async answer arriving after it is dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vexlo::online

@@ -22,6 +22,6 @@ if [ ! -d node_modules/playwright-core ]; then
 fi
 keep=${MORVALEN_WEB_SHOTS:-}
 status=0
-node test.mjs "$page" "$refs" || status=$?
+node test.mjs "$page" "$refs" "$native" || status=$?
 if [ -n "$keep" ]; then mkdir -p "$keep" && cp -r "$refs"/*.png "$refs/browser" "$keep/"; fi
 exit $status

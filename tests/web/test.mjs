@@ -11,8 +11,11 @@
 //   the page starts offline after one visit and takes a new build when one
 //   is served; the manifest, icons and precompressed files are there;
 //   without IndexedDB the game plays and says so; a failed download shows
-//   "Retry"; a phone's view fills its width and plays with a finger.
-// Usage: node test.mjs <page dir> <reference dir>
+//   "Retry"; a phone's view fills its width and plays with a finger;
+//   with a native build (and PostgreSQL installed): a run played in the
+//   page goes to a shared board started here, is listed only once a worker
+//   replayed it, and shows as verified on the "(everyone)" tab.
+// Usage: node test.mjs <page dir> <reference dir> [<native build dir>]
 // The reference dir holds the native headless screenshots (tests/web/run.sh
 // makes them): menu.png, mission.png, run.png. MORVALEN_WEB_PORT picks the
 // server's port (default: any free one).
@@ -25,7 +28,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gunzipSync, gzipSync } from 'node:zlib';
 
-const [pageDir, refDir] = process.argv.slice(2);
+const [pageDir, refDir, nativeDir] = process.argv.slice(2);
 if (!pageDir || !refDir) {
   console.error('usage: node test.mjs <page dir> <reference dir>');
   process.exit(2);
@@ -65,6 +68,37 @@ const origin = await new Promise((resolve, reject) => {
   server.on('exit', (code) => reject(new Error('serve-web.py ended (' + code + ')')));
 });
 const url = `${origin}/morvalen.html`;
+// A JSON answer of a server on 127.0.0.1 (the shared board's API).
+const getJson = (address) => new Promise((resolve, reject) => {
+  get(address, (res) => {
+    let text = '';
+    res.on('data', (c) => { text += c; });
+    res.on('end', () => {
+      try { resolve({ status: res.statusCode, body: JSON.parse(text) }); } catch (e) { resolve({ status: res.statusCode, body: text }); }
+    });
+  }).on('error', reject);
+});
+// The lines a child process prints, and a wait for one of them.
+function linesOf(child) {
+  const lines = [];
+  let part = '';
+  child.stdout.on('data', (d) => {
+    part += d;
+    const all = part.split('\n');
+    part = all.pop();
+    lines.push(...all);
+  });
+  return lines;
+}
+async function waitLine(lines, re, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const line = lines.find((l) => re.test(l));
+    if (line) return line;
+    if (Date.now() > end) throw new Error('no line ' + re + ' in time');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
 // A raw answer of the server (no decoding), for the precompressed files.
 const fetchRaw = (path, headers) => new Promise((resolve, reject) => {
   get(origin + path, { headers }, (res) => {
@@ -89,6 +123,8 @@ const browser = await chromium.launch({
   args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=document-user-activation-required'],
 });
 let exitCode = 0;
+let boardHelper = null;
+let boardPage = null;
 const outside = [];
 const errors = [];
 // Nothing may leave 127.0.0.1.
@@ -743,6 +779,132 @@ try {
   check(full, 'the full-screen button makes the page full screen');
   await phone.close();
 
+  // 15. The shared board. A board is started here (a scratch PostgreSQL and
+  // morvalen-board on 127.0.0.1, no replay worker yet) and the page is
+  // served as one that may reach it. The settings' "Board" refuses another
+  // address and keeps this one; the bot's session, recorded as the desktop
+  // records it, is queued in the store when the page is left and sent on
+  // the next visit; the board lists it only once a worker replayed it, and
+  // the leaderboard's "All time (everyone)" shows it, marked verified.
+  if (nativeDir) {
+    boardHelper = spawn('python3', [join(repo, 'tests', 'web', 'board.py'), nativeDir],
+                        { stdio: ['pipe', 'pipe', 'inherit'] });
+    const helperLines = linesOf(boardHelper);
+    const first = await waitLine(helperLines, /^(board|skip) /, 120000);
+    if (first.startsWith('skip')) {
+      console.log('skipped the shared board: ' + first.slice(5));
+    } else {
+      const board = first.split(' ')[1];
+      boardPage = spawn('python3', [join(repo, 'scripts', 'serve-web.py'), served, '--port', '0', '--board', board],
+                        { env: { ...process.env, MORVALEN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+      const boardPageOrigin = /at (http:\/\/127\.0\.0\.1:\d+)\//.exec(await waitLine(linesOf(boardPage), /^serving /))[1];
+      const boarded = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 1 });
+      await guard(boarded);
+      page = await boarded.newPage();
+      touch = false;
+      const boardLog = [];
+      listen(page, boardLog);
+      await page.goto(`${boardPageOrigin}/morvalen.html`);
+      await running(page, 60);
+      const csp = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+      check(/connect-src 'self' data: blob: http:\/\/127\.0\.0\.1:\d+;/.test(csp) && csp.includes(board),
+            `the page's policy lets it reach the board and no other (${/connect-src[^;]*/.exec(csp)[0]})`);
+      // Settings, "Board", an address the page may not reach, then the board's.
+      await tap({ x: 127, y: 338 });
+      await waitFrames(40);
+      await tap({ x: 180, y: 267 });
+      await waitFrames(40);
+      // Each tap is taken in by the next frame: a field types once it has the focus.
+      const typeInto = async (at, text, erase = 0) => {
+        await tap(at);
+        await waitFrames(10);
+        for (let i = 0; i < erase; ++i) await page.keyboard.press('Backspace');
+        await page.keyboard.type(text);
+        await waitFrames(10);
+      };
+      await typeInto({ x: 120, y: 145 }, 'http://127.0.0.1:1');
+      await typeInto({ x: 120, y: 185 }, 'Webber');
+      await tap({ x: 75, y: 293 });
+      await waitFrames(20);
+      await shot('board-refused');
+      const refused = await waitLog(boardLog, /the board setting refused/, 10000).catch(() => 'none');
+      check(/may reach only http:\/\/127\.0\.0\.1:\d+/.test(refused), `"Board" refuses an address the page may not reach (${refused})`);
+      await typeInto({ x: 120, y: 145 }, board, 40);
+      await tap({ x: 75, y: 293 });
+      await waitFrames(20);
+      await shot('board-saved');
+      const saved = await waitLog(boardLog, /the board set to /, 10000).catch(() => 'none');
+      check(saved.includes(board) && saved.includes('Webber'), `"Board" keeps the board and the name (${saved})`);
+      // The next visit records its session: the bot plays a while.
+      await page.goto(`${boardPageOrigin}/morvalen.html?autoplay&seed=171`);
+      await waitLog(boardLog, /the session is recorded for the board/, 60000);
+      await running(page, 1800);
+      await shot('board-run');
+      // Leaving queues it in the store (the page's last log lines are not
+      // seen: it is going); the next visit finds it there and tries to send
+      // it while the board is down, and again after a pause once it is up.
+      boardHelper.stdin.write('down\n');
+      await waitLine(helperLines, /^down$/);
+      const offlineFrom = boardLog.length;
+      await page.goto(`${boardPageOrigin}/morvalen.html`);
+      await running(page, 10);
+      let unreached = false;
+      for (let i = 0; i < 200 && !unreached; ++i) {
+        unreached = boardLog.slice(offlineFrom).some((l) => /the board cannot be reached; will retry/.test(l));
+        if (!unreached) await new Promise((r) => setTimeout(r, 50));
+      }
+      check(unreached, 'with the board down the page keeps the run queued and says it will retry');
+      boardHelper.stdin.write('up\n');
+      await waitLine(helperLines, /^up$/);
+      let sent = { status: 0 };
+      for (let i = 0; i < 600 && sent.status !== 200; ++i) {
+        sent = await getJson(`${board}/api/runs/1`).catch(() => ({ status: 0 }));
+        if (sent.status !== 200) await new Promise((r) => setTimeout(r, 100));
+      }
+      check(sent.status === 200 && sent.body.status === 'queued' && sent.body.name === 'Webber' && sent.body.seed === 171,
+            `the session queued as the page was left is sent on the next visit once the board is back, through the browser's fetch ` +
+            `(${JSON.stringify(sent.body)})`);
+      const before = await getJson(`${board}/api/top/all?limit=50`);
+      check(before.status === 200 && before.body.runs.length === 0, 'no run is listed before a worker replayed it');
+      boardHelper.stdin.write('work\n');
+      let checked = sent;
+      for (let i = 0; i < 1200 && checked.body.status === 'queued'; ++i) {
+        await new Promise((r) => setTimeout(r, 100));
+        checked = await getJson(`${board}/api/runs/1`);
+      }
+      check(checked.body.status === 'verified',
+            `a worker replays the page's run natively and verifies it (${JSON.stringify(checked.body)})`);
+      const after = await getJson(`${board}/api/top/all?limit=50`);
+      const listed = after.body.runs || [];
+      check(listed.length === 1 && listed[0].id === 1 && listed[0].name === 'Webber' && listed[0].verified,
+            `then the board lists it (${JSON.stringify(listed)})`);
+      // The leaderboard window's "All time (everyone)", in the page.
+      await tap({ x: 205, y: 314 });
+      await waitFrames(40);
+      await tap({ x: 165, y: 105 });
+      await waitFrames(90);
+      const everyone = await shot('board-everyone');
+      // The verified line is drawn green (120, 230, 120).
+      const green = await lab.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, img.width, img.height).data;
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4)
+          if (Math.abs(d[i] - 120) < 40 && d[i + 1] > 170 && Math.abs(d[i + 2] - 120) < 40) ++n;
+        return n;
+      }, everyone);
+      check(green > 10, `"All time (everyone)" lists the run marked verified (${green} green pixels)`);
+      await boarded.close();
+    }
+  }
+
   check(outside.length === 0, `nothing called outside 127.0.0.1 ${outside.join(' ')}`);
   check(errors.length === 0, `no errors logged ${errors.join(' | ')}`);
   console.log('figures: ' + JSON.stringify(figures));
@@ -752,6 +914,11 @@ try {
 } finally {
   await browser.close();
   server.kill();
+  if (boardPage) boardPage.kill();
+  if (boardHelper) {
+    boardHelper.stdin.end('stop\n');
+    if (boardHelper.exitCode === null) await new Promise((r) => { boardHelper.on('exit', r); setTimeout(r, 30000); });
+  }
   await rm(served, { recursive: true, force: true });
 }
 if (failures.length) exitCode = 1;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/online/RunUpload.h"
+#include "game/online/SharedBoardClient.h"
 
 using namespace vexlo::online;
 
@@ -179,4 +180,191 @@ TEST(OnlineState, ServerAddressesAndADamagedFile) {
   EXPECT_EQ(back->name, "Zoë");
   EXPECT_EQ(back->pending[0].recording, "rec\n");
   EXPECT_EQ(back->sent[0].id, 7);
+}
+
+// --- Driven from a frame loop, without a thread (the web page) -------------
+
+namespace {
+
+// A transport like the browser's fetch: a request only starts; its answer
+// is handed back when the test says so. The blocking calls must never be
+// used (they would stop the page).
+class AsyncBoard : public Transport {
+ public:
+  struct Call {
+    std::string url;
+    std::string body;
+    std::string token;
+    ReplyHandler done;
+  };
+  struct Shared {
+    std::vector<Call> calls;
+    std::size_t answered = 0;
+    // Answers the oldest open call.
+    void answer(HttpReply reply) {
+      ASSERT_LT(answered, calls.size());
+      ReplyHandler done = std::move(calls[answered++].done);
+      done(std::move(reply));
+    }
+    std::size_t open() const { return calls.size() - answered; }
+  };
+  explicit AsyncBoard(std::shared_ptr<Shared> s) : s_(std::move(s)) {}
+  HttpReply post(const std::string&, const std::string&, const std::string&) override {
+    ADD_FAILURE() << "a blocking post on a transport that has only async calls";
+    return {};
+  }
+  HttpReply get(const std::string&) override {
+    ADD_FAILURE() << "a blocking get on a transport that has only async calls";
+    return {};
+  }
+  void postAsync(const std::string& url, const std::string& json, const std::string& token,
+                 ReplyHandler done) override {
+    s_->calls.push_back(Call{url, json, token, std::move(done)});
+  }
+  void getAsync(const std::string& url, ReplyHandler done) override {
+    s_->calls.push_back(Call{url, {}, {}, std::move(done)});
+  }
+  bool asyncOnly() const override { return true; }
+
+ private:
+  std::shared_ptr<Shared> s_;
+};
+
+HttpReply accepted(int id, bool withToken) {
+  nlohmann::json answer{{"id", id}, {"status", "queued"}};
+  if (withToken) answer["token"] = std::string(64, 'b');
+  return HttpReply{true, 202, answer.dump()};
+}
+
+class PolledQueueTest : public OnlineQueueTest {
+ protected:
+  std::unique_ptr<OnlineQueue> makePolled() {
+    auto q = std::make_unique<OnlineQueue>(dir, std::make_unique<AsyncBoard>(calls));
+    q->firstPause = std::chrono::milliseconds(400);
+    return q;
+  }
+  std::shared_ptr<AsyncBoard::Shared> calls = std::make_shared<AsyncBoard::Shared>();
+};
+
+}  // namespace
+
+TEST_F(PolledQueueTest, OneRequestAtATimeRetriedAfterAGrowingPauseAndKeptInTheFile) {
+  using std::chrono::milliseconds;
+  auto q = makePolled();
+  q->configure("http://127.0.0.1:9", "Zed");
+  q->enqueue(run(3));
+  q->enqueue(run(4));
+  auto t = std::chrono::steady_clock::now();
+  q->poll(t);
+  ASSERT_EQ(calls->open(), 1u) << "the first frame starts sending";
+  EXPECT_TRUE(q->sending());
+  for (int frame = 0; frame < 5; ++frame) q->poll(t + milliseconds(16 * frame));
+  EXPECT_EQ(calls->calls.size(), 1u) << "no second request while one is under way";
+  EXPECT_EQ(calls->calls[0].url, "http://127.0.0.1:9/api/runs");
+  EXPECT_EQ(nlohmann::json::parse(calls->calls[0].body)["claim"]["kills"], 3);
+
+  // Offline: the run stays, and the next attempt waits for the pause.
+  t = std::chrono::steady_clock::now();
+  calls->answer(HttpReply{});
+  EXPECT_FALSE(q->sending());
+  EXPECT_EQ(q->state().pending.size(), 2u);
+  q->poll(t + milliseconds(200));
+  EXPECT_EQ(calls->open(), 0u) << "tried again before the pause was over";
+  q->poll(t + milliseconds(450));
+  ASSERT_EQ(calls->open(), 1u) << "tried again once the pause was over";
+  // A busy board: the pause doubles.
+  t = std::chrono::steady_clock::now();
+  calls->answer(HttpReply{true, 503, "{}"});
+  q->poll(t + milliseconds(450));
+  EXPECT_EQ(calls->open(), 0u) << "the second pause is twice the first";
+  // A kick (a new setting, a new run) tries at once.
+  q->kick();
+  q->poll(t + milliseconds(1));
+  ASSERT_EQ(calls->open(), 1u);
+
+  // Delivered: the board's token is kept and goes with the next run.
+  calls->answer(accepted(11, true));
+  EXPECT_EQ(q->state().pending.size(), 1u);
+  EXPECT_EQ(q->state().token, std::string(64, 'b'));
+  q->poll(std::chrono::steady_clock::now());
+  ASSERT_EQ(calls->open(), 1u) << "after a delivery the next run goes at once";
+  EXPECT_EQ(calls->calls.back().token, std::string(64, 'b'));
+  EXPECT_EQ(nlohmann::json::parse(calls->calls.back().body)["claim"]["kills"], 4);
+  calls->answer(accepted(12, false));
+  q->poll(std::chrono::steady_clock::now());
+  EXPECT_EQ(calls->open(), 0u) << "nothing left to send";
+
+  // What a later visit reads.
+  q.reset();
+  auto again = makePolled();
+  const OnlineState s = again->state();
+  EXPECT_TRUE(s.pending.empty());
+  EXPECT_EQ(s.token, std::string(64, 'b'));
+  ASSERT_EQ(s.sent.size(), 2u);
+  EXPECT_EQ(s.sent[0].id, 12);
+  EXPECT_EQ(s.sent[1].id, 11);
+}
+
+TEST_F(PolledQueueTest, AnswersDecideWhetherARunStaysQueued) {
+  struct Case {
+    HttpReply reply;
+    bool stays;
+  } cases[] = {
+      {HttpReply{}, true},                                 // no answer
+      {HttpReply{true, 500, "{}"}, true},                  // the board failed
+      {HttpReply{true, 429, "{\"error\":\"slow\"}"}, true},  // too many requests
+      {HttpReply{true, 408, "{}"}, true},                  // timed out there
+      {HttpReply{true, 400, "{\"error\":\"bad\"}"}, false},  // refused for good
+      {HttpReply{true, 403, "{\"error\":\"name\"}"}, false},
+      {HttpReply{true, 413, "{}"}, false},
+      {accepted(5, true), false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / OnlineQueue::kFileName);
+    auto q = makePolled();
+    q->configure("http://127.0.0.1:9", "Zed");
+    q->enqueue(run(1));
+    q->poll();
+    ASSERT_EQ(calls->open(), 1u);
+    calls->answer(c.reply);
+    EXPECT_EQ(q->state().pending.size(), c.stays ? 1u : 0u) << "status " << c.reply.status;
+    EXPECT_EQ(makePolled()->state().pending.size(), c.stays ? 1u : 0u) << "kept, status " << c.reply.status;
+  }
+}
+
+TEST_F(PolledQueueTest, AnAnswerAfterTheQueueWentIsDropped) {
+  {
+    auto q = makePolled();
+    q->configure("http://127.0.0.1:9", "Zed");
+    q->enqueue(run(2));
+    q->poll();
+    ASSERT_EQ(calls->open(), 1u);
+  }
+  calls->answer(accepted(1, true));  // must not touch the queue that is gone
+  auto q = makePolled();
+  EXPECT_EQ(q->state().pending.size(), 1u) << "unanswered while it lived: still queued";
+  EXPECT_TRUE(q->state().token.empty());
+}
+
+TEST_F(PolledQueueTest, TheEveryoneListsComeThroughTheAsyncCallsToo) {
+  SharedBoardClient client("http://127.0.0.1:9", std::make_unique<AsyncBoard>(calls), dir, "");
+  using Board = vexlo::plugin_Morvalen::SharedBoardSource::Board;
+  using State = vexlo::plugin_Morvalen::SharedBoardList::State;
+  client.request(Board::Daily);
+  client.request(Board::AllTime);
+  ASSERT_EQ(calls->open(), 2u);
+  EXPECT_EQ(calls->calls[0].url, "http://127.0.0.1:9/api/top/daily?limit=50");
+  EXPECT_EQ(calls->calls[1].url, "http://127.0.0.1:9/api/top/all?limit=50");
+  EXPECT_EQ(client.latest(Board::Daily)->state, State::Loading) << "the request returns before its answer";
+  calls->answer(HttpReply{true, 200,
+                          R"({"runs":[{"id":7,"name":"Zed\u0007","kills":9,"floor":3,"outcome":"died",)"
+                          R"("day":"2027-01-04","verified":true}]})"});
+  calls->answer(HttpReply{});
+  const auto daily = client.latest(Board::Daily);
+  ASSERT_EQ(daily->state, State::Ready) << daily->error;
+  ASSERT_EQ(daily->rows.size(), 1u);
+  EXPECT_EQ(daily->rows[0].id, 7);
+  EXPECT_EQ(daily->rows[0].name, "Zed?");
+  EXPECT_TRUE(daily->rows[0].verified);
+  EXPECT_EQ(client.latest(Board::AllTime)->state, State::Failed);
 }
