@@ -254,6 +254,11 @@ void Navigation::forgetShutDoors(Level& level, int floor, const Reached& from, c
   }
 }
 
+void Navigation::shutDoor(int floor, const TileCell& a, const TileCell& b) {
+  shutDoors_.insert({floor, a.col, a.row, b.col, b.row});
+  shutDoors_.insert({floor, b.col, b.row, a.col, a.row});
+}
+
 bool Navigation::futileCut(const Tile* tile) {
   if (++cutStrokes_[tileKey(tile)] <= kFutileCuts) return false;
   uncut_.insert(tileKey(tile));

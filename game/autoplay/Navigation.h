@@ -81,6 +81,9 @@ class Navigation {
   // The way the search found from `from` to tiles scored better than
   // `bestScore` is shut from this side: forgets those doors.
   void forgetShutDoors(Level& level, int floor, const Reached& from, const Score& score, int bestScore);
+  // The door between two cells of a floor is shut, both ways: the
+  // walkability map and the route's field are made again when next asked for.
+  void shutDoor(int floor, const TileCell& a, const TileCell& b);
   // A stroke at furniture on the way; true once strokes have not cut it so
   // often that it counts as in the way for good.
   bool futileCut(const Tile* tile);
