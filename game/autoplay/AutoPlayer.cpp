@@ -287,7 +287,7 @@ bool AutoPlayer::evade(Level& level, Player& player) {
                                          std::to_string(bestSpot.x) + ", " + std::to_string(bestSpot.y) +
                                          "), " + player.machine.getCurrentState()->label);
   fingers_.runTo(level, player, bestSpot);
-  evadeUntil_ = fingers_.frame() + static_cast<std::uint64_t>(bestRun / player.speed * 60.0f) + 2;
+  evadeUntil_ = fingers_.frame() + static_cast<std::uint64_t>(bestRun / player.speed * kFrameRate) + 2;
   return true;
 }
 

@@ -118,7 +118,7 @@ float BiteModel::biteAfterLanding(Level& level, Vec2f spot, float frames,
   float soonest = 1e6f;
   for (const Zombie* zombie : level.zombies)
     soonest =
-        std::min(soonest, secondsToBite(level, zombie, spot, frames / 60.0f, crossed.count(zombie) > 0));
+        std::min(soonest, secondsToBite(level, zombie, spot, frames / kFrameRate, crossed.count(zombie) > 0));
   return soonest;
 }
 

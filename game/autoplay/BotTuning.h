@@ -30,8 +30,14 @@ constexpr float kSlashReach = 160.0f;
 constexpr float kKeepAway = 75.0f;
 // A zombie this close that no stroke reaches is run from, sword ready or not.
 constexpr float kCornered = 45.0f;
-// How far she runs in a frame.
+// Frames a second of game time, and how far she runs in a frame.
+constexpr float kFrameRate = PlayerTuning::framesPerSecond;
 constexpr float kRunStep = PlayerTuning::runStep;
+// Where a finger goes down to draw a slash: the middle of her touch area
+// (her own coordinates), and the margin around that area a run's finger keeps.
+constexpr vexlo::Vec2f kTouchMiddle{PlayerTuning::touchRectX + PlayerTuning::touchRectWidth / 2.0f,
+                                    PlayerTuning::touchRectY + PlayerTuning::touchRectHeight / 2.0f};
+constexpr float kTouchMargin = 7.0f;
 // Closer than this a zombie bites across anything between them.
 constexpr float kBiteClose = 20.0f;
 // A winding stroke: the points the sword's power pays for (4 of its 100 a

@@ -77,7 +77,11 @@ bool Fingers::safeForTouch(Player& player, Vec2f scene) {
   // bottom, and of her own touch area (which starts a slash drawing).
   if (!kSafeArea.contains(scene)) return false;
   const Vec2f own = player.sprite->convertToObjectCoordinates(scene);
-  if (own.x > -26.0f && own.x < 26.0f && own.y > -16.0f && own.y < 40.0f) return false;
+  constexpr float kLeft = PlayerTuning::touchRectX - kTouchMargin;
+  constexpr float kRight = PlayerTuning::touchRectX + PlayerTuning::touchRectWidth + kTouchMargin;
+  constexpr float kBottom = PlayerTuning::touchRectY - kTouchMargin;
+  constexpr float kTop = PlayerTuning::touchRectY + PlayerTuning::touchRectHeight + kTouchMargin;
+  if (own.x > kLeft && own.x < kRight && own.y > kBottom && own.y < kTop) return false;
   // Nor on the balloon over the furniture beside her: its button takes the
   // finger, and a run that starts there goes nowhere (it bobs a little).
   const InteractionTarget* target = player.interactionTarget;

@@ -62,7 +62,7 @@ bool freeForDash(Level& level, const Room* room, Vec2f world) {
 
 // Where her finger goes down to draw: the middle of her touch area.
 Vec2f strokeStart(Player& player) {
-  return player.sprite->convertToWorldCoordinates(Vec2f(0.0f, 12.0f));
+  return player.sprite->convertToWorldCoordinates(kTouchMiddle);
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ bool StrokePlanner::windThrough(Level& level, Player& player) {
   // She stands still while the finger draws: the stroke must be over before
   // the soonest bite (and is shortened for it).
   const int budget =
-      std::min(kStrokePoints, static_cast<int>(bites_.soonestBite(level, at) * 60.0f) - kDrawSpare);
+      std::min(kStrokePoints, static_cast<int>(bites_.soonestBite(level, at) * kFrameRate) - kDrawSpare);
   if (budget < kShortestStroke) return false;
   std::vector<Vec2f> points;
   std::set<const Zombie*> done, crossed;
@@ -270,7 +270,7 @@ bool StrokePlanner::slashNearZombie(Level& level, Player& player) {
   if (!nearest) return false;
   // The finger draws a point every 16 pixels, one a frame, while she stands.
   const int drawn = static_cast<int>((best + 35.0f) / kStrokeStep) + 1;
-  if (bites_.soonestBite(level, at) * 60.0f < static_cast<float>(drawn + kDrawSpare)) return false;
+  if (bites_.soonestBite(level, at) * kFrameRate < static_cast<float>(drawn + kDrawSpare)) return false;
   aimAt(nearest);
   // Through the body, else through the feet or the head when a wall is that close.
   bool slashed = false;
