@@ -10,6 +10,8 @@
 //                       headless: START, every floor change, the end
 //   BM_BotReplayWindow  the same in a window (only where a display exists):
 //                       also start to the first frame, peak memory, CPU
+//   BM_BotLive          the bot itself plays a whole run headless (seed 7):
+//                       its own processor time per frame, apart from the game's
 // Every run is on seed 7 (GameEngine::fixSeed; $MORVALEN_BENCH_SEED picks another). Trees without fixSeed
 // draw their buildings from the clock: run those under faketime (bench/README.md).
 //
@@ -44,8 +46,10 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameEngine.h"
 #include "game/core/grading/GameColorManager.h"
+#include "game/run/RunMonitor.h"
 
 namespace {
 std::uint64_t heapCalls() {
@@ -370,6 +374,76 @@ void BM_BotReplay(benchmark::State& state) {
   reportWhole(state, pick(played->frames, [](const Frame& f) { return f.number > kWarmUp; }));
 }
 BENCHMARK(BM_BotReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bot playing a whole run as --autoplay does: fixed steps, its touches
+// only. Its own time is taken between two observers of the per-frame event
+// registered just before and just after it (the event calls them in that
+// order), so the game's update and drawing are not in it.
+struct BotPlayed {
+  std::vector<Frame> frames;
+  std::vector<double> botMs;  // the bot's processor time, a frame each
+  bool finished = false;
+  bool stuck = false;
+};
+
+BotPlayed playBot(std::uint64_t limit) {
+  prepareRun();
+  auto backend = std::make_unique<TimedBackend>();
+  backend->setFixedStep(true);
+  backend->setScriptedOnly(true);
+  std::unique_ptr<engine::Application> app = morvalenStart("menu");
+  fixSeed(vexlo::GameEngine::instance(), 0);
+  BotPlayed out;
+  double before = 0.0;
+  {
+    auto monitor = std::make_unique<autoplay::RunMonitor>();
+    auto& onUpdate = vexlo::GameEngine::instance()->onUpdate;
+    std::shared_ptr<void> start = onUpdate.registerObserver([&](float) { before = threadCpuMs(); });
+    auto bot = std::make_unique<autoplay::AutoPlayer>(
+        *monitor, [&backend](const engine::InputEvent& event) { backend->queue(event); });
+    std::shared_ptr<void> stop = onUpdate.registerObserver([&](float) {
+      out.botMs.push_back(threadCpuMs() - before);
+      if (bot->finished()) engine::Director::instance().requestQuit();
+    });
+    app->run(*backend, limit);
+    out.finished = bot->finished();
+    out.stuck = bot->stuck();
+    engine::Director::instance().reset();
+    stop.reset();
+    bot.reset();
+    start.reset();
+    monitor.reset();
+  }
+  out.frames = std::move(backend->frames);
+  app.reset();
+  backend.reset();
+  endRun();
+  return out;
+}
+
+// A whole run is some 40,000 frames; the bot ends it well before this.
+constexpr std::uint64_t kBotFrames = 120000;
+
+void BM_BotLive(benchmark::State& state) {
+  BotPlayed played;
+  for (auto _ : state) played = playBot(kBotFrames);
+  if (!played.finished) {
+    state.SkipWithError("the bot did not finish its run");
+    return;
+  }
+  reportWhole(state, pick(played.frames, [](const Frame& f) { return f.number > kWarmUp; }));
+  std::vector<double> bot(played.botMs.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(kWarmUp, played.botMs.size())),
+                          played.botMs.end());
+  double total = 0.0;
+  for (const double ms : bot) total += ms;
+  state.counters["bot_ms_total"] = total;
+  state.counters["bot_ms_mean"] = bot.empty() ? 0.0 : total / static_cast<double>(bot.size());
+  state.counters["bot_ms_median"] = quantile(bot, 0.5);
+  state.counters["bot_ms_p99"] = quantile(bot, 0.99);
+  state.counters["bot_ms_max"] = bot.empty() ? 0.0 : *std::max_element(bot.begin(), bot.end());
+  state.counters["stuck"] = played.stuck ? 1.0 : 0.0;
+}
+BENCHMARK(BM_BotLive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 bool displayPresent() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -37,6 +37,7 @@ using vexlo::GameSprite;
 using vexlo::GameState;
 using vexlo::GameTouch;
 using vexlo::Vec2f;
+using Tuning = PlayerTuning;
 
 namespace {
 
@@ -77,17 +78,17 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
   interactionTarget = nullptr;
   inputEnabled = true;
   sprite->setName("Girl");
-  speed = 200.0f;
+  speed = Tuning::speed;
 
-  sprite->setAnimation(kIdleFront, true, 0.2f, Vec2f());
-  sprite->setSpriteOffset(GameSprite::BOTTOM_CENTER, Vec2f(0, -3));
+  sprite->setAnimation(kIdleFront, true, Tuning::idleFrameTime, Vec2f());
+  sprite->setSpriteOffset(GameSprite::BOTTOM_CENTER, Tuning::spriteOffset);
 
   // Her shadow belongs to no room, so no room ever hides it.
-  setupShadow(ShadowData{1, vexlo::Size(10, 3)}, nullptr);
+  setupShadow(ShadowData{Tuning::shadowType, vexlo::Size(Tuning::shadowWidth, Tuning::shadowHeight)}, nullptr);
   updateShadowPosition();
 
-  touchRect = vexlo::Rect(-19, -9, 38, 42);
-  collisionShape = new vexlo::CollisionShapeRectangle(Vec2f(-5, -3), Vec2f(10, 30));
+  touchRect = vexlo::Rect(Tuning::touchRectX, Tuning::touchRectY, Tuning::touchRectWidth, Tuning::touchRectHeight);
+  collisionShape = new vexlo::CollisionShapeRectangle(Tuning::bodyOrigin, Tuning::bodySize);
   collisionShape->userData = this;
   collisionShape->tag = "player";
   if (level->collisionManager) level->collisionManager->addCollisionShape(collisionShape);
@@ -101,8 +102,8 @@ void Player::init(Level* lvl, Vec2f position, LevelObjectPrototype*) {
     auto streak = GameDrawSplineTrail::create();
     streak->setPosition(Vec2f(0, 0));
     streak->setColor(1, 1, 1, 1);
-    streak->setHeadThickness(15);
-    streak->setTailThickness(0);
+    streak->setHeadThickness(Tuning::trailHeadThickness);
+    streak->setTailThickness(Tuning::trailTailThickness);
     trail = streak;
   }
   if (level->overlayLayer) {
@@ -135,7 +136,7 @@ void Player::createStates() {
   auto keep = [this](std::shared_ptr<void> token) { stateTokens.push_back(std::move(token)); };
   keep(idleState->onEnter.registerObserver([this] { playIdleAnimation(); }));
   keep(runningState->onEnter.registerObserver([this] {
-    runFrameDelay = 0.12f;
+    runFrameDelay = Tuning::runFrameDelay;
     if (facing != animatedFacing) {
       playRunAnimation();
       animatedFacing = facing;
@@ -143,15 +144,15 @@ void Player::createStates() {
   }));
   keep(runningState->onUpdate.registerObserver([this](float dt) { runningUpdate(dt); }));
   keep(drawState->onEnter.registerObserver([this] {
-    actor_sounds::playRandomPitch("sfx/click1", 0.75f);
+    actor_sounds::playRandomPitch("sfx/click1", Tuning::drawGain);
     playAlertAnimation();
     powerActivate();
     slashPath.clear();
   }));
   keep(attackState->onEnter.registerObserver([this] {
     slashIndex = 0;
-    whooshSoundId = actor_sounds::playRandomPitch("sfx/whoosh1", 0.75f);
-    actor_sounds::playRandomPitch("sfx/whoosh2", 0.75f);
+    whooshSoundId = actor_sounds::playRandomPitch("sfx/whoosh1", Tuning::whooshGain);
+    actor_sounds::playRandomPitch("sfx/whoosh2", Tuning::whooshGain);
     hitZombies.clear();
   }));
   keep(attackState->onUpdate.registerObserver([this](float) { dashUpdate(); }));
@@ -197,7 +198,7 @@ bool Player::isInState(const std::string& label) const {
 
 void Player::playAnimation(const std::string& name, bool loop, float frameTime, bool mirrored) {
   sprite->setAnimation(name, loop, frameTime, Vec2f());
-  sprite->setSpriteOffset(GameSprite::BOTTOM_CENTER, Vec2f(0, -3));
+  sprite->setSpriteOffset(GameSprite::BOTTOM_CENTER, Tuning::spriteOffset);
   sprite->setFlipX(mirrored);
   // Any other picture than the run means the next run must choose its animation afresh.
   animatedFacing = 4;
@@ -206,13 +207,13 @@ void Player::playAnimation(const std::string& name, bool loop, float frameTime, 
 void Player::playIdleAnimation() {
   switch (facing) {
     case CardinalVector::Up:
-      playAnimation(kIdleBack, true, 0.2f, false);
+      playAnimation(kIdleBack, true, Tuning::idleFrameTime, false);
       break;
     case CardinalVector::Left:
-      playAnimation(kIdleFront, true, 0.2f, false);
+      playAnimation(kIdleFront, true, Tuning::idleFrameTime, false);
       break;
     default:
-      playAnimation(kIdleFront, true, 0.2f, true);
+      playAnimation(kIdleFront, true, Tuning::idleFrameTime, true);
       break;
   }
 }
@@ -237,16 +238,16 @@ void Player::playRunAnimation() {
 void Player::playAlertAnimation() {
   switch (facing) {
     case CardinalVector::Up:
-      playAnimation(kAlertBack, true, 0.5f, false);
+      playAnimation(kAlertBack, true, Tuning::alertFrameTime, false);
       break;
     case CardinalVector::Left:
-      playAnimation(kAlertFront, true, 0.5f, true);
+      playAnimation(kAlertFront, true, Tuning::alertFrameTime, true);
       break;
     case CardinalVector::Right:
-      playAnimation(kAlertFront, true, 0.5f, false);
+      playAnimation(kAlertFront, true, Tuning::alertFrameTime, false);
       break;
     default:
-      playAnimation(kAlertFront, true, 0.5f, false);
+      playAnimation(kAlertFront, true, Tuning::alertFrameTime, false);
       break;
   }
 }
@@ -254,16 +255,16 @@ void Player::playAlertAnimation() {
 void Player::playAttackAnimation() {
   switch (facing) {
     case CardinalVector::Up:
-      playAnimation(kAttackBack, false, 0.1f, false);
+      playAnimation(kAttackBack, false, Tuning::attackFrameTime, false);
       break;
     case CardinalVector::Left:
-      playAnimation(kAttackSide, false, 0.1f, true);
+      playAnimation(kAttackSide, false, Tuning::attackFrameTime, true);
       break;
     case CardinalVector::Right:
-      playAnimation(kAttackSide, false, 0.1f, false);
+      playAnimation(kAttackSide, false, Tuning::attackFrameTime, false);
       break;
     default:
-      playAnimation(kAttackFront, false, 0.1f, false);
+      playAnimation(kAttackFront, false, Tuning::attackFrameTime, false);
       break;
   }
 }
@@ -280,7 +281,7 @@ bool Player::canEnterDrawState() {
 }
 
 void Player::updateShadowPosition() {
-  if (shadow) shadow->setPosition(getPosition() + Vec2f(0, -3));
+  if (shadow) shadow->setPosition(getPosition() + Tuning::shadowOffset);
 }
 
 void Player::updateInteractionTarget() {
@@ -381,7 +382,7 @@ void Player::takeDamage(float amount) {
 
 float Player::lifeLeft() const {
   if (playerData) return playerData->life;
-  return 100.0f;
+  return Tuning::defaultLife;
 }
 
 float Player::attackCooldownTime() const {
@@ -424,11 +425,11 @@ void Player::onTouchMoved(GameTouch t) {
     if (!level->isPositionValidForAttack(p) || roomAt(p) != roomAt(getPosition())) {
       attack();
     } else if (slashPath.empty()) {
-      addPathLinePoint(getPosition() + Vec2f(0, 10));
+      addPathLinePoint(getPosition() + Tuning::pathLineStart);
       addPathLinePoint(p);
       slashPath.push_back(getPosition());
       slashPath.push_back(p);
-    } else if (slashPath.back().distanceSquared(p) > level->tileWidth * level->tileHeight / 4.0f) {
+    } else if (slashPath.back().distanceSquared(p) > level->tileWidth * level->tileHeight / Tuning::pathSpacingDivisor) {
       addPathLinePoint(p);
       slashPath.push_back(p);
       if (!powerConsume()) attack();
@@ -492,9 +493,9 @@ void Player::runningUpdate(float dt) {
   if (!level->isPositionValid(candidate)) {
     const Vec2f alongX(candidate.x, position.y);
     const Vec2f alongY(position.x, candidate.y);
-    if (level->isPositionValid(alongX) && std::fabs(candidate.x - runTarget.x) > 5) {
+    if (level->isPositionValid(alongX) && std::fabs(candidate.x - runTarget.x) > Tuning::slideMargin) {
       candidate = alongX;
-    } else if (level->isPositionValid(alongY) && std::fabs(candidate.y - runTarget.y) > 5) {
+    } else if (level->isPositionValid(alongY) && std::fabs(candidate.y - runTarget.y) > Tuning::slideMargin) {
       candidate = alongY;
     } else {
       if (machine.getCurrentState() == runningState) machine.changeState(nextState ? nextState : idleState);
@@ -516,8 +517,8 @@ void Player::runningUpdate(float dt) {
   stepTiles(position);
   reappear();
   if (currentTile) returnPosition = currentTile->getTileGroundPos();
-  if (!hazard->sound.empty()) actor_sounds::playRandomPitch(hazard->sound, 1.0f);
-  takeDamage(10);
+  if (!hazard->sound.empty()) actor_sounds::playRandomPitch(hazard->sound, Tuning::hazardGain);
+  takeDamage(Tuning::hazardDamage);
   machine.changeState(hitState);
 }
 
@@ -547,8 +548,8 @@ void Player::dashUpdate() {
           if (!zombie) continue;
           hitNow.insert(zombie);
           if (!hitZombies.count(zombie)) {
-            actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
-            zombie->applyDamage(20.0, prev, slashVector);
+            actor_sounds::playRandomPitch("sfx/sword3", Tuning::cutGain);
+            zombie->applyDamage(Tuning::cutDamage, prev, slashVector);
           }
         }
         hitZombies = std::move(hitNow);
@@ -556,7 +557,7 @@ void Player::dashUpdate() {
     }
 
     bool cutSomething = false;
-    for (const Vec2f point : {prev, prev + slashVector * 0.3f, prev + slashVector * 0.7f}) {
+    for (const Vec2f point : {prev, prev + slashVector * Tuning::cutPointNear, prev + slashVector * Tuning::cutPointFar}) {
       if (cutFurnitureAt(point, slashVector, !cutSomething)) cutSomething = true;
     }
     // The blade stops shortly after biting into furniture.
@@ -564,7 +565,8 @@ void Player::dashUpdate() {
       slashPath.resize(slashIndex + 2);
       Vec2f& last = slashPath.back();
       const Vec2f before = slashPath[slashPath.size() - 2];
-      if (before.distance(last) >= 30) last = before + (last - before).getNormalized() * 30.0f;
+      if (before.distance(last) >= Tuning::bladeStop)
+        last = before + (last - before).getNormalized() * Tuning::bladeStop;
     }
   }
 
@@ -572,7 +574,7 @@ void Player::dashUpdate() {
   if (level->getPositionHazard(next)) {
     settleAfterDash();
     stepTiles(getPosition());
-    actor_sounds::playRandomPitch("sfx/electric", 1.0f);
+    actor_sounds::playRandomPitch("sfx/electric", Tuning::electricGain);
     reappear();
     if (currentTile) returnPosition = currentTile->getTileGroundPos();
     actor_sounds::stop(whooshSoundId);
@@ -592,11 +594,11 @@ void Player::dashUpdate() {
     reappear();
     machine.changeState(cooldownState);
     actor_sounds::stop(whooshSoundId);
-    actor_sounds::playRandomPitch("sfx/sword2", 0.4f);
-    actor_sounds::playRandomPitch("sfx/wood1", 0.8f);
+    actor_sounds::playRandomPitch("sfx/sword2", Tuning::dashEndGain);
+    actor_sounds::playRandomPitch("sfx/wood1", Tuning::dashEndWoodGain);
   }
   feedTrail();
-  if (trailPoints.size() > 10) trailPoints.pop_front();
+  if (trailPoints.size() > Tuning::trailLength) trailPoints.pop_front();
   if (trailPoints.empty()) popTrail();
 }
 
@@ -604,7 +606,7 @@ bool Player::cutFurnitureAt(Vec2f point, Vec2f slash, bool withSound) {
   Level::AttackData data = level->getAttackData(point);
   if (!data.cuttable) return false;
   data.cuttable->cut(slash);
-  if (withSound) actor_sounds::playRandomPitch("sfx/sword3", 0.75f);
+  if (withSound) actor_sounds::playRandomPitch("sfx/sword3", Tuning::cutGain);
   return true;
 }
 
@@ -658,16 +660,16 @@ void Player::wasHitByZombie(int damage) {
   returnPosition = getPosition();
   machine.changeState(hitState);
   takeDamage(static_cast<float>(damage));
-  actor_sounds::playRandomPitch("sfx/bite1", 0.6f);
+  actor_sounds::playRandomPitch("sfx/bite1", Tuning::biteGain);
 }
 
 void Player::hitEnter() {
   hitTimer = 0.0f;
   inputEnabled = false;
   if (vexlo::GameColorManager* colors = vexlo::GameEngine::instance()->getColorManager())
-    colors->enqueueTransition("hit", 0.01f);
+    colors->enqueueTransition("hit", Tuning::hitTransition);
   if (currentTile && currentTile->room && currentTile->room->floor)
-    currentTile->room->floor->enablePreset(0.1f);
+    currentTile->room->floor->enablePreset(Tuning::presetFade);
   if (playerData) {
     const GameState* power = playerData->machine.getCurrentState();
     if (power && power->label == "powerActiveState") powerCooldown();
@@ -676,30 +678,30 @@ void Player::hitEnter() {
   clearPathLine();
   trailPoints.clear();
   if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) streak->clear();
-  playAnimation(kHurt, true, 0.05f, false);
+  playAnimation(kHurt, true, Tuning::hurtFrameTime, false);
 }
 
 void Player::hitUpdate(float dt) {
   hitTimer += dt;
   const Vec2f position = getPosition();
-  if (position.distance(returnPosition) >= 5 * dt)
-    sprite->setPosition(position + (returnPosition - position) * (5 * dt));
+  if (position.distance(returnPosition) >= Tuning::hitPushRate * dt)
+    sprite->setPosition(position + (returnPosition - position) * (Tuning::hitPushRate * dt));
   else
     sprite->setPosition(returnPosition);
   updateDrawingOrder();
   updateShadowPosition();
-  if (hitTimer >= 0.5f) {
+  if (hitTimer >= Tuning::hitDuration) {
     inputEnabled = true;
     machine.changeState(lifeLeft() > 0 ? idleState : deadState);
   }
 }
 
 void Player::deadEnter() {
-  actor_sounds::playAtPitch("sfx/death1", 1.0f, 1.0f);
+  actor_sounds::playAtPitch("sfx/death1", Tuning::deathPitch, Tuning::deathGain);
   if (vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager())
-    sound->fadeIn_BGM("", 1.0f, 0.0f, true, 1.0f);
+    sound->fadeIn_BGM("", Tuning::deathMusicFade, Tuning::deathMusicDelay, true, Tuning::deathMusicVolume);
   inputEnabled = false;
-  playAnimation(kDie, false, 0.2f, false);
+  playAnimation(kDie, false, Tuning::deathFrameTime, false);
 }
 
 // ------------------------------------------------------------------ stairs
@@ -713,19 +715,19 @@ void Player::climbInEnter() {
   }
   const Vec2f ground = stairs->getTileGroundPos();
   if (stairs->orientation == 1) {
-    climbInTarget = ground + Vec2f(0, 40);
-    playAnimation(kRunBack, true, 0.2f, false);
+    climbInTarget = ground + Vec2f(0, Tuning::climbIn);
+    playAnimation(kRunBack, true, Tuning::climbFrameTime, false);
     climbOutAnimation = kRunFront;
   } else {
-    climbInTarget = ground + Vec2f(0, -40);
-    playAnimation(kRunFront, true, 0.2f, false);
+    climbInTarget = ground + Vec2f(0, -Tuning::climbIn);
+    playAnimation(kRunFront, true, Tuning::climbFrameTime, false);
     climbOutAnimation = kRunBack;
   }
   BuildingFloor* floor = stairs->room ? stairs->room->floor : nullptr;
   Building* building = level->building.get();
   int target = -1;
   if (floor && building) target = floor->index + (stairs->direction == 1 ? -1 : 1);
-  arrivalPosition = climbInTarget + Vec2f(stairs->direction == 1 ? -60.0f : 60.0f, 0);
+  arrivalPosition = climbInTarget + Vec2f(stairs->direction == 1 ? -Tuning::climbArrival : Tuning::climbArrival, 0);
   if (building && target >= 0 && target < static_cast<int>(building->floors.size())) {
     BuildingFloor* other = building->floors[target].get();
     const int c = stairs->col / 3;
@@ -735,10 +737,10 @@ void Player::climbInEnter() {
     }
   }
   if (stairs->orientation == 1) {
-    climbOutTarget = arrivalPosition + Vec2f(0, -70);
+    climbOutTarget = arrivalPosition + Vec2f(0, -Tuning::climbOut);
     facing = CardinalVector::Down;
   } else {
-    climbOutTarget = arrivalPosition + Vec2f(0, 70);
+    climbOutTarget = arrivalPosition + Vec2f(0, Tuning::climbOut);
     facing = CardinalVector::Up;
   }
   if (!arrivalRoom) engine::logWarning("Player", "stairs lead to no room; she stays on this floor");
@@ -768,14 +770,14 @@ void Player::climbInUpdate(float dt) {
 }
 
 void Player::climbOutEnter() {
-  playAnimation(climbOutAnimation, true, 0.2f, false);
+  playAnimation(climbOutAnimation, true, Tuning::climbFrameTime, false);
   BuildingFloor* floor = arrivalRoom ? arrivalRoom->floor : nullptr;
   if (!floor) return;
   // The run notices the new floor by itself (GameSceneContext::checkFloorChange).
-  floor->enablePreset(0.1f);
+  floor->enablePreset(Tuning::presetFade);
   vexlo::GameSoundManager* sound = vexlo::GameEngine::instance()->getSoundManager();
   if (sound && sound->getCurrentBGM() != floor->bgm)
-    sound->fadeIn_BGM(floor->bgm, 0.5f, 0.1f, true, floor->bgmVolume);
+    sound->fadeIn_BGM(floor->bgm, Tuning::floorMusicFade, Tuning::floorMusicDelay, true, floor->bgmVolume);
 }
 
 void Player::climbOutUpdate(float dt) {
@@ -790,7 +792,7 @@ void Player::climbOutUpdate(float dt) {
     Building* building = level->building.get();
     if (floor && building && floor->index == static_cast<int>(building->floors.size()) - 1) {
       if (LevelMessages* messages = level->context ? level->context->levelMessages() : nullptr)
-        messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", 1.0f, nullptr);
+        messages->pushMessageWithIcon("Top floor", "It should be here.", "GUI/info.png", Tuning::topFloorMessageSeconds, nullptr);
     }
     if (auto* stored =
             dynamic_cast<PlayerPersistentData_Morvalen*>(vexlo::GameEngine::instance()->getPlayerData()))

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/player/PlayerTuning.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/GameTouch.h"
 #include "game/level/LevelPlayer.h"
@@ -64,7 +65,7 @@ class Player : public LevelObject, public LevelPlayer {
 
   PlayerData* playerData = nullptr;
   InteractionTarget* interactionTarget = nullptr;
-  float runFrameDelay = 0.12f;
+  float runFrameDelay = PlayerTuning::runFrameDelay;
   std::shared_ptr<void> touchBeganToken;
   std::shared_ptr<void> touchMovedToken;
   std::shared_ptr<void> touchEndedToken;
@@ -93,7 +94,7 @@ class Player : public LevelObject, public LevelPlayer {
   vexlo::GameState* nextState = nullptr;
   int facing = 1;
   int animatedFacing = 4;
-  float speed = 200.0f;
+  float speed = PlayerTuning::speed;
   vexlo::Vec2f runTarget;
   vexlo::Vec2f slashVector;
   std::vector<vexlo::Vec2f> slashPath;
@@ -111,7 +112,7 @@ class Player : public LevelObject, public LevelPlayer {
 
   // Without run data (test scenes) the sword is always ready, a drawing is
   // unlimited and the cooldown is the default katana's.
-  static constexpr float kDefaultAttackCooldown = 0.5f;
+  static constexpr float kDefaultAttackCooldown = PlayerTuning::defaultAttackCooldown;
 
  private:
   void createStates();
@@ -137,7 +138,7 @@ class Player : public LevelObject, public LevelPlayer {
   // A dash that ends (or stops) where she cannot stand moves her back along
   // the path to the nearest spot where she can.
   void settleAfterDash();
-  static constexpr float kSettleStep = 1.0f;
+  static constexpr float kSettleStep = PlayerTuning::settleStep;
 
   // Old tile's exit event, new tile's enter event; true when the tile changed.
   bool stepTiles(vexlo::Vec2f position);

@@ -10,6 +10,7 @@
 #include "game/actors/player/CardinalVector.h"
 #include "game/actors/player/Player.h"
 #include "game/actors/zombies/ZombieFast.h"
+#include "game/actors/zombies/ZombieKinds.h"
 #include "game/actors/zombies/ZombieNormal.h"
 #include "game/actors/zombies/ZombieStrong.h"
 #include "game/building/TileCell.h"
@@ -44,72 +45,38 @@ Zombie::~Zombie() = default;
 
 Zombie* Zombie::makeZombie(ZombieType type) {
   Zombie* z = nullptr;
+  ZombieStrong* strong = nullptr;
   switch (type) {
     case Fast:
       z = new ZombieFast();
-      z->animPrefix = "ZombieB";
-      z->idleFrameTime = 0.1f;
-      z->walkFrameTime = 0.1f;
-      z->attackFrameTime = 0.2f;
-      z->speed = 60;
-      z->maxLife = 60;
-      z->biteDamage = 15;
-      z->biteReach = 8;
-      z->attackRange = 35;
-      z->cooldownFactor = 0.5f;
-      z->attackDuration = 0.9f;
-      z->biteStart = 0.4f;
-      z->biteEnd = 0.1f;
-      z->chaseRange = 200;
-      z->giveUpRange = 300;
-      z->expValue = 10;
-      z->goldValue = 2;
       break;
-    case Strong: {
-      auto* strong = new ZombieStrong();
-      z = strong;
-      z->animPrefix = "ZombieC";
-      z->idleFrameTime = 0.2f;
-      z->walkFrameTime = 0.15f;
-      z->attackFrameTime = 0.2f;
-      z->speed = 30;
-      z->maxLife = 300;
-      z->biteDamage = 20;
-      z->biteReach = 15;
-      z->attackRange = 55;
-      z->cooldownFactor = 1.0f;
-      z->attackDuration = 0.8f;
-      z->biteStart = 0.3f;
-      z->biteEnd = 0;
-      z->chaseRange = 100;
-      z->giveUpRange = 150;
-      z->expValue = 20;
-      z->goldValue = 5;
-      strong->slamTime = 0.3f;
+    case Strong:
+      z = strong = new ZombieStrong();
       break;
-    }
     default:
       z = new ZombieNormal();
-      z->animPrefix = "ZombieA";
-      z->idleFrameTime = 0.2f;
-      z->walkFrameTime = 0.2f;
-      z->attackFrameTime = 0.2f;
-      z->speed = 15;
-      z->maxLife = 100;
-      z->biteDamage = 10;
-      z->biteReach = 8;
-      z->attackRange = 35;
-      z->cooldownFactor = 1.0f;
-      z->attackDuration = 1.5f;
-      z->biteStart = 0.6f;
-      z->biteEnd = 0.4f;
-      z->chaseRange = 200;
-      z->giveUpRange = 300;
-      z->expValue = 10;
-      z->goldValue = 1;
       break;
   }
-  z->biteSize = Vec2f(10, 10);
+  const ZombieKind& kind = zombieKind(type);
+  z->animPrefix = kind.animPrefix;
+  z->idleFrameTime = kind.idleFrameTime;
+  z->walkFrameTime = kind.walkFrameTime;
+  z->attackFrameTime = kind.attackFrameTime;
+  z->speed = kind.speed;
+  z->maxLife = kind.maxLife;
+  z->biteDamage = kind.biteDamage;
+  z->biteReach = kind.biteReach;
+  z->attackRange = kind.attackRange;
+  z->cooldownFactor = kind.cooldownFactor;
+  z->attackDuration = kind.attackDuration;
+  z->biteStart = kind.biteStart;
+  z->biteEnd = kind.biteEnd;
+  z->chaseRange = kind.chaseRange;
+  z->giveUpRange = kind.giveUpRange;
+  z->expValue = kind.expValue;
+  z->goldValue = kind.goldValue;
+  z->biteSize = kind.biteSize;
+  if (strong) strong->slamTime = kind.slamTime;
   return z;
 }
 
@@ -129,7 +96,7 @@ void Zombie::init(Level* lvl, Vec2f position, LevelObjectPrototype* proto) {
   separationMagnitude = 0;
   neighbourRadius = 20;
 
-  collisionShape = new vexlo::CollisionShapeRectangle(Vec2f(-5, 0), Vec2f(10, 30));
+  collisionShape = new vexlo::CollisionShapeRectangle(ZombieBody::origin, ZombieBody::size);
   collisionShape->userData = this;
   collisionShape->tag = "zombie";
   if (level->collisionManager) level->collisionManager->addCollisionShape(collisionShape);
@@ -426,7 +393,7 @@ void Zombie::attackEnter() {
 
 void Zombie::bite() {
   if (!level->collisionManager || !level->objectsLayer) return;
-  const Vec2f centre = getPosition() + Vec2f(0, 5) + facingVector() * biteReach;
+  const Vec2f centre = getPosition() + ZombieBody::biteCentre + facingVector() * biteReach;
   const Vec2f corner = level->collisionManager->convertToObjectCoordinates(
       level->objectsLayer->convertToWorldCoordinates(centre - biteSize * 0.5f));
   vexlo::CollisionShapeRectangle box(corner, biteSize);
@@ -452,8 +419,8 @@ void Zombie::attackUpdate(float dt) {
     machine.changeState(attackCooldownState);
     return;
   }
-  if (getPosition().distanceSquared(destination) > 225) {
-    setPosition(getPosition() + velocity(dt) * 2.0f);
+  if (getPosition().distanceSquared(destination) > ZombieBody::lungeStop * ZombieBody::lungeStop) {
+    setPosition(getPosition() + velocity(dt) * ZombieBody::lungeSpeed);
     updateDrawingOrder();
   }
 }

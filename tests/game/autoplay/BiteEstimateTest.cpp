@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/BiteModel.h"
 #include "tests/game/actors/player/ActorWorld.h"
 
 using vexlo::Vec2f;
@@ -43,7 +43,7 @@ TEST(BiteEstimate, NeverLaterThanTheBiteAndNotFarEarlier) {
     Player* player = world.addPlayer(at);
     Zombie* zombie = world.addZombie(c.type, at + c.offset);
     world.step();  // it sees her
-    const float estimate = autoplay::AutoPlayer::secondsToBite(world.level, zombie, at, 0.0f, false);
+    const float estimate = autoplay::BiteModel::secondsToBite(world.level, zombie, at, 0.0f, false);
     const float bitten = static_cast<float>(framesToBite(world, player, 600)) / 60.0f;
     ASSERT_LT(bitten, 10.0f) << "the zombie never bit";
     EXPECT_LE(estimate, bitten + 1.0f / 60.0f);
@@ -59,14 +59,14 @@ TEST(BiteEstimate, ABiteUnderWayMissesASpotOutOfItsBoxAndSaysSo) {
   Zombie* zombie = world.addZombie(Zombie::Normal, at + Vec2f(30, 0));
   for (int i = 0; i < 30 && !zombie->isInState("attackState"); ++i) world.step();
   ASSERT_TRUE(zombie->isInState("attackState"));
-  EXPECT_TRUE(autoplay::AutoPlayer::biteReaches(zombie, at));
-  const float onTheSpot = autoplay::AutoPlayer::secondsToBite(world.level, zombie, at, 0.0f, false);
+  EXPECT_TRUE(autoplay::BiteModel::biteReaches(zombie, at));
+  const float onTheSpot = autoplay::BiteModel::secondsToBite(world.level, zombie, at, 0.0f, false);
   EXPECT_NEAR(onTheSpot, zombie->attackTimer - zombie->biteStart, 1e-4f);
 
   // Out of its box, her body clear of the bite, the estimate waits for the next bite ...
   const Vec2f aside = at + Vec2f(-40, 0);
-  EXPECT_FALSE(autoplay::AutoPlayer::biteReaches(zombie, aside));
-  const float there = autoplay::AutoPlayer::secondsToBite(world.level, zombie, aside, 0.0f, false);
+  EXPECT_FALSE(autoplay::BiteModel::biteReaches(zombie, aside));
+  const float there = autoplay::BiteModel::secondsToBite(world.level, zombie, aside, 0.0f, false);
   EXPECT_GT(there, zombie->attackTimer);
   // ... and indeed this bite misses her there.
   player->sprite->setPosition(aside);
@@ -85,9 +85,9 @@ TEST(BiteEstimate, AZombieOfAnotherRoomOrCutOnTheWay) {
   Zombie* near = world.addZombie(Zombie::Fast, at + Vec2f(20, 0));
   Zombie* beyond = world.addZombie(Zombie::Fast, {320, 120});  // room B
   world.step();
-  EXPECT_GE(autoplay::AutoPlayer::secondsToBite(world.level, beyond, at, 0.0f, false), 1e5f);
+  EXPECT_GE(autoplay::BiteModel::secondsToBite(world.level, beyond, at, 0.0f, false), 1e5f);
   // A cut makes it pause (half a second at least, for a fast one) before the wind-up.
-  const float cut = autoplay::AutoPlayer::secondsToBite(world.level, near, at, 0.0f, true);
+  const float cut = autoplay::BiteModel::secondsToBite(world.level, near, at, 0.0f, true);
   EXPECT_GE(cut, near->cooldownFactor + near->attackDuration - near->biteStart - 1e-4f);
 }
 

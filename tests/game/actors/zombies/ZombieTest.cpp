@@ -27,12 +27,15 @@ TEST(ZombieMakeTest, EachKindGetsItsNumbers) {
     float chase;
     int exp;
     int gold;
+    float idleFrame, walkFrame, attackFrame;
+    float reach, cooldown, duration, biteStart, biteEnd, giveUp;
   };
   const Case cases[] = {
-      {0, "ZombieA", 15, 100, 10, 35, 200, 10, 1},
-      {1, "ZombieB", 60, 60, 15, 35, 200, 10, 2},
-      {2, "ZombieC", 30, 300, 20, 55, 100, 20, 5},
-      {7, "ZombieA", 15, 100, 10, 35, 200, 10, 1},  // unknown kinds are normal
+      {0, "ZombieA", 15, 100, 10, 35, 200, 10, 1, 0.2f, 0.2f, 0.2f, 8, 1.0f, 1.5f, 0.6f, 0.4f, 300},
+      {1, "ZombieB", 60, 60, 15, 35, 200, 10, 2, 0.1f, 0.1f, 0.2f, 8, 0.5f, 0.9f, 0.4f, 0.1f, 300},
+      {2, "ZombieC", 30, 300, 20, 55, 100, 20, 5, 0.2f, 0.15f, 0.2f, 15, 1.0f, 0.8f, 0.3f, 0.0f, 150},
+      // unknown kinds are normal
+      {7, "ZombieA", 15, 100, 10, 35, 200, 10, 1, 0.2f, 0.2f, 0.2f, 8, 1.0f, 1.5f, 0.6f, 0.4f, 300},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Zombie> z(Zombie::makeZombie(c.type));
@@ -44,9 +47,21 @@ TEST(ZombieMakeTest, EachKindGetsItsNumbers) {
     EXPECT_EQ(z->chaseRange, c.chase) << c.type;
     EXPECT_EQ(z->expValue, c.exp) << c.type;
     EXPECT_EQ(z->goldValue, c.gold) << c.type;
+    EXPECT_EQ(z->idleFrameTime, c.idleFrame) << c.type;
+    EXPECT_EQ(z->walkFrameTime, c.walkFrame) << c.type;
+    EXPECT_EQ(z->attackFrameTime, c.attackFrame) << c.type;
+    EXPECT_EQ(z->biteReach, c.reach) << c.type;
+    EXPECT_EQ(z->cooldownFactor, c.cooldown) << c.type;
+    EXPECT_EQ(z->attackDuration, c.duration) << c.type;
+    EXPECT_EQ(z->biteStart, c.biteStart) << c.type;
+    EXPECT_EQ(z->biteEnd, c.biteEnd) << c.type;
+    EXPECT_EQ(z->giveUpRange, c.giveUp) << c.type;
+    EXPECT_EQ(z->biteSize.x, 10.0f) << c.type;
+    EXPECT_EQ(z->biteSize.y, 10.0f) << c.type;
   }
   std::unique_ptr<Zombie> strong(Zombie::makeZombie(Zombie::Strong));
-  EXPECT_NE(dynamic_cast<ZombieStrong*>(strong.get()), nullptr);
+  ASSERT_NE(dynamic_cast<ZombieStrong*>(strong.get()), nullptr);
+  EXPECT_EQ(static_cast<ZombieStrong*>(strong.get())->slamTime, 0.3f);
   std::unique_ptr<Zombie> fast(Zombie::makeZombie(Zombie::Fast));
   EXPECT_NE(dynamic_cast<ZombieFast*>(fast.get()), nullptr);
 }
