@@ -18,6 +18,7 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/RunSummary.h"
+#include "app/RunWatch.h"
 #include "app/StartApp.h"
 #include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
@@ -192,6 +193,8 @@ int main(int argc, char** argv) {
   // scratch sessions keep theirs in the scratch folder.
   std::unique_ptr<vexlo::online::OnlineQueue> board;
   std::unique_ptr<vexlo::online::SharedBoardClient> boardView;
+  // "Watch": a listed run played again in this window.
+  std::unique_ptr<RunWatch> watch;
   std::filesystem::path boardRecording;
   {
     board = std::make_unique<vexlo::online::OnlineQueue>(engine::paths::dataDir(),
@@ -218,11 +221,20 @@ int main(int argc, char** argv) {
     };
     if (!replay && !kept.server.empty()) {
       board->start();
-      // The leaderboard window's "(everyone)" tabs and "Watch".
-      std::error_code ec;
-      const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-      boardView = std::make_unique<vexlo::online::SharedBoardClient>(
-          kept.server, vexlo::online::makeDefaultTransport(), engine::paths::dataDir(), ec ? "" : self.string());
+      // The leaderboard window's "(everyone)" tabs, "Sent" and "Watch".
+      boardView = std::make_unique<vexlo::online::SharedBoardClient>(kept.server,
+                                                                     vexlo::online::makeDefaultTransport());
+      boardView->identity = [q = board.get()] {
+        const vexlo::online::OnlineState state = q->state();
+        return vexlo::online::SharedBoardClient::Identity{state.name, state.token};
+      };
+      if (gameScene) {
+        watch = std::make_unique<RunWatch>(rulesId());
+        boardView->play = [w = watch.get()](std::string recording, std::string whose) {
+          w->offer(std::move(recording), std::move(whose));
+        };
+        boardView->cannotPlay = [w = watch.get()](std::string why) { w->offerFailure(std::move(why)); };
+      }
       vexlo::plugin_Morvalen::SharedBoardSource::installed() = boardView.get();
       // The session is recorded so that the board can replay its run.
       if (!options.record && gameScene) boardRecording = engine::paths::dataDir() / "board-session.replay";
@@ -295,6 +307,43 @@ int main(int argc, char** argv) {
 
   engine::Backend* current = nullptr;
   std::unique_ptr<autoplay::AutoPlayer> bot;
+  // The session's recording ends once: when the program does, or when a
+  // watched run takes the window over (what follows is not this session's).
+  bool sessionFinished = false;
+  auto finishSession = [&] {
+    if (sessionFinished) return;
+    sessionFinished = true;
+    // What the last frame did (a kill, a coin), as the save on quitting has
+    // it: the run's update comes after the monitor's in each frame.
+    if (monitor) monitor->refresh();
+    if (!recordTo) return;
+    ReplayEnd end;
+    std::optional<autoplay::RunStatus> run;
+    if (monitor) {
+      run = monitor->status();
+      recorder.setFloors(run->floorCount);
+      end = {monitor->digest(), endOutcome(*run, bot && bot->stuck()), run->floorReached, run->kills};
+    } else {
+      end = {"0000000000000000", "quit", 0, 0};
+    }
+    if (!recorder.close(current ? current->frame() : 0, end)) {
+      engine::logError("main", "--record: the replay could not be finished");
+      return;
+    }
+    // A session whose run started goes to the shared board.
+    if (board && run && run->started && !board->state().server.empty()) {
+      if (auto text = engine::readFile(*recordTo, std::size_t(8) << 20)) {
+        vexlo::online::RunClaim claim;
+        claim.seed = run->seed;
+        claim.outcome = end.outcome;
+        claim.floor = run->floorReached;
+        claim.kills = run->kills;
+        claim.gold = run->gold;
+        claim.digest = end.digest;
+        board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
+      }
+    }
+  };
   if (options.autoplay) {
     bot = std::make_unique<autoplay::AutoPlayer>(*monitor, [&current](const engine::InputEvent& event) {
       // Delivered before the next frame, as a finger's would be.
@@ -313,8 +362,17 @@ int main(int argc, char** argv) {
     b.queue(script);
     if (replay || recordTo || options.autoplay) b.setFixedStep(true);
     if (replay || options.autoplay) b.setScriptedOnly(true);
-    if (recordTo) b.setInputTap([&recorder](const engine::InputEvent& e) { recorder.add(e); });
+    if (recordTo)
+      b.setInputTap([&recorder, &sessionFinished](const engine::InputEvent& e) {
+        if (!sessionFinished) recorder.add(e);
+      });
+    if (watch) watch->attach(&b);
   };
+  std::shared_ptr<void> watchToken;
+  if (watch) {
+    watch->beforeWatch = [&finishSession] { finishSession(); };
+    watchToken = vexlo::GameEngine::instance()->onUpdate.registerObserver([w = watch.get()](float) { w->update(); });
+  }
 
   const auto started = std::chrono::steady_clock::now();
   std::optional<std::uint64_t> ran;
@@ -348,21 +406,8 @@ int main(int argc, char** argv) {
   }
   const double realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  // What the last frame did (a kill, a coin), as the save on quitting has
-  // it: the run's update comes after the monitor's in each frame.
-  if (monitor) monitor->refresh();
-  if (recordTo) {
-    ReplayEnd end;
-    if (monitor) {
-      const autoplay::RunStatus& run = monitor->status();
-      recorder.setFloors(run.floorCount);
-      end = {monitor->digest(), endOutcome(run, bot && bot->stuck()), run.floorReached, run.kills};
-    } else {
-      end = {"0000000000000000", "quit", 0, 0};
-    }
-    if (!recorder.close(backend->frame(), end))
-      engine::logError("main", "--record: the replay could not be finished");
-  }
+  if (sessionFinished && monitor) monitor->refresh();
+  finishSession();
 
   int status = 0;
   if (options.screenshot) {
@@ -440,26 +485,13 @@ int main(int argc, char** argv) {
       engine::logWarning("main", "the replay's run has " + std::to_string(run.floorCount) +
                                      " floors, the recording's had " + std::to_string(replay->header.floors));
     std::printf("%s\n", options.json ? summary.toJson().c_str() : ("morvalen: " + summary.toText()).c_str());
-    // --- Shared board: a session whose run started goes to the board.
-    if (board && recordTo && !replay && run.started && !board->state().server.empty()) {
-      if (auto text = engine::readFile(*recordTo, std::size_t(8) << 20)) {
-        vexlo::online::RunClaim claim;
-        claim.seed = run.seed;
-        claim.outcome = summary.outcome;
-        claim.floor = summary.floor;
-        claim.kills = summary.kills;
-        claim.gold = summary.gold;
-        claim.digest = monitor->digest();
-        board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
-      }
-    }
-    // --- end shared board
   }
   // What is not sent in a moment stays queued for the next launch.
   if (board && !board->state().server.empty() && !board->flush(std::chrono::milliseconds(3000)))
     std::fprintf(stderr, "morvalen: the shared board could not be reached; the run stays queued\n");
   std::fflush(stdout);
   vexlo::plugin_Morvalen::SharedBoardSource::installed() = nullptr;
+  watchToken.reset();
   endToken.reset();
   bot.reset();
   monitor.reset();

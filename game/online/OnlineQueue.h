@@ -34,7 +34,7 @@ class Transport {
   virtual ~Transport() = default;
   // token: sent as "Authorization: Bearer <token>" when not empty.
   virtual HttpReply post(const std::string& url, const std::string& json, const std::string& token) = 0;
-  virtual HttpReply get(const std::string& url) = 0;
+  virtual HttpReply get(const std::string& url, const std::string& token) = 0;
 };
 
 // libcurl on the desktop; in the browser build nullptr (submission is off there).

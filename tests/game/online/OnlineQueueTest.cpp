@@ -40,7 +40,7 @@ class FakeBoard : public Transport {
     if (s_->status >= 400) answer = {{"error", "no"}};
     return HttpReply{true, s_->status, answer.dump()};
   }
-  HttpReply get(const std::string&) override { return HttpReply{}; }
+  HttpReply get(const std::string&, const std::string&) override { return HttpReply{}; }
 
  private:
   std::shared_ptr<Shared> s_;
