@@ -1,0 +1,193 @@
+// "Watch" inside the running game: a recording made by the program itself
+// plays in this process, from a fresh menu on its own seed and stored data,
+// and ends on the recording's own digest; the player's stored data and
+// local board are untouched, and the game is back on the menu with the
+// leaderboard open. Escape (or a tap on "Leave") ends it early.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Replay.h"
+#include "app/RunWatch.h"
+#include "app/StartApp.h"
+#include "app/scenes/StartEntry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Paths.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeyCode.h"
+#include "game/core/GameEngine.h"
+#include "game/gui/windows/GameLeaderboardWindow.h"
+#include "game/run/RunMonitor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int runProgram(const std::string& args) {
+  const std::string command =
+      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+// Own input while the watch plays: the window's Escape or tap.
+class WindowBackend : public engine::HeadlessBackend {
+ public:
+  using engine::HeadlessBackend::offerOwn;
+};
+
+class RunWatchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = fs::temp_directory_path() / ("morvalen-watch-test-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "recorder");
+    fs::create_directories(dir / "player");
+    // The bot plays 40 s of a run (kills, coins, rooms) for the recording;
+    // the player has played a little of their own.
+    ASSERT_EQ(runProgram("--headless --autoplay --seed 5 --frames 2400 --data-dir " + (dir / "recorder").string() +
+                         " --record " + (dir / "bot.replay").string()),
+              0);
+    ASSERT_EQ(runProgram("--headless --autoplay --seed 9 --frames 900 --data-dir " + (dir / "player").string()), 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir); }
+
+  // Runs the game in this process: the watch is offered at frame 60, and
+  // `during` sees every frame of it.
+  void play(const std::function<void(RunWatch&, WindowBackend&, std::uint64_t frame)>& during) {
+    engine::paths::setDataDir(dir / "player");
+    engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
+    engine::AudioEngine::Options quiet = engine::AudioEngine::defaultOptions();
+    quiet.output = engine::AudioEngine::Output::Silent;
+    engine::AudioEngine::configureShared(quiet);
+    std::string error;
+    replay = parseReplay(readFile(dir / "bot.replay"), &error);
+    ASSERT_TRUE(replay) << error;
+    ASSERT_TRUE(replay->end);
+    std::unique_ptr<engine::Application> app = makeApplication("menu");
+    WindowBackend backend;
+    RunWatch watch(replay->header.rules);
+    watch.attach(&backend);
+    autoplay::RunMonitor monitor;
+    std::uint64_t frame = 0;
+    auto token = vexlo::GameEngine::instance()->onUpdate.registerObserver([&](float) {
+      ++frame;
+      if (frame == 60) watch.offer(readFile(dir / "bot.replay"), "Bot");
+      watch.update();
+      phases.push_back(watch.phase());
+      if (watch.phase() == RunWatch::Phase::Ending && endDigest.empty()) {
+        monitor.refresh();
+        endDigest = monitor.digest();
+      }
+      during(watch, backend, frame);
+      if (frame > 100 && watch.phase() == RunWatch::Phase::Idle && !returned) {
+        returned = true;
+        sceneAfter = morvalenRunningSceneName();
+        leaderboardAfter = vexlo::plugin_Morvalen::GameLeaderboardWindow::isOpen();
+        quitAt = frame + 200;  // the remaining recorded input would start a run by now
+      }
+      if (returned && frame == quitAt) {
+        sceneLater = morvalenRunningSceneName();
+        engine::Director::instance().requestQuit();
+      }
+    });
+    ASSERT_TRUE(app->run(backend, 20000));
+    token.reset();
+    engine::Director::instance().reset();
+    app.reset();
+  }
+
+  static fs::path dir;
+  std::optional<Replay> replay;
+  std::vector<RunWatch::Phase> phases;
+  std::string endDigest;
+  bool returned = false;
+  bool leaderboardAfter = false;
+  std::string sceneAfter, sceneLater;
+  std::uint64_t quitAt = 0;
+};
+
+fs::path RunWatchTest::dir;
+
+bool passedThrough(const std::vector<RunWatch::Phase>& phases, RunWatch::Phase phase) {
+  return std::find(phases.begin(), phases.end(), phase) != phases.end();
+}
+
+}  // namespace
+
+TEST_F(RunWatchTest, AWatchedRunEndsOnItsRecordingsDigestAndTheGameComesBack) {
+  const std::string storeBefore = readFile(dir / "player" / "store.dat");
+  ASSERT_FALSE(storeBefore.empty());
+  const bool boardBefore = fs::exists(dir / "player" / "leaderboard.txt");
+  const std::string board = boardBefore ? readFile(dir / "player" / "leaderboard.txt") : "";
+  std::string sceneWhile;
+  std::uint64_t playedFrames = 0;
+  play([&](RunWatch& watch, WindowBackend&, std::uint64_t) {
+    if (watch.phase() == RunWatch::Phase::Playing) {
+      ++playedFrames;
+      if (playedFrames == 1500) sceneWhile = morvalenRunningSceneName();
+    }
+  });
+  for (RunWatch::Phase p : {RunWatch::Phase::Starting, RunWatch::Phase::Playing, RunWatch::Phase::Ending,
+                            RunWatch::Phase::Returning})
+    EXPECT_TRUE(passedThrough(phases, p));
+  EXPECT_EQ(sceneWhile, "game") << "the recorded session went into its run";
+  // The frame it started in, then every recorded frame up to the quit.
+  EXPECT_EQ(playedFrames, replay->events.back().frame + 1) << "it played to the recording's quit";
+  EXPECT_EQ(endDigest, replay->end->digest) << "the watched run is the recorded one";
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(sceneAfter, "menu");
+  EXPECT_TRUE(leaderboardAfter) << "back on the leaderboard it was watched from";
+  EXPECT_EQ(sceneLater, "menu") << "no recorded input plays on after the watch";
+  // Nothing of the watched session reached the player's data.
+  EXPECT_EQ(readFile(dir / "player" / "store.dat"), storeBefore);
+  EXPECT_EQ(fs::exists(dir / "player" / "leaderboard.txt"), boardBefore);
+  if (boardBefore) {
+    EXPECT_EQ(readFile(dir / "player" / "leaderboard.txt"), board);
+  }
+}
+
+TEST_F(RunWatchTest, EscapeOrLeaveEndsTheWatchEarly) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Escape" : "Leave");
+    phases.clear();
+    endDigest.clear();
+    returned = false;
+    std::uint64_t playedFrames = 0;
+    play([&](RunWatch& watch, WindowBackend& backend, std::uint64_t) {
+      if (watch.phase() != RunWatch::Phase::Playing) return;
+      if (++playedFrames != 400) return;
+      engine::InputEvent e;
+      if (byKey) {
+        e.kind = engine::InputEvent::Kind::KeyDown;
+        e.code = engine::kKeyEscape;
+      } else {
+        // A tap beside "Leave" does nothing; one on it leaves.
+        const RunWatch::Box box = watch.leaveBox();
+        e.kind = engine::InputEvent::Kind::TouchDown;
+        e.location = {box.x - 20, box.y + box.h / 2};
+        backend.offerOwn(e);
+        e.location = {box.x + box.w / 2, box.y + box.h / 2};
+      }
+      backend.offerOwn(e);
+    });
+    EXPECT_EQ(playedFrames, 400u) << "it ends at the next frame";
+    EXPECT_NE(endDigest, replay->end->digest);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(sceneAfter, "menu");
+    EXPECT_EQ(sceneLater, "menu");
+  }
+}
