@@ -23,7 +23,6 @@
 #include "game/gui/windows/GameLeaderboardWindow.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
-#include "morvalen/GuiSettings.h"
 
 using vexlo::GameEngine;
 using vexlo::plugin_Morvalen::GameLeaderboardWindow;
@@ -31,8 +30,6 @@ using vexlo::plugin_Morvalen::GameLeaderboardWindow;
 namespace {
 
 constexpr const char* kTag = "watch";
-// Frames the menu takes to be built before the leaderboard opens over it.
-constexpr int kMenuFrames = 20;
 constexpr float kLeaveWidth = 56.0f;
 constexpr float kLeaveHeight = 22.0f;
 
@@ -98,15 +95,8 @@ void RunWatch::update() {
       if (GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) back();
       break;
     case Phase::Returning:
-      if (framesInPhase_ >= kMenuFrames) {
-        if (vexlo::GameSocialManager* social = GameEngine::instance()->getSocialManager())
-          social->showGMSLeaderBoard(morvalen::settings::kLeaderboardId);
-        if (std::shared_ptr<GameLeaderboardWindow> window = GameLeaderboardWindow::current();
-            window && tabBefore_ >= 0)
-          window->showTab(tabBefore_);
-        phase_ = Phase::Idle;
-        if (afterWatch) afterWatch();
-      }
+      // The player's menu is on, its first frame played.
+      if (framesInPhase_ > 1) phase_ = Phase::Idle;
       break;
   }
 }
@@ -139,11 +129,7 @@ void RunWatch::begin() {
   }
   const std::uint64_t last = events_.empty() ? 0 : events_.back().frame;
   end_ = quitAt ? *quitAt : last + kTailFrames;
-  tabBefore_ = -1;
-  if (std::shared_ptr<GameLeaderboardWindow> window = GameLeaderboardWindow::current()) {
-    tabBefore_ = window->activeTab;
-    window->close();
-  }
+  if (std::shared_ptr<GameLeaderboardWindow> window = GameLeaderboardWindow::current()) window->close();
   if (beforeWatch) beforeWatch();
   engine::logInfo(kTag, "watching " + (whose_.empty() ? std::string("a run") : whose_ + "'s run") + ", seed " +
                             std::to_string(seed_));
@@ -264,6 +250,9 @@ void RunWatch::back() {
   if (seedsBefore_) game->getRunSeeds() = *seedsBefore_;
   seedsBefore_.reset();
   if (vexlo::GameSocialManager* social = game->getSocialManager()) social->setRecordsRuns(true);
+  // As at the start of the watch: made in this frame, played from the next.
+  returnFrame_ = backend_->frame() + 1;
+  if (beforeReturn) beforeReturn();
   game->launchCallback();
   placeholder_.reset();
   phase_ = Phase::Returning;

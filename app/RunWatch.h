@@ -1,10 +1,10 @@
 #pragma once
 // "Watch" inside the running game: a recording fetched from the shared board
 // plays in this window as --replay would play it in a program of its own,
-// then the game comes back to the menu with the leaderboard open on the tab
-// it was watched from. While it plays, only the recording's input reaches
-// the game; the window's own Escape (or back) and a tap on "Leave" end it
-// early.
+// then the game comes back to a fresh menu, as at a launch (so that the
+// player's session can be recorded again from there and replay exactly).
+// While it plays, only the recording's input reaches the game; the window's
+// own Escape (or back) and a tap on "Leave" end it early.
 //
 // The recorded session starts as a program does: a fresh menu on the
 // recording's seed and stored data. The player's stored data is saved and
@@ -50,10 +50,12 @@ class RunWatch {
   // The window or memory the game runs in (before the first frame).
   void attach(engine::Backend* backend) { backend_ = backend; }
   // Called before the watched session takes over (the program's own
-  // recording of this session ends there) and after the player's session
-  // is back.
+  // recording of this session ends there), and just before the player's
+  // fresh menu is made on the way back (the program may record the session
+  // again from there: returnFrame() is its frame 0).
   std::function<void()> beforeWatch;
-  std::function<void()> afterWatch;
+  std::function<void()> beforeReturn;
+  std::uint64_t returnFrame() const { return returnFrame_; }
 
   // A recording to watch, and whose run it is ("Zed"); any thread. Ignored
   // while one is being watched.
@@ -105,6 +107,7 @@ class RunWatch {
   std::vector<engine::InputEvent> events_;
   std::uint64_t base_ = 0;
   std::uint64_t end_ = 0;
+  std::uint64_t returnFrame_ = 0;
   int framesInPhase_ = 0;
   std::shared_ptr<vexlo::GameScene> placeholder_;
   std::weak_ptr<vexlo::GameScene> overlayScene_;
@@ -114,5 +117,4 @@ class RunWatch {
   std::unique_ptr<vexlo::RunSeeds> seedsBefore_;
   std::filesystem::path scratch_;
   std::unique_ptr<engine::KeyValueStore> storeFile_;
-  int tabBefore_ = -1;
 };

@@ -19,6 +19,7 @@
 #include "app/Replay.h"
 #include "app/RunSummary.h"
 #include "app/RunWatch.h"
+#include "app/SessionRecording.h"
 #include "app/StartApp.h"
 #include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,13 +66,6 @@ int fail(const std::string& message, int code) {
 // Exit statuses a replay adds to 1 (cannot run) and 2 (bad command line or file).
 constexpr int kExitOtherBuild = 3;      // recorded under other rules
 constexpr int kExitDigestMismatch = 4;  // ended on another digest than the recording
-
-// How the session ended, as the summary and a replay's end line say it.
-std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
-  if (stuck) return "stuck";
-  if (run.outcome != autoplay::RunOutcome::Running) return autoplay::outcomeName(run.outcome);
-  return run.started && !run.ended ? "running" : "quit";
-}
 
 // A data folder of its own for a replay or the bot, so they never change the
 // player's stored data; removed at the end, and by a later program when this
@@ -289,20 +283,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<autoplay::RunMonitor> monitor;
   if (gameScene) monitor = std::make_unique<autoplay::RunMonitor>();
 
-  ReplayWriter recorder;
   const std::optional<std::filesystem::path> recordTo =
       options.record ? options.record
                      : (boardRecording.empty() ? std::nullopt : std::optional<std::filesystem::path>(boardRecording));
+  std::optional<SessionRecording> recording;
   if (recordTo) {
-    ReplayHeader header;
-    header.seed = *seed;
-    header.gameVersion = gameVersion();
-    header.rules = rulesId();
-    header.commit = buildCommit();
-    header.store =
-        engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
+    recording.emplace(*recordTo);
     std::string error;
-    if (!recorder.open(*recordTo, header, &error)) return fail("option --record: " + error, 2);
+    if (!recording->start(*seed, 0, &error)) return fail("option --record: " + error, 2);
   }
 
   engine::Backend* current = nullptr;
@@ -316,30 +304,21 @@ int main(int argc, char** argv) {
     // What the last frame did (a kill, a coin), as the save on quitting has
     // it: the run's update comes after the monitor's in each frame.
     if (monitor) monitor->refresh();
-    if (!recordTo) return;
-    ReplayEnd end;
-    std::optional<autoplay::RunStatus> run;
-    if (monitor) {
-      run = monitor->status();
-      recorder.setFloors(run->floorCount);
-      end = {monitor->digest(), endOutcome(*run, bot && bot->stuck()), run->floorReached, run->kills};
-    } else {
-      end = {"0000000000000000", "quit", 0, 0};
-    }
-    if (!recorder.close(current ? current->frame() : 0, end)) {
-      engine::logError("main", "--record: the replay could not be finished");
-      return;
-    }
+    if (!recording) return;
+    const std::optional<ReplayEnd> end =
+        recording->finish(current ? current->frame() : 0, monitor.get(), bot && bot->stuck());
+    if (!end || !monitor) return;
     // A session whose run started goes to the shared board.
-    if (board && run && run->started && !board->state().server.empty()) {
-      if (auto text = engine::readFile(*recordTo, std::size_t(8) << 20)) {
+    const autoplay::RunStatus& run = monitor->status();
+    if (board && run.started && !board->state().server.empty()) {
+      if (auto text = engine::readFile(recording->file(), std::size_t(8) << 20)) {
         vexlo::online::RunClaim claim;
-        claim.seed = run->seed;
-        claim.outcome = end.outcome;
-        claim.floor = run->floorReached;
-        claim.kills = run->kills;
-        claim.gold = run->gold;
-        claim.digest = end.digest;
+        claim.seed = run.seed;
+        claim.outcome = end->outcome;
+        claim.floor = run.floorReached;
+        claim.kills = run.kills;
+        claim.gold = run.gold;
+        claim.digest = end->digest;
         board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
       }
     }
@@ -362,15 +341,29 @@ int main(int argc, char** argv) {
     b.queue(script);
     if (replay || recordTo || options.autoplay) b.setFixedStep(true);
     if (replay || options.autoplay) b.setScriptedOnly(true);
-    if (recordTo)
-      b.setInputTap([&recorder, &sessionFinished](const engine::InputEvent& e) {
-        if (!sessionFinished) recorder.add(e);
-      });
+    if (recording) b.setInputTap([&recording](const engine::InputEvent& e) { recording->add(e); });
     if (watch) watch->attach(&b);
   };
   std::shared_ptr<void> watchToken;
   if (watch) {
     watch->beforeWatch = [&finishSession] { finishSession(); };
+    // Back from a watched run, the session is recorded for the board again
+    // from the player's fresh menu, as from a launch: a seed of its own and
+    // the stored data as it is now. (A --record file is the user's: it
+    // ended where the watch began.)
+    watch->beforeReturn = [&] {
+      if (!recording || options.record || !sessionFinished) return;
+      const std::uint32_t again = vexlo::RunSeeds::clockSeed();
+      vexlo::GameEngine::instance()->fixSeed(again);
+      std::string error;
+      if (!recording->start(again, watch->returnFrame(), &error)) {
+        engine::logWarning("main", "the session cannot be recorded again after the watch: " + error);
+        return;
+      }
+      // The watched run is not this session's: follow the next one afresh.
+      if (!bot) monitor = std::make_unique<autoplay::RunMonitor>();
+      sessionFinished = false;
+    };
     watchToken = vexlo::GameEngine::instance()->onUpdate.registerObserver([w = watch.get()](float) { w->update(); });
   }
 

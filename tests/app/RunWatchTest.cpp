@@ -1,8 +1,9 @@
 // "Watch" inside the running game: a recording made by the program itself
 // plays in this process, from a fresh menu on its own seed and stored data,
 // and ends on the recording's own digest; the player's stored data and
-// local board are untouched, and the game is back on the menu with the
-// leaderboard open. Escape (or a tap on "Leave") ends it early.
+// local board are untouched, and the game is back on a fresh menu, from
+// which the player's session is recorded again and replays exactly in a
+// program of its own. Escape (or a tap on "Leave") ends it early.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +16,12 @@
 
 #include "app/Replay.h"
 #include "app/RunWatch.h"
+#include "app/SessionRecording.h"
 #include "app/StartApp.h"
 #include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Paths.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/KeyCode.h"
@@ -37,10 +40,16 @@ std::string readFile(const fs::path& file) {
   return bytes.str();
 }
 
-int runProgram(const std::string& args) {
+int runProgram(const std::string& args, std::string* output = nullptr) {
   const std::string command =
-      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " >/dev/null 2>&1";
-  return std::system(command.c_str());
+      "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe))
+    if (output) *output += buffer.data();
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Own input while the watch plays: the window's Escape or tap.
@@ -67,7 +76,8 @@ class RunWatchTest : public ::testing::Test {
 
   // Runs the game in this process: the watch is offered at frame 60, and
   // `during` sees every frame of it.
-  void play(const std::function<void(RunWatch&, WindowBackend&, std::uint64_t frame)>& during) {
+  void play(const std::function<void(RunWatch&, WindowBackend&, std::uint64_t frame)>& during,
+            std::uint64_t framesAfter = 200) {
     engine::paths::setDataDir(dir / "player");
     engine::paths::setAssetsDir(MORVALEN_BUILD_DIR "/assets");
     engine::AudioEngine::Options quiet = engine::AudioEngine::defaultOptions();
@@ -81,7 +91,24 @@ class RunWatchTest : public ::testing::Test {
     WindowBackend backend;
     RunWatch watch(replay->header.rules);
     watch.attach(&backend);
-    autoplay::RunMonitor monitor;
+    auto monitor = std::make_unique<autoplay::RunMonitor>();
+    // As the program does: back from the watch, the player's session is
+    // recorded again from the fresh menu, on a seed of its own; the player
+    // then starts a run and plays a little of it.
+    SessionRecording again(dir / "after.replay");
+    backend.setInputTap([&again](const engine::InputEvent& e) { again.add(e); });
+    watch.beforeReturn = [&] {
+      vexlo::GameEngine::instance()->fixSeed(77);
+      std::string why;
+      ASSERT_TRUE(again.start(77, watch.returnFrame(), &why)) << why;
+      monitor = std::make_unique<autoplay::RunMonitor>();
+      auto script = engine::InputScript::load(MORVALEN_FIXTURES "/app/into-the-run.input", &why);
+      ASSERT_TRUE(script) << why;
+      for (engine::InputEvent e : *script) {
+        e.frame += watch.returnFrame();
+        backend.queue(e);
+      }
+    };
     std::uint64_t frame = 0;
     auto token = vexlo::GameEngine::instance()->onUpdate.registerObserver([&](float) {
       ++frame;
@@ -89,18 +116,24 @@ class RunWatchTest : public ::testing::Test {
       watch.update();
       phases.push_back(watch.phase());
       if (watch.phase() == RunWatch::Phase::Ending && endDigest.empty()) {
-        monitor.refresh();
-        endDigest = monitor.digest();
+        monitor->refresh();
+        endDigest = monitor->digest();
       }
       during(watch, backend, frame);
       if (frame > 100 && watch.phase() == RunWatch::Phase::Idle && !returned) {
         returned = true;
         sceneAfter = morvalenRunningSceneName();
         leaderboardAfter = vexlo::plugin_Morvalen::GameLeaderboardWindow::isOpen();
-        quitAt = frame + 200;  // the remaining recorded input would start a run by now
+        storeAfter = readFile(dir / "player" / "store.dat");
+        boardAfter = fs::exists(dir / "player" / "leaderboard.txt")
+                         ? std::optional<std::string>(readFile(dir / "player" / "leaderboard.txt"))
+                         : std::nullopt;
+        quitAt = frame + framesAfter;
       }
       if (returned && frame == quitAt) {
         sceneLater = morvalenRunningSceneName();
+        monitor->refresh();
+        againEnd = again.finish(backend.frame(), monitor.get(), false);
         engine::Director::instance().requestQuit();
       }
     });
@@ -117,6 +150,10 @@ class RunWatchTest : public ::testing::Test {
   bool returned = false;
   bool leaderboardAfter = false;
   std::string sceneAfter, sceneLater;
+  std::optional<ReplayEnd> againEnd;
+  // The player's stored data and local board as the watch left them.
+  std::string storeAfter;
+  std::optional<std::string> boardAfter;
   std::uint64_t quitAt = 0;
 };
 
@@ -135,12 +172,14 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnItsRecordingsDigestAndTheGameComesBack) {
   const std::string board = boardBefore ? readFile(dir / "player" / "leaderboard.txt") : "";
   std::string sceneWhile;
   std::uint64_t playedFrames = 0;
-  play([&](RunWatch& watch, WindowBackend&, std::uint64_t) {
-    if (watch.phase() == RunWatch::Phase::Playing) {
-      ++playedFrames;
-      if (playedFrames == 1500) sceneWhile = morvalenRunningSceneName();
-    }
-  });
+  play(
+      [&](RunWatch& watch, WindowBackend&, std::uint64_t) {
+        if (watch.phase() == RunWatch::Phase::Playing) {
+          ++playedFrames;
+          if (playedFrames == 1500) sceneWhile = morvalenRunningSceneName();
+        }
+      },
+      720);
   for (RunWatch::Phase p : {RunWatch::Phase::Starting, RunWatch::Phase::Playing, RunWatch::Phase::Ending,
                             RunWatch::Phase::Returning})
     EXPECT_TRUE(passedThrough(phases, p));
@@ -150,13 +189,22 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnItsRecordingsDigestAndTheGameComesBack) {
   EXPECT_EQ(endDigest, replay->end->digest) << "the watched run is the recorded one";
   EXPECT_TRUE(returned);
   EXPECT_EQ(sceneAfter, "menu");
-  EXPECT_TRUE(leaderboardAfter) << "back on the leaderboard it was watched from";
-  EXPECT_EQ(sceneLater, "menu") << "no recorded input plays on after the watch";
+  EXPECT_FALSE(leaderboardAfter) << "a fresh menu, as at a launch";
+  // The player's own input plays again (into a run), and the session
+  // recorded from the fresh menu replays to its digest in a program of its own.
+  EXPECT_EQ(sceneLater, "game");
+  ASSERT_TRUE(againEnd);
+  EXPECT_EQ(againEnd->outcome, "running");
+  std::string output;
+  EXPECT_EQ(runProgram("--headless --replay " + (dir / "after.replay").string() + " --json --digest", &output), 0)
+      << output;
+  EXPECT_NE(output.find("\"digest\": \"" + againEnd->digest + "\""), std::string::npos) << output;
+  EXPECT_NE(output.find("\"replay_digest_ok\": true"), std::string::npos) << output;
   // Nothing of the watched session reached the player's data.
-  EXPECT_EQ(readFile(dir / "player" / "store.dat"), storeBefore);
-  EXPECT_EQ(fs::exists(dir / "player" / "leaderboard.txt"), boardBefore);
-  if (boardBefore) {
-    EXPECT_EQ(readFile(dir / "player" / "leaderboard.txt"), board);
+  EXPECT_EQ(storeAfter, storeBefore);
+  EXPECT_EQ(boardAfter.has_value(), boardBefore);
+  if (boardBefore && boardAfter) {
+    EXPECT_EQ(*boardAfter, board);
   }
 }
 
@@ -188,6 +236,7 @@ TEST_F(RunWatchTest, EscapeOrLeaveEndsTheWatchEarly) {
     EXPECT_NE(endDigest, replay->end->digest);
     EXPECT_TRUE(returned);
     EXPECT_EQ(sceneAfter, "menu");
-    EXPECT_EQ(sceneLater, "menu");
+    // What the watch left unplayed is dropped: only the player's input plays.
+    EXPECT_EQ(sceneLater, "game");
   }
 }
