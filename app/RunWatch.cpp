@@ -12,6 +12,7 @@
 #include "engine/scene/KeyCode.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DataLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameScene.h"
@@ -116,8 +117,23 @@ void RunWatch::begin() {
     notice("This window cannot play a run again.");
     return;
   }
+  // The watched session's stored data, in a scratch folder of its own.
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  std::string pattern = (temp / (std::string(kScratchPrefix) + "XXXXXX")).string();
+  if (ec || !mkdtemp(pattern.data())) {
+    notice("The run cannot be played: no scratch folder for it.");
+    return;
+  }
+  scratch_ = pattern;
+  // Marked as a scratch folder, for the sweep at a later start when this
+  // program is killed mid-watch.
+  std::ofstream(scratch_ / engine::DataLock::kScratchMark).flush();
+  if (replay->header.store) {
+    std::ofstream out(scratch_ / "store.dat", std::ios::binary);
+    out << *replay->header.store;
+  }
   seed_ = replay->header.seed;
-  store_ = replay->header.store;
   events_.clear();
   std::optional<std::uint64_t> quitAt;
   for (const engine::InputEvent& e : replay->events) {
@@ -145,17 +161,7 @@ void RunWatch::begin() {
 
 void RunWatch::play() {
   GameEngine* game = GameEngine::instance();
-  // The watched session's stored data, in a scratch folder of its own.
-  std::error_code ec;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-  std::string pattern = (temp / "morvalen-watch-XXXXXX").string();
-  if (mkdtemp(pattern.data())) scratch_ = pattern;
-  if (!scratch_.empty() && store_) {
-    std::ofstream out(scratch_ / "store.dat", std::ios::binary);
-    out << *store_;
-  }
-  storeFile_ = std::make_unique<engine::KeyValueStore>(
-      scratch_.empty() ? temp / "morvalen-watch-store.dat" : scratch_ / "store.dat");
+  storeFile_ = std::make_unique<engine::KeyValueStore>(scratch_ / "store.dat");
   auto* data = new PlayerPersistentData_Morvalen(*storeFile_, vexlo::configuredSaveKey());
   data->deathDisks = 0;
   data->runExitFlag = false;

@@ -81,6 +81,8 @@ class RunWatch {
   // A replay in a program of its own plays on this long past its last
   // event when it has no quit; so does a watched one.
   static constexpr std::uint64_t kTailFrames = 600;
+  // The watched session's scratch folder in the temporary folder.
+  static constexpr const char* kScratchPrefix = "morvalen-watch-";
 
  private:
   void begin();
@@ -103,7 +105,6 @@ class RunWatch {
   std::string recording_;
   std::string whose_;
   std::uint32_t seed_ = 0;
-  std::optional<std::string> store_;
   std::vector<engine::InputEvent> events_;
   std::uint64_t base_ = 0;
   std::uint64_t end_ = 0;

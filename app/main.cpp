@@ -79,7 +79,9 @@ class ScratchDataDir {
   // Removes the scratch folders of programs that were killed.
   static void sweep() {
     const int swept = engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(), kPrefix,
-                                                       std::chrono::minutes(10));
+                                                       std::chrono::minutes(10)) +
+                      engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(),
+                                                       RunWatch::kScratchPrefix, std::chrono::minutes(10));
     if (swept > 0) engine::logDebug("main", "removed " + std::to_string(swept) + " scratch folder(s) of killed runs");
   }
   bool make(std::string* error) {
