@@ -210,8 +210,9 @@ void RunWatch::showLeave() {
   leaveBox_ = {centre.x - kLeaveWidth / 2, centre.y - kLeaveHeight / 2, kLeaveWidth, kLeaveHeight};
   auto title = vexlo::plugin_Morvalen::gui::centredText(
       whose_.empty() ? std::string("Watching a run") : "Watching " + whose_, 8);
-  title->setAnchorPoint({0.0f, 0.5f});
-  title->setPosition({6.0f, centre.y});
+  // Beside "Leave", clear of the HUD's portrait and life bar.
+  title->setAnchorPoint({1.0f, 0.5f});
+  title->setPosition({leaveBox_.x - 4.0f, centre.y});
   title->setTextColor({255, 186, 0});
   overlay_->addChild(title);
   scene->getEngineScene()->addChild(overlay_, 1000);
