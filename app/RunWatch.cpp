@@ -39,10 +39,18 @@ constexpr float kLeaveHeight = 22.0f;
 RunWatch::RunWatch(std::string rules) : rules_(std::move(rules)) {}
 
 RunWatch::~RunWatch() {
-  if (backend_) backend_->setOwnInputWhileScripted({});
-  std::error_code ec;
+  // The program ends mid-watch: the engine, if it is still there, lets go
+  // of the watched session's data before its store goes.
+  if (storeFile_)
+    if (GameEngine* game = GameEngine::existing()) game->setPlayerData(nullptr);
   storeFile_.reset();
+  std::error_code ec;
   if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
+}
+
+void RunWatch::attach(engine::Backend* backend) {
+  if (backend_ && backend_ != backend) backend_->setOwnInputWhileScripted({});
+  backend_ = backend;
 }
 
 void RunWatch::offer(std::string recording, std::string whose) {
@@ -86,14 +94,14 @@ void RunWatch::update() {
       break;
     case Phase::Starting:
       // The scene left behind is gone (its context saved what it keeps).
-      if (GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) play();
+      if (backend_ && GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) play();
       break;
     case Phase::Playing:
       showLeave();
-      if (leaveAsked_ || (backend_ && backend_->frame() >= end_)) end();
+      if (backend_ && (leaveAsked_ || backend_->frame() >= end_)) end();
       break;
     case Phase::Ending:
-      if (GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) back();
+      if (backend_ && GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) back();
       break;
     case Phase::Returning:
       // The player's menu is on, its first frame played.

@@ -47,8 +47,9 @@ class RunWatch {
   RunWatch(const RunWatch&) = delete;
   RunWatch& operator=(const RunWatch&) = delete;
 
-  // The window or memory the game runs in (before the first frame).
-  void attach(engine::Backend* backend) { backend_ = backend; }
+  // The window or memory the game runs in (before the first frame); it
+  // must outlive the watch, or be detached (attach(nullptr)) first.
+  void attach(engine::Backend* backend);
   // Called before the watched session takes over (the program's own
   // recording of this session ends there), and just before the player's
   // fresh menu is made on the way back (the program may record the session

@@ -492,6 +492,11 @@ int main(int argc, char** argv) {
   monitor.reset();
   engine::Director::instance().reset();
   app.reset();
+  // The board's fetches end first (a recording on its way hands itself to
+  // the watch), then the watch, before the window goes.
+  boardView.reset();
+  if (watch) watch->attach(nullptr);
+  watch.reset();
   backend.reset();
   SDL_Quit();
   return status;
