@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
                                                                      vexlo::online::makeDefaultTransport());
       boardView->identity = [q = board.get()] {
         const vexlo::online::OnlineState state = q->state();
-        return vexlo::online::SharedBoardClient::Identity{state.name, state.token};
+        return vexlo::online::SharedBoardClient::Identity{state.name, state.token,
+                                                          static_cast<int>(state.pending.size())};
       };
       if (gameScene) {
         watch = std::make_unique<RunWatch>(rulesId());

@@ -116,13 +116,15 @@ void SharedBoardClient::request(Board board) {
       // No run of this game has reached the board yet.
       auto none = std::make_shared<SharedBoardList>();
       none->state = SharedBoardList::State::Ready;
+      none->waiting = who.waiting;
       std::lock_guard lock(mutex_);
       lists_[slot(board)] = none;
       return;
     }
     const std::string url = server_ + "/api/players/" + pathSegment(who.name) + "/runs?limit=50";
-    run([this, board, url, token = who.token, transport = transport_] {
+    run([this, board, url, token = who.token, waiting = who.waiting, transport = transport_] {
       auto list = std::make_shared<SharedBoardList>(parseList(transport->get(url, token)));
+      list->waiting = waiting;
       std::lock_guard lock(mutex_);
       lists_[slot(board)] = list;
     });

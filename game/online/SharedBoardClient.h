@@ -29,6 +29,7 @@ class SharedBoardClient : public plugin_Morvalen::SharedBoardSource {
   struct Identity {
     std::string name;
     std::string token;
+    int waiting = 0;  // finished runs not sent yet
   };
   std::function<Identity()> identity;
   // A fetched recording to play, with whose run it is; from the fetching

@@ -188,13 +188,17 @@ void GameLeaderboardWindow::showShared(const std::shared_ptr<const SharedBoardLi
   const float width = list->contentSize().width;
   float height = 6.0f;
   const Tab tab = getTab();
+  if (tab == Tab::Sent && board && board->waiting > 0)
+    addListLine(board->waiting == 1 ? "1 run waits to be sent." : std::to_string(board->waiting) + " runs wait to be sent.",
+                8, {255, 186, 0}, 6, height);
   if (!board || board->state == SharedBoardList::State::Loading) {
     addListLine("Loading...", 12, {255, 255, 255}, 10, height);
   } else if (board->state == SharedBoardList::State::Failed) {
     addListLine("The board cannot be reached.", 10, {255, 255, 255}, 10, height);
     if (!board->error.empty()) addListLine(board->error, 8, {170, 170, 170}, 2, height);
   } else if (board->rows.empty()) {
-    addListLine(tab == Tab::Sent    ? "No runs sent to the board yet."
+    if (tab != Tab::Sent || board->waiting == 0)
+      addListLine(tab == Tab::Sent    ? "No runs sent to the board yet."
                 : tab == Tab::Daily ? "No verified runs today yet."
                                     : "No verified runs yet.",
                 10, {255, 255, 255}, 10, height);

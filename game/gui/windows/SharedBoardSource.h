@@ -30,6 +30,9 @@ struct SharedBoardList {
   enum class State { Loading, Ready, Failed };
   State state = State::Loading;
   std::string error;  // with Failed: one line for the player
+  // Mine: the runs this game has not sent yet (offline, say), which the
+  // board cannot list.
+  int waiting = 0;
   std::vector<SharedBoardRow> rows;
 };
 

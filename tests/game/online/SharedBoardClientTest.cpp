@@ -67,12 +67,13 @@ TEST(SharedBoardClient, SentAsksForThisGamesRunsWithItsTokenAndReadsTheirStates)
   auto seen = std::make_shared<ScriptedBoard::Seen>();
   SharedBoardClient client("http://127.0.0.1:9", std::make_unique<ScriptedBoard>(seen));
   // Before the board gave this game a token, nothing of it is there.
-  client.identity = [] { return SharedBoardClient::Identity{"Zo\xc3\xab K", ""}; };
+  client.identity = [] { return SharedBoardClient::Identity{"Zo\xc3\xab K", "", 1}; };
   client.request(Board::Mine);
   auto none = ready(client, Board::Mine);
   ASSERT_TRUE(none);
   EXPECT_EQ(none->state, SharedBoardList::State::Ready);
   EXPECT_TRUE(none->rows.empty());
+  EXPECT_EQ(none->waiting, 1) << "the run finished offline";
   EXPECT_TRUE(seen->gets.empty());
 
   client.identity = [] { return SharedBoardClient::Identity{"Zo\xc3\xab K", std::string(64, 'b')}; };
@@ -83,6 +84,7 @@ TEST(SharedBoardClient, SentAsksForThisGamesRunsWithItsTokenAndReadsTheirStates)
   EXPECT_EQ(seen->gets[0].first, "http://127.0.0.1:9/api/players/Zo%C3%AB%20K/runs?limit=50");
   EXPECT_EQ(seen->gets[0].second, std::string(64, 'b'));
   ASSERT_EQ(mine->rows.size(), 4u);
+  EXPECT_EQ(mine->waiting, 0);
   EXPECT_EQ(mine->rows[0].status, "queued");
   EXPECT_FALSE(mine->rows[0].verified);
   EXPECT_EQ(mine->rows[1].status, "rejected");

@@ -173,6 +173,11 @@ TEST_F(SharedBoardWindow, SentListsThisGamesRunsWithTheirStateOnTheBoard) {
   source.answer(SharedBoardSource::Board::Mine, none);
   settle(*w);
   EXPECT_EQ(texts(*w), std::vector<std::string>{"No runs sent to the board yet."});
+  // Runs finished offline wait in the game, not on the board.
+  none.waiting = 2;
+  source.answer(SharedBoardSource::Board::Mine, none);
+  settle(*w);
+  EXPECT_EQ(texts(*w), std::vector<std::string>{"2 runs wait to be sent."});
 
   SharedBoardList mine;
   mine.state = SharedBoardList::State::Ready;
