@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
     if (!end || !monitor) return;
     // A session whose run started goes to the shared board.
     const autoplay::RunStatus& run = monitor->status();
-    if (board && run.started && !board->state().server.empty()) {
+    if (board && !replay && run.started && !board->state().server.empty()) {
       if (auto text = engine::readFile(recording->file(), std::size_t(8) << 20)) {
         vexlo::online::RunClaim claim;
         claim.seed = run.seed;
