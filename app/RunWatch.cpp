@@ -22,6 +22,9 @@
 #include "game/extensions/TextVexlo.h"
 #include "game/gui/drawing/GuiCommon.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
+#include "game/gui/windows/SharedBoardSettings.h"
+#include "game/persistence/PlayerSettings.h"
+#include "game/core/services/GameSettings.h"
 #include "game/persistence/PlayerPersistentData_Morvalen.h"
 #include "game/persistence/SaveKey.h"
 
@@ -39,6 +42,7 @@ constexpr float kLeaveHeight = 22.0f;
 RunWatch::RunWatch(std::string rules) : rules_(std::move(rules)) {}
 
 RunWatch::~RunWatch() {
+  if (boardSettingsBefore_) vexlo::plugin_Morvalen::SharedBoardSettings::installed() = *boardSettingsBefore_;
   // The program ends mid-watch: the engine, if it is still there, lets go
   // of the watched session's data before its store goes.
   if (storeFile_)
@@ -104,8 +108,14 @@ void RunWatch::update() {
       if (backend_ && GameEngine::instance()->getCurrentScene() == placeholder_ && framesInPhase_ > 1) back();
       break;
     case Phase::Returning:
-      // The player's menu is on, its first frame played.
-      if (framesInPhase_ > 1) phase_ = Phase::Idle;
+      // The player's menu is on, its first frame played: the player's
+      // settings are in effect again, as they were before the watch.
+      if (framesInPhase_ > 1) {
+        vexlo::GameSettings* settings = GameEngine::instance()->getSettings();
+        if (settings && settingsBefore_ && settings->get() != *settingsBefore_) settings->change(*settingsBefore_);
+        settingsBefore_.reset();
+        phase_ = Phase::Idle;
+      }
       break;
   }
 }
@@ -177,6 +187,14 @@ void RunWatch::play() {
   if (vexlo::GameSocialManager* social = game->getSocialManager()) social->setRecordsRuns(false);
   seedsBefore_ = std::make_unique<vexlo::RunSeeds>(game->getRunSeeds());
   game->fixSeed(seed_);
+  if (vexlo::GameSettings* settings = game->getSettings())
+    settingsBefore_ = std::make_unique<PlayerSettings>(settings->get());
+  // The watched session's settings window shows the board as it is, and
+  // what it saves there is not kept.
+  using vexlo::plugin_Morvalen::SharedBoardSettings;
+  boardSettingsBefore_ = std::make_unique<SharedBoardSettings>(SharedBoardSettings::installed());
+  if (SharedBoardSettings::installed().save)
+    SharedBoardSettings::installed().save = [](const SharedBoardSettings::Values&) { return std::string(); };
 
   fixedStepBefore_ = backend_->fixedStep();
   backend_->dropScripted();
@@ -264,6 +282,8 @@ void RunWatch::back() {
   scratch_.clear();
   if (seedsBefore_) game->getRunSeeds() = *seedsBefore_;
   seedsBefore_.reset();
+  if (boardSettingsBefore_) vexlo::plugin_Morvalen::SharedBoardSettings::installed() = *boardSettingsBefore_;
+  boardSettingsBefore_.reset();
   if (vexlo::GameSocialManager* social = game->getSocialManager()) social->setRecordsRuns(true);
   // As at the start of the watch: made in this frame, played from the next.
   returnFrame_ = backend_->frame() + 1;

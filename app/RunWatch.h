@@ -24,6 +24,8 @@
 
 #include "engine/platform/InputScript.h"
 
+struct PlayerSettings;
+
 namespace engine {
 class Backend;
 class KeyValueStore;
@@ -34,6 +36,9 @@ namespace vexlo {
 class ButtonVexlo;
 class GameScene;
 class RunSeeds;
+namespace plugin_Morvalen {
+struct SharedBoardSettings;
+}
 }  // namespace vexlo
 
 class RunWatch {
@@ -117,6 +122,11 @@ class RunWatch {
   Box leaveBox_;
   bool fixedStepBefore_ = false;
   std::unique_ptr<vexlo::RunSeeds> seedsBefore_;
+  // What the watched session may change of the player's own and must not
+  // keep: the settings in effect (volumes, mute, the window) and the board's
+  // address and name (the settings window edits them).
+  std::unique_ptr<PlayerSettings> settingsBefore_;
+  std::unique_ptr<vexlo::plugin_Morvalen::SharedBoardSettings> boardSettingsBefore_;
   std::filesystem::path scratch_;
   std::unique_ptr<engine::KeyValueStore> storeFile_;
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/Replay.h"
@@ -25,7 +26,10 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/KeyCode.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/core/GameEngine.h"
+#include "game/core/services/GameSettings.h"
+#include "game/gui/windows/SharedBoardSettings.h"
 #include "game/gui/windows/GameLeaderboardWindow.h"
 #include "game/run/RunMonitor.h"
 
@@ -172,14 +176,38 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnItsRecordingsDigestAndTheGameComesBack) {
   const std::string board = boardBefore ? readFile(dir / "player" / "leaderboard.txt") : "";
   std::string sceneWhile;
   std::uint64_t playedFrames = 0;
+  // The board's settings as the program installs them.
+  using vexlo::plugin_Morvalen::SharedBoardSettings;
+  std::vector<std::string> savedBoards;
+  SharedBoardSettings::installed().load = [] { return SharedBoardSettings::Values{"http://127.0.0.1:9", "Me"}; };
+  SharedBoardSettings::installed().save = [&savedBoards](const SharedBoardSettings::Values& v) {
+    savedBoards.push_back(v.server + " " + v.name);
+    return std::string();
+  };
+  bool mutedBefore = false, mutedWhile = false;
   play(
       [&](RunWatch& watch, WindowBackend&, std::uint64_t) {
         if (watch.phase() == RunWatch::Phase::Playing) {
           ++playedFrames;
           if (playedFrames == 1500) sceneWhile = morvalenRunningSceneName();
+          // What the watched session may do in its settings window.
+          if (playedFrames == 100) {
+            vexlo::GameSettings* settings = vexlo::GameEngine::instance()->getSettings();
+            mutedBefore = settings->get().muted;
+            settings->toggleMute();
+            mutedWhile = settings->get().muted;
+            EXPECT_EQ(SharedBoardSettings::installed().load().name, "Me");
+            SharedBoardSettings::installed().save({"http://elsewhere:1", "Other"});
+          }
         }
       },
       720);
+  EXPECT_NE(mutedWhile, mutedBefore);
+  EXPECT_EQ(vexlo::GameEngine::instance()->getSettings()->get().muted, mutedBefore) << "the player's settings again";
+  EXPECT_TRUE(savedBoards.empty()) << "the watched session saves nothing of the board's settings";
+  SharedBoardSettings::installed().save({"http://127.0.0.1:9", "Me2"});
+  EXPECT_EQ(savedBoards, std::vector<std::string>{"http://127.0.0.1:9 Me2"}) << "the player's settings window saves again";
+  SharedBoardSettings::installed() = SharedBoardSettings();
   for (RunWatch::Phase p : {RunWatch::Phase::Starting, RunWatch::Phase::Playing, RunWatch::Phase::Ending,
                             RunWatch::Phase::Returning})
     EXPECT_TRUE(passedThrough(phases, p));
@@ -200,8 +228,19 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnItsRecordingsDigestAndTheGameComesBack) {
       << output;
   EXPECT_NE(output.find("\"digest\": \"" + againEnd->digest + "\""), std::string::npos) << output;
   EXPECT_NE(output.find("\"replay_digest_ok\": true"), std::string::npos) << output;
-  // Nothing of the watched session reached the player's data.
-  EXPECT_EQ(storeAfter, storeBefore);
+  // Nothing of the watched session reached the player's data: every entry
+  // as it was (gold, items, records); the settings rows the watch's end
+  // wrote back are the player's own settings from before it.
+  std::map<std::string, std::string> before, after;
+  std::string why;
+  ASSERT_TRUE(engine::KeyValueStore::decode(storeBefore, before, &why)) << why;
+  ASSERT_TRUE(engine::KeyValueStore::decode(storeAfter, after, &why)) << why;
+  for (const auto& [key, value] : before) EXPECT_EQ(after[key], value) << key;
+  for (const auto& [key, value] : after) {
+    if (!before.count(key)) {
+      EXPECT_EQ(key[0], 's') << key << " is no settings row";
+    }
+  }
   EXPECT_EQ(boardAfter.has_value(), boardBefore);
   if (boardBefore && boardAfter) {
     EXPECT_EQ(*boardAfter, board);
