@@ -195,6 +195,8 @@ ReplayWriter::~ReplayWriter() {
 }
 
 bool ReplayWriter::open(const std::filesystem::path& file, const ReplayHeader& header, std::string* error) {
+  quit_ = false;  // a writer closed before may record again
+  floors_ = 0;
 #ifdef _WIN32
   file_ = _wfopen(file.c_str(), L"wb");
 #else

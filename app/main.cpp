@@ -18,6 +18,8 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/RunSummary.h"
+#include "app/RunWatch.h"
+#include "app/SessionRecording.h"
 #include "app/StartApp.h"
 #include "app/scenes/StartEntry.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,13 +67,6 @@ int fail(const std::string& message, int code) {
 constexpr int kExitOtherBuild = 3;      // recorded under other rules
 constexpr int kExitDigestMismatch = 4;  // ended on another digest than the recording
 
-// How the session ended, as the summary and a replay's end line say it.
-std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
-  if (stuck) return "stuck";
-  if (run.outcome != autoplay::RunOutcome::Running) return autoplay::outcomeName(run.outcome);
-  return run.started && !run.ended ? "running" : "quit";
-}
-
 // A data folder of its own for a replay or the bot, so they never change the
 // player's stored data; removed at the end, and by a later program when this
 // one was killed.
@@ -84,7 +79,9 @@ class ScratchDataDir {
   // Removes the scratch folders of programs that were killed.
   static void sweep() {
     const int swept = engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(), kPrefix,
-                                                       std::chrono::minutes(10));
+                                                       std::chrono::minutes(10)) +
+                      engine::DataLock::sweepAbandoned(std::filesystem::temp_directory_path(),
+                                                       RunWatch::kScratchPrefix, std::chrono::minutes(10));
     if (swept > 0) engine::logDebug("main", "removed " + std::to_string(swept) + " scratch folder(s) of killed runs");
   }
   bool make(std::string* error) {
@@ -192,6 +189,8 @@ int main(int argc, char** argv) {
   // scratch sessions keep theirs in the scratch folder.
   std::unique_ptr<vexlo::online::OnlineQueue> board;
   std::unique_ptr<vexlo::online::SharedBoardClient> boardView;
+  // "Watch": a listed run played again in this window.
+  std::unique_ptr<RunWatch> watch;
   std::filesystem::path boardRecording;
   {
     board = std::make_unique<vexlo::online::OnlineQueue>(engine::paths::dataDir(),
@@ -218,11 +217,21 @@ int main(int argc, char** argv) {
     };
     if (!replay && !kept.server.empty()) {
       board->start();
-      // The leaderboard window's "(everyone)" tabs and "Watch".
-      std::error_code ec;
-      const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-      boardView = std::make_unique<vexlo::online::SharedBoardClient>(
-          kept.server, vexlo::online::makeDefaultTransport(), engine::paths::dataDir(), ec ? "" : self.string());
+      // The leaderboard window's "(everyone)" tabs, "Sent" and "Watch".
+      boardView = std::make_unique<vexlo::online::SharedBoardClient>(kept.server,
+                                                                     vexlo::online::makeDefaultTransport());
+      boardView->identity = [q = board.get()] {
+        const vexlo::online::OnlineState state = q->state();
+        return vexlo::online::SharedBoardClient::Identity{state.name, state.token,
+                                                          static_cast<int>(state.pending.size())};
+      };
+      if (gameScene) {
+        watch = std::make_unique<RunWatch>(rulesId());
+        boardView->play = [w = watch.get()](std::string recording, std::string whose) {
+          w->offer(std::move(recording), std::move(whose));
+        };
+        boardView->cannotPlay = [w = watch.get()](std::string why) { w->offerFailure(std::move(why)); };
+      }
       vexlo::plugin_Morvalen::SharedBoardSource::installed() = boardView.get();
       // The session is recorded so that the board can replay its run.
       if (!options.record && gameScene) boardRecording = engine::paths::dataDir() / "board-session.replay";
@@ -277,24 +286,46 @@ int main(int argc, char** argv) {
   std::unique_ptr<autoplay::RunMonitor> monitor;
   if (gameScene) monitor = std::make_unique<autoplay::RunMonitor>();
 
-  ReplayWriter recorder;
   const std::optional<std::filesystem::path> recordTo =
       options.record ? options.record
                      : (boardRecording.empty() ? std::nullopt : std::optional<std::filesystem::path>(boardRecording));
+  std::optional<SessionRecording> recording;
   if (recordTo) {
-    ReplayHeader header;
-    header.seed = *seed;
-    header.gameVersion = gameVersion();
-    header.rules = rulesId();
-    header.commit = buildCommit();
-    header.store =
-        engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
+    recording.emplace(*recordTo);
     std::string error;
-    if (!recorder.open(*recordTo, header, &error)) return fail("option --record: " + error, 2);
+    if (!recording->start(*seed, 0, &error)) return fail("option --record: " + error, 2);
   }
 
   engine::Backend* current = nullptr;
   std::unique_ptr<autoplay::AutoPlayer> bot;
+  // The session's recording ends once: when the program does, or when a
+  // watched run takes the window over (what follows is not this session's).
+  bool sessionFinished = false;
+  auto finishSession = [&] {
+    if (sessionFinished) return;
+    sessionFinished = true;
+    // What the last frame did (a kill, a coin), as the save on quitting has
+    // it: the run's update comes after the monitor's in each frame.
+    if (monitor) monitor->refresh();
+    if (!recording) return;
+    const std::optional<ReplayEnd> end =
+        recording->finish(current ? current->frame() : 0, monitor.get(), bot && bot->stuck());
+    if (!end || !monitor) return;
+    // A session whose run started goes to the shared board.
+    const autoplay::RunStatus& run = monitor->status();
+    if (board && !replay && run.started && !board->state().server.empty()) {
+      if (auto text = engine::readFile(recording->file(), std::size_t(8) << 20)) {
+        vexlo::online::RunClaim claim;
+        claim.seed = run.seed;
+        claim.outcome = end->outcome;
+        claim.floor = run.floorReached;
+        claim.kills = run.kills;
+        claim.gold = run.gold;
+        claim.digest = end->digest;
+        board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
+      }
+    }
+  };
   if (options.autoplay) {
     bot = std::make_unique<autoplay::AutoPlayer>(*monitor, [&current](const engine::InputEvent& event) {
       // Delivered before the next frame, as a finger's would be.
@@ -313,8 +344,31 @@ int main(int argc, char** argv) {
     b.queue(script);
     if (replay || recordTo || options.autoplay) b.setFixedStep(true);
     if (replay || options.autoplay) b.setScriptedOnly(true);
-    if (recordTo) b.setInputTap([&recorder](const engine::InputEvent& e) { recorder.add(e); });
+    if (recording) b.setInputTap([&recording](const engine::InputEvent& e) { recording->add(e); });
+    if (watch) watch->attach(&b);
   };
+  std::shared_ptr<void> watchToken;
+  if (watch) {
+    watch->beforeWatch = [&finishSession] { finishSession(); };
+    // Back from a watched run, the session is recorded for the board again
+    // from the player's fresh menu, as from a launch: a seed of its own and
+    // the stored data as it is now. (A --record file is the user's: it
+    // ended where the watch began.)
+    watch->beforeReturn = [&] {
+      if (!recording || options.record || !sessionFinished) return;
+      const std::uint32_t again = vexlo::RunSeeds::clockSeed();
+      vexlo::GameEngine::instance()->fixSeed(again);
+      std::string error;
+      if (!recording->start(again, watch->returnFrame(), &error)) {
+        engine::logWarning("main", "the session cannot be recorded again after the watch: " + error);
+        return;
+      }
+      // The watched run is not this session's: follow the next one afresh.
+      if (!bot) monitor = std::make_unique<autoplay::RunMonitor>();
+      sessionFinished = false;
+    };
+    watchToken = vexlo::GameEngine::instance()->onUpdate.registerObserver([w = watch.get()](float) { w->update(); });
+  }
 
   const auto started = std::chrono::steady_clock::now();
   std::optional<std::uint64_t> ran;
@@ -348,21 +402,8 @@ int main(int argc, char** argv) {
   }
   const double realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  // What the last frame did (a kill, a coin), as the save on quitting has
-  // it: the run's update comes after the monitor's in each frame.
-  if (monitor) monitor->refresh();
-  if (recordTo) {
-    ReplayEnd end;
-    if (monitor) {
-      const autoplay::RunStatus& run = monitor->status();
-      recorder.setFloors(run.floorCount);
-      end = {monitor->digest(), endOutcome(run, bot && bot->stuck()), run.floorReached, run.kills};
-    } else {
-      end = {"0000000000000000", "quit", 0, 0};
-    }
-    if (!recorder.close(backend->frame(), end))
-      engine::logError("main", "--record: the replay could not be finished");
-  }
+  if (sessionFinished && monitor) monitor->refresh();
+  finishSession();
 
   int status = 0;
   if (options.screenshot) {
@@ -440,31 +481,23 @@ int main(int argc, char** argv) {
       engine::logWarning("main", "the replay's run has " + std::to_string(run.floorCount) +
                                      " floors, the recording's had " + std::to_string(replay->header.floors));
     std::printf("%s\n", options.json ? summary.toJson().c_str() : ("morvalen: " + summary.toText()).c_str());
-    // --- Shared board: a session whose run started goes to the board.
-    if (board && recordTo && !replay && run.started && !board->state().server.empty()) {
-      if (auto text = engine::readFile(*recordTo, std::size_t(8) << 20)) {
-        vexlo::online::RunClaim claim;
-        claim.seed = run.seed;
-        claim.outcome = summary.outcome;
-        claim.floor = summary.floor;
-        claim.kills = summary.kills;
-        claim.gold = summary.gold;
-        claim.digest = monitor->digest();
-        board->enqueue(vexlo::online::makeUpload(*text, claim, rulesId()));
-      }
-    }
-    // --- end shared board
   }
   // What is not sent in a moment stays queued for the next launch.
   if (board && !board->state().server.empty() && !board->flush(std::chrono::milliseconds(3000)))
     std::fprintf(stderr, "morvalen: the shared board could not be reached; the run stays queued\n");
   std::fflush(stdout);
   vexlo::plugin_Morvalen::SharedBoardSource::installed() = nullptr;
+  watchToken.reset();
   endToken.reset();
   bot.reset();
   monitor.reset();
   engine::Director::instance().reset();
   app.reset();
+  // The board's fetches end first (a recording on its way hands itself to
+  // the watch), then the watch, before the window goes.
+  boardView.reset();
+  if (watch) watch->attach(nullptr);
+  watch.reset();
   backend.reset();
   SDL_Quit();
   return status;

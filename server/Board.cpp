@@ -202,17 +202,43 @@ Answer Board::top(Pg& db, const Day* day, int limit) {
   return jsonAnswer(200, out);
 }
 
-Answer Board::playerRuns(Pg& db, const std::string& name, int limit) {
+Answer Board::playerRuns(Pg& db, const std::string& name, int limit, const std::string& token) {
   if (nameProblem(name)) return errorAnswer(404, "no such player");
+  if (!token.empty() && !wellFormedToken(token)) return errorAnswer(401, "the token is not one this board gave");
   if (!db.ensure()) return databaseTrouble();
-  PgResult r = db.exec(std::string("SELECT ") + kListColumns +
-                           " FROM board_runs r JOIN board_players p ON p.id = r.player_id "
-                           "WHERE p.name = $1 AND r.status = 'verified' ORDER BY r.id DESC LIMIT $2::int",
-                       {name, std::to_string(std::clamp(limit, 1, config_.listLimit))});
+  const std::string n = std::to_string(std::clamp(limit, 1, config_.listLimit));
+  // The player's own token also shows the runs not listed: queued ones and
+  // rejected ones with their reason. Anyone else sees the listed ones.
+  bool own = false;
+  if (!token.empty()) {
+    PgResult p = db.exec("SELECT name FROM board_players WHERE token_hash = $1", {tokenHash(token)});
+    if (!p.ok()) return databaseTrouble();
+    if (p.rows() == 0) return errorAnswer(401, "the token is not one this board gave");
+    if (p.get(0, 0) != name) return errorAnswer(403, "this token shows the runs of its own name only");
+    own = true;
+  }
+  PgResult r = own ? db.exec(std::string("SELECT ") + kListColumns +
+                                 ", r.status, r.reason FROM board_runs r JOIN board_players p ON p.id = r.player_id "
+                                 "WHERE p.name = $1 ORDER BY r.id DESC LIMIT $2::int",
+                             {name, n})
+                   : db.exec(std::string("SELECT ") + kListColumns +
+                                 " FROM board_runs r JOIN board_players p ON p.id = r.player_id "
+                                 "WHERE p.name = $1 AND r.status = 'verified' ORDER BY r.id DESC LIMIT $2::int",
+                             {name, n});
   if (!r.ok()) return databaseTrouble();
   json runs = json::array();
-  for (int i = 0; i < r.rows(); ++i) runs.push_back(listRow(r, i));
-  return jsonAnswer(200, json{{"name", name}, {"runs", runs}});
+  for (int i = 0; i < r.rows(); ++i) {
+    json row = listRow(r, i);
+    if (own) {
+      row["status"] = r.get(i, 10);
+      row["verified"] = r.get(i, 10) == "verified";
+      if (!r.isNull(i, 11)) row["reason"] = r.get(i, 11);
+    } else {
+      row["status"] = "verified";
+    }
+    runs.push_back(std::move(row));
+  }
+  return jsonAnswer(200, json{{"name", name}, {"own", own}, {"runs", runs}});
 }
 
 Answer Board::run(Pg& db, long long id) {

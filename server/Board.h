@@ -34,8 +34,10 @@ class Board {
                 const Day& today);
   // GET /api/top/all and /api/top/daily (day given).
   Answer top(Pg& db, const Day* day, int limit);
-  // GET /api/players/NAME/runs
-  Answer playerRuns(Pg& db, const std::string& name, int limit);
+  // GET /api/players/NAME/runs: the listed (verified) runs of a player,
+  // the newest first; with that player's token, every run of theirs with
+  // its status ("queued", "verified", "rejected") and a rejection's reason.
+  Answer playerRuns(Pg& db, const std::string& name, int limit, const std::string& token = {});
   // GET /api/runs/ID: its state, the reason of a rejection included.
   Answer run(Pg& db, long long id);
   // GET /api/runs/ID/recording: listed runs only.

@@ -53,6 +53,8 @@ bool set(BoardConfig& c, const std::string& name, const std::string& value, std:
     c.rules = value;
   } else if (name == "worker-name") {
     c.workerName = value;
+  } else if (name == "scratch") {
+    c.scratch = value;
   } else if (name == "max-recording-kb") {
     if (!whole(1, 64 * 1024)) return false;
     c.maxRecordingBytes = static_cast<std::size_t>(n) * 1024;
@@ -120,6 +122,7 @@ std::string boardUsage() {
          "  replayer                      the game's program, run as --headless --replay FILE --json --digest\n"
          "  rules                         rules identifier to accept (default: from \"replayer --version\")\n"
          "  worker-name                   name in the checks table (host:pid)\n"
+         "  scratch                       folder of the workers' scratch folders (the system's temporary one)\n"
          "  max-recording-kb              largest recording accepted (4096)\n"
          "  replay-seconds                wall-clock limit of one replay (60)\n"
          "  replay-memory-mb              address-space limit of one replay (2048; 0: none)\n"

@@ -20,6 +20,9 @@ struct BoardConfig {
   std::string replayer;      // the game's program; replays run it headless
   std::string rules;         // empty: asked of "<replayer> --version"
   std::string workerName;    // empty: host name and process id
+  // Where workers make their scratch folders (empty: the system's temporary
+  // folder); each sweeps there, at start, the folders of killed workers.
+  std::string scratch;
   std::size_t maxRecordingBytes = 4u << 20;
   int replaySeconds = 60;
   int replayMemoryMb = 2048;

@@ -231,16 +231,19 @@ Answer route(Board& board, Pg& db, const Request& request) {
   if (s[0] != "api") return errorAnswer(404, "no such page");
   // A browser's preflight before a page's POST (or a GET with a token).
   if (request.method == "OPTIONS") return Answer{204, "", "text/plain"};
+  // "Authorization: Bearer <token>" where a token counts; nullopt: malformed.
+  auto bearer = [&request]() -> std::optional<std::string> {
+    if (request.authorization.empty()) return std::string();
+    const std::string prefix = "Bearer ";
+    if (request.authorization.rfind(prefix, 0) != 0) return std::nullopt;
+    return request.authorization.substr(prefix.size());
+  };
+  const Answer badAuthorization = errorAnswer(401, "the Authorization header must be \"Bearer <token>\"");
   if (s.size() == 2 && s[1] == "runs") {
     if (request.method != "POST") return errorAnswer(405, "submit runs with POST");
-    std::string token;
-    if (!request.authorization.empty()) {
-      const std::string prefix = "Bearer ";
-      if (request.authorization.rfind(prefix, 0) != 0)
-        return errorAnswer(401, "the Authorization header must be \"Bearer <token>\"");
-      token = request.authorization.substr(prefix.size());
-    }
-    return board.submit(db, request.body, token, request.address, today);
+    const std::optional<std::string> token = bearer();
+    if (!token) return badAuthorization;
+    return board.submit(db, request.body, *token, request.address, today);
   }
   if (!get) return errorAnswer(405, "only GET here");
   if (s.size() == 2 && s[1] == "daily") return board.daily(today);
@@ -252,7 +255,11 @@ Answer route(Board& board, Pg& db, const Request& request) {
       return errorAnswer(400, "day must be a date as YYYY-MM-DD");
     return board.top(db, &day, limit);
   }
-  if (s.size() == 4 && s[1] == "players" && s[3] == "runs") return board.playerRuns(db, s[2], limit);
+  if (s.size() == 4 && s[1] == "players" && s[3] == "runs") {
+    const std::optional<std::string> token = bearer();
+    if (!token) return badAuthorization;
+    return board.playerRuns(db, s[2], limit, *token);
+  }
   if ((s.size() == 3 || s.size() == 4) && s[1] == "runs") {
     const auto id = idOf(s[2]);
     if (!id) return errorAnswer(404, "no such run");

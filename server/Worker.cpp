@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/Recording.h"
+#include "server/Scratch.h"
 #include "server/Verdict.h"
 
 namespace board {
@@ -29,17 +30,16 @@ std::vector<std::string> childEnvironment(const std::filesystem::path& scratch) 
 
 }  // namespace
 
-std::string askRules(const std::string& replayer, std::string* error) {
-  char dir[] = "/tmp/morvalen-board-version-XXXXXX";
-  if (!mkdtemp(dir)) {
-    if (error) *error = "cannot make a scratch folder";
+std::string askRules(const std::string& replayer, const std::filesystem::path& scratch, std::string* error) {
+  const ScratchFolder dir(scratch, kVersionPrefix);
+  if (dir.path().empty()) {
+    if (error) *error = "cannot make a scratch folder in " + scratch.string();
     return {};
   }
   ChildLimits limits;
   limits.wallTime = std::chrono::seconds(20);
   limits.addressSpaceBytes = 0;  // the configured program itself, not a recording
-  const ReplayRun r = runBounded({replayer, "--version"}, childEnvironment(dir), limits);
-  std::filesystem::remove_all(dir);
+  const ReplayRun r = runBounded({replayer, "--version"}, childEnvironment(dir.path()), limits);
   if (r.end != ReplayRun::End::Exited || r.status != 0) {
     if (error) *error = "\"" + replayer + " --version\" did not answer (set the setting rules to say which rules to accept)";
     return {};
@@ -56,20 +56,23 @@ std::string askRules(const std::string& replayer, std::string* error) {
 
 Worker::Worker(const BoardConfig& config, std::string rules, std::string name)
     : config_(config), rules_(std::move(rules)), name_(std::move(name)) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "morvalen-board-worker-XXXXXX").string();
-  if (mkdtemp(pattern.data())) scratch_ = pattern;
+  // What workers killed mid-replay left behind (theirs only: a live
+  // worker's folder is locked).
+  const std::filesystem::path root = scratchRoot(config_.scratch);
+  const int swept = ScratchFolder::sweep(root, ScratchFolder::kWorkerPrefix) + ScratchFolder::sweep(root, kVersionPrefix);
+  if (swept > 0)
+    std::fprintf(stderr, "morvalen-board: %s removed %d scratch folder(s) of killed workers in %s\n", name_.c_str(),
+                 swept, root.string().c_str());
+  scratch_ = std::make_unique<ScratchFolder>(root, ScratchFolder::kWorkerPrefix);
 }
 
-Worker::~Worker() {
-  std::error_code ec;
-  if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
-}
+Worker::~Worker() = default;
 
 ReplayRun Worker::replay(const std::string& recording) {
   ReplayRun failed;
   failed.end = ReplayRun::End::CouldNotStart;
-  if (scratch_.empty()) return failed;
-  const std::filesystem::path file = scratch_ / "run.replay";
+  if (scratch_->path().empty()) return failed;
+  const std::filesystem::path file = scratch_->path() / "run.replay";
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << recording;
@@ -80,7 +83,7 @@ ReplayRun Worker::replay(const std::string& recording) {
   limits.addressSpaceBytes = static_cast<std::size_t>(config_.replayMemoryMb) << 20;
   const std::vector<std::string> argv = {config_.replayer, "--headless", "--replay", file.string(), "--json",
                                          "--digest"};
-  ReplayRun r = runBounded(argv, childEnvironment(scratch_), limits);
+  ReplayRun r = runBounded(argv, childEnvironment(scratch_->path()), limits);
   std::error_code ec;
   std::filesystem::remove(file, ec);
   return r;

@@ -7,6 +7,7 @@
 // machines share one database this way.
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "server/BoundedChild.h"
@@ -15,9 +16,15 @@
 
 namespace board {
 
+class ScratchFolder;
+
+// The prefix of the scratch folder "<replayer> --version" runs in.
+constexpr const char* kVersionPrefix = "morvalen-board-version-";
+
 // The rules identifier of "<replayer> --version" ("morvalen <version> rules
-// <id> commit <commit>"); empty and why when it says none.
-std::string askRules(const std::string& replayer, std::string* error);
+// <id> commit <commit>"), run in a scratch folder under `scratch`; empty and
+// why when it says none.
+std::string askRules(const std::string& replayer, const std::filesystem::path& scratch, std::string* error);
 
 class Worker {
  public:
@@ -38,7 +45,8 @@ class Worker {
   BoardConfig config_;
   std::string rules_;
   std::string name_;
-  std::filesystem::path scratch_;
+  // Made at start, after the sweep of killed workers' folders.
+  std::unique_ptr<ScratchFolder> scratch_;
 };
 
 }  // namespace board

@@ -15,6 +15,7 @@
 #include "server/Config.h"
 #include "server/HttpServer.h"
 #include "server/Pg.h"
+#include "server/Scratch.h"
 #include "server/Worker.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     std::string rules = config.rules;
     if (rules.empty()) {
       std::string error;
-      rules = board::askRules(config.replayer, &error);
+      rules = board::askRules(config.replayer, board::scratchRoot(config.scratch), &error);
       if (rules.empty()) return fail(error, 1);
     }
     std::string name = config.workerName;

@@ -45,6 +45,11 @@ void Backend::queue(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) queue(e);
 }
 
+void Backend::dropScripted() {
+  events_.clear();
+  next_ = 0;
+}
+
 bool Backend::deliverScripted(Application& app) {
   bool quit = false;
   while (!quit && next_ < events_.size() && events_[next_].frame <= frame_) {

@@ -53,6 +53,13 @@ class Backend {
   // ignored: only scripted input plays (a replay in a window).
   void setScriptedOnly(bool on) { scriptedOnly_ = on; }
   bool scriptedOnly() const { return scriptedOnly_; }
+  // While scripted-only, the window's own touches and keys go here instead
+  // of nowhere (a replay that the player can leave); empty: dropped.
+  void setOwnInputWhileScripted(std::function<void(const InputEvent&)> handler) {
+    ownWhileScripted_ = std::move(handler);
+  }
+  // Drops the scripted events not delivered yet (a replay left midway).
+  void dropScripted();
   // While on, every frame stands for exactly one animation interval, as in
   // a headless run, so a run in a window can be recorded and replayed.
   void setFixedStep(bool on) { fixedStep_ = on; }
@@ -65,6 +72,10 @@ class Backend {
   // Delivers the scripted events due; false once a quit was among them.
   bool deliverScripted(Application& app);
   void countFrame() { ++frame_; }
+  // An own event while scripted-only: to the handler, if any.
+  void offerOwn(const InputEvent& event) const {
+    if (ownWhileScripted_) ownWhileScripted_(event);
+  }
 
  private:
   std::vector<InputEvent> events_;  // sorted by frame, stable
@@ -72,6 +83,7 @@ class Backend {
   std::size_t delivered_ = 0;
   std::uint64_t frame_ = 0;
   std::function<void(const InputEvent&)> tap_;
+  std::function<void(const InputEvent&)> ownWhileScripted_;
   bool scriptedOnly_ = false;
   bool fixedStep_ = false;
 };

@@ -301,19 +301,23 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
   // A replay in a window plays only its own input: the window's would change the run.
   const bool own = !scriptedOnly();
   auto touch = [&](InputEvent::Kind kind, int id, Vec2 location) {
-    if (!own) return;
     InputEvent event;
     event.kind = kind;
     event.id = id;
     event.location = location;
-    deliver(event, app, quit);
+    if (own)
+      deliver(event, app, quit);
+    else
+      offerOwn(event);
   };
   auto key = [&](InputEvent::Kind kind, int code) {
-    if (!own) return;
     InputEvent event;
     event.kind = kind;
     event.code = code;
-    deliver(event, app, quit);
+    if (own)
+      deliver(event, app, quit);
+    else
+      offerOwn(event);
   };
   if (gamepads_.handle(e, [&](const InputEvent& event) {
         if (own) deliver(event, app, quit);
@@ -370,6 +374,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       if (own)
         touch(InputEvent::Kind::TouchDown, fingerId(e.tfinger.fingerId),
               fingerToDesign(e.tfinger.x, e.tfinger.y));
+      else
+        touch(InputEvent::Kind::TouchDown, 0, fingerToDesign(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
       if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())

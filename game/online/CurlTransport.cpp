@@ -27,7 +27,7 @@ class CurlTransport : public Transport {
   HttpReply post(const std::string& url, const std::string& json, const std::string& token) override {
     return perform(url, &json, token);
   }
-  HttpReply get(const std::string& url) override { return perform(url, nullptr, {}); }
+  HttpReply get(const std::string& url, const std::string& token) override { return perform(url, nullptr, token); }
 
  private:
   HttpReply perform(const std::string& url, const std::string* body, const std::string& token) {

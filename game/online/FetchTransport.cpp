@@ -70,13 +70,13 @@ void start(const char* method, std::string url, const std::string* body, const s
 class FetchTransport : public Transport {
  public:
   HttpReply post(const std::string&, const std::string&, const std::string&) override { return {}; }
-  HttpReply get(const std::string&) override { return {}; }
+  HttpReply get(const std::string&, const std::string&) override { return {}; }
   void postAsync(const std::string& url, const std::string& json, const std::string& token,
                  ReplyHandler done) override {
     start("POST", url, &json, token, std::move(done));
   }
-  void getAsync(const std::string& url, ReplyHandler done) override {
-    start("GET", url, nullptr, {}, std::move(done));
+  void getAsync(const std::string& url, const std::string& token, ReplyHandler done) override {
+    start("GET", url, nullptr, token, std::move(done));
   }
   bool asyncOnly() const override { return true; }
 };

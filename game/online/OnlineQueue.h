@@ -40,7 +40,7 @@ class Transport {
   virtual ~Transport() = default;
   // token: sent as "Authorization: Bearer <token>" when not empty.
   virtual HttpReply post(const std::string& url, const std::string& json, const std::string& token) = 0;
-  virtual HttpReply get(const std::string& url) = 0;
+  virtual HttpReply get(const std::string& url, const std::string& token) = 0;
   // The same without waiting: the request starts and `done` gets its reply
   // later, on the thread that runs the caller's loop (the page's event loop
   // in the browser). By default the blocking call, answered before return.
@@ -48,7 +48,9 @@ class Transport {
                          ReplyHandler done) {
     done(post(url, json, token));
   }
-  virtual void getAsync(const std::string& url, ReplyHandler done) { done(get(url)); }
+  virtual void getAsync(const std::string& url, const std::string& token, ReplyHandler done) {
+    done(get(url, token));
+  }
   // True when only the async calls may be used (post and get would have to
   // block the page): the browser's fetch.
   virtual bool asyncOnly() const { return false; }

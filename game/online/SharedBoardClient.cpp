@@ -2,13 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#ifndef __EMSCRIPTEN__
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
-#endif
-
-#include "engine/base/FileUtil.h"
 #include "engine/base/Log.h"
 
 namespace vexlo::online {
@@ -19,15 +12,45 @@ using plugin_Morvalen::SharedBoardRow;
 using nlohmann::json;
 
 int slot(plugin_Morvalen::SharedBoardSource::Board board) {
-  return board == plugin_Morvalen::SharedBoardSource::Board::Daily ? 0 : 1;
+  switch (board) {
+    case plugin_Morvalen::SharedBoardSource::Board::Daily:
+      return 0;
+    case plugin_Morvalen::SharedBoardSource::Board::AllTime:
+      return 1;
+    case plugin_Morvalen::SharedBoardSource::Board::Mine:
+      break;
+  }
+  return 2;
+}
+
+// The board's text for the player's screen: no control characters.
+std::string shown(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
 }
 
 }  // namespace
 
-SharedBoardClient::SharedBoardClient(std::string server, std::unique_ptr<Transport> transport,
-                                     std::filesystem::path folder, std::string program)
-    : server_(std::move(server)), transport_(std::move(transport)), folder_(std::move(folder)),
-      program_(std::move(program)) {}
+SharedBoardClient::SharedBoardClient(std::string server, std::unique_ptr<Transport> transport)
+    : server_(std::move(server)), transport_(std::move(transport)) {}
+
+std::string SharedBoardClient::pathSegment(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 SharedBoardClient::~SharedBoardClient() {
   alive_.reset();
@@ -63,9 +86,12 @@ SharedBoardList SharedBoardClient::parseList(const HttpReply& reply) {
     row.outcome = r.value("outcome", std::string());
     row.day = r.value("day", std::string());
     row.verified = r.value("verified", false);
-    // Names arrive checked, but this is the game's screen: no control characters.
-    for (char& c : row.name)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    row.status = r.value("status", std::string(row.verified ? "verified" : "queued"));
+    if (row.status != "verified" && row.status != "queued" && row.status != "rejected") row.status = "queued";
+    row.verified = row.status == "verified";
+    row.reason = shown(r.value("reason", std::string()));
+    // Names arrive checked, but this is the game's screen.
+    row.name = shown(std::move(row.name));
     if (row.id > 0) list.rows.push_back(std::move(row));
   }
   list.state = SharedBoardList::State::Ready;
@@ -85,19 +111,38 @@ void SharedBoardClient::request(Board board) {
     lists_[slot(board)] = failed;
     return;
   }
-  const std::string url = server_ + (board == Board::Daily ? "/api/top/daily?limit=50" : "/api/top/all?limit=50");
+  if (board == Board::Mine) {
+    const Identity who = identity ? identity() : Identity{};
+    if (who.name.empty() || who.token.empty()) {
+      // No run of this game has reached the board yet.
+      auto none = std::make_shared<SharedBoardList>();
+      none->state = SharedBoardList::State::Ready;
+      none->waiting = who.waiting;
+      std::lock_guard lock(mutex_);
+      lists_[slot(board)] = none;
+      return;
+    }
+    fetchList(board, server_ + "/api/players/" + pathSegment(who.name) + "/runs?limit=50", who.token, who.waiting);
+    return;
+  }
+  fetchList(board, server_ + (board == Board::Daily ? "/api/top/daily?limit=50" : "/api/top/all?limit=50"), {}, 0);
+}
+
+void SharedBoardClient::fetchList(Board board, const std::string& url, const std::string& token, int waiting) {
   if (transport_->asyncOnly()) {
     // The browser: the answer comes on a later turn of the page's loop.
-    transport_->getAsync(url, [this, board, alive = std::weak_ptr<bool>(alive_)](HttpReply reply) {
+    transport_->getAsync(url, token, [this, board, waiting, alive = std::weak_ptr<bool>(alive_)](HttpReply reply) {
       if (alive.expired()) return;
       auto list = std::make_shared<SharedBoardList>(parseList(reply));
+      list->waiting = waiting;
       std::lock_guard lock(mutex_);
       lists_[slot(board)] = list;
     });
     return;
   }
-  run([this, board, url, transport = transport_] {
-    auto list = std::make_shared<SharedBoardList>(parseList(transport->get(url)));
+  run([this, board, url, token, waiting, transport = transport_] {
+    auto list = std::make_shared<SharedBoardList>(parseList(transport->get(url, token)));
+    list->waiting = waiting;
     std::lock_guard lock(mutex_);
     lists_[slot(board)] = list;
   });
@@ -109,40 +154,28 @@ std::shared_ptr<const SharedBoardList> SharedBoardClient::latest(Board board) co
 }
 
 bool SharedBoardClient::watch(long long runId) {
-#ifdef __EMSCRIPTEN__
-  (void)runId;
-  return false;
-#else
-  if (!transport_ || program_.empty() || runId <= 0) return false;
+  if (!transport_ || !play || runId <= 0) return false;
+  // Whose run it is, from the lists shown.
+  std::string whose;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& list : lists_)
+      if (list)
+        for (const plugin_Morvalen::SharedBoardRow& row : list->rows)
+          if (row.id == runId) whose = row.name;
+  }
   const std::string url = server_ + "/api/runs/" + std::to_string(runId) + "/recording";
-  const std::filesystem::path file = folder_ / ("watch-" + std::to_string(runId) + ".replay");
-  // Detached: it waits for the watching game to close, and owns what it uses.
-  std::thread([url, file, program = program_, transport = transport_] {
-    const HttpReply reply = transport->get(url);
+  run([url, whose, play = play, cannotPlay = cannotPlay, transport = transport_] {
+    const HttpReply reply = transport->get(url, {});
     if (!reply.reached || reply.status != 200) {
       engine::logWarning("online", "the run to watch could not be fetched");
+      if (cannotPlay)
+        cannotPlay(reply.reached ? "The board has no such run to watch." : "The run could not be fetched.");
       return;
     }
-    std::string error;
-    if (!engine::atomicWriteFile(file, reply.body, &error)) {
-      engine::logWarning("online", "cannot keep the run to watch: " + error);
-      return;
-    }
-    // The game again, on the recording, in a window of its own: no shell.
-    std::vector<std::string> args = {program, "--replay", file.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-      engine::logWarning("online", "cannot start " + program + " to watch a run");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+    play(reply.body, whose);
+  });
   return true;
-#endif
 }
 
 }  // namespace vexlo::online

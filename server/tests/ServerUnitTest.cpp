@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include "server/Config.h"
 #include "server/Identity.h"
 #include "server/Recording.h"
+#include "server/Scratch.h"
 #include "server/Verdict.h"
 
 using namespace board;
@@ -288,4 +292,76 @@ TEST_F(BoundedChildTest, EnforcesItsLimits) {
   const ReplayRun memory = run("# fake memory", small);
   EXPECT_TRUE(memory.end != ReplayRun::End::Exited || memory.status != 0);
   EXPECT_EQ(run("# fake events-changed").status, 4);
+}
+
+// A worker SIGKILLed mid-replay leaves its scratch folder; the next worker
+// sweeps it, and nothing else: not a live worker's, not what a link points
+// to, not a folder of another name or one still being made.
+TEST(ScratchFolder, TheSweepRemovesOnlyTheFoldersOfKilledWorkers) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/scratch-sweep-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const fs::path base = pattern;
+  const fs::path root = base / "root";
+  const fs::path outside = base / "outside";
+  fs::create_directories(root);
+  fs::create_directories(outside / "dir");
+  std::FILE* keep = std::fopen((outside / "keep.txt").c_str(), "w");
+  std::fputs("mine", keep);
+  std::fclose(keep);
+  const std::string prefix = ScratchFolder::kWorkerPrefix;
+
+  // A worker killed with its folder in use: a replay file and a link out.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ScratchFolder dying(root, prefix);
+    std::FILE* f = std::fopen((dying.path() / "run.replay").c_str(), "w");
+    if (f) std::fclose(f);
+    fs::create_symlink(outside / "keep.txt", dying.path() / "link");
+    const std::string path = dying.path().string();
+    if (write(pipeFds[1], path.data(), path.size()) < 0) _exit(3);
+    raise(SIGKILL);
+  }
+  close(pipeFds[1]);
+  char buffer[512] = {};
+  const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GT(got, 0);
+  const fs::path killed = std::string(buffer, static_cast<std::size_t>(got));
+  ASSERT_TRUE(fs::exists(killed / "run.replay"));
+
+  const ScratchFolder live(root, prefix);
+  ASSERT_FALSE(live.path().empty());
+  // A link by a worker folder's name, to a folder that looks abandoned.
+  std::FILE* lock = std::fopen((outside / "dir" / ScratchFolder::kLockName).c_str(), "w");
+  std::fclose(lock);
+  fs::create_symlink(outside / "dir", root / (prefix + "Linked"));
+  // A folder whose lock file is a link; one being made (no lock yet); other names.
+  fs::create_directories(root / (prefix + "LockLn"));
+  fs::create_symlink(outside / "keep.txt", root / (prefix + "LockLn") / ScratchFolder::kLockName);
+  fs::create_directories(root / (prefix + "Fresh1"));
+  fs::create_directories(root / (prefix + "toolong7"));
+  fs::create_directories(root / "someone-elses-abcdef");
+  // Killed between making its folder and locking it, long ago.
+  fs::create_directories(root / (prefix + "Old123"));
+  fs::last_write_time(root / (prefix + "Old123"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  EXPECT_EQ(ScratchFolder::sweep(root, prefix), 2);
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_FALSE(fs::exists(root / (prefix + "Old123")));
+  EXPECT_TRUE(fs::is_directory(live.path()));
+  EXPECT_TRUE(fs::is_symlink(root / (prefix + "Linked")));
+  EXPECT_TRUE(fs::exists(outside / "dir" / ScratchFolder::kLockName));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  for (const char* name : {"LockLn", "Fresh1", "toolong7"}) EXPECT_TRUE(fs::is_directory(root / (prefix + name))) << name;
+  EXPECT_TRUE(fs::is_directory(root / "someone-elses-abcdef"));
+  // Swept again: nothing more goes.
+  EXPECT_EQ(ScratchFolder::sweep(root, prefix), 0);
+  fs::remove_all(base);
 }

@@ -583,6 +583,25 @@ def drain(ctx, workers, runs):
         check(len([w for w, n in by if w != "w0"]) == workers - 1, "every other worker took jobs: %s" % by)
         status, top = board.request("GET", "/api/top/all?limit=5")
         check([r["kills"] for r in top["runs"]] == [16] * 5, top)
+        # w0's scratch folder outlived it; the next worker to start sweeps it
+        # (and only it: not a live worker's, not a link's target).
+        for p in procs[1:]:
+            p.stop()
+        left = sorted(n for n in os.listdir(SCRATCH) if n.startswith("morvalen-board-worker-"))
+        check(len(left) == 1, "the killed worker's scratch folder stays until a worker starts: %s" % left)
+        outside = tempfile.mkdtemp(prefix="morvalen-board-outside-")
+        open(os.path.join(outside, "worker.lock"), "w").close()
+        link = os.path.join(SCRATCH, "morvalen-board-worker-Linked")
+        os.symlink(outside, link)
+        sweeper = Process([ctx.binary, "work", "--worker-name", "w9"] + common)
+        procs.append(sweeper)
+        sweeper.wait_for(r"w9 removed 1 scratch folder\(s\) of killed workers")
+        check(not os.path.exists(os.path.join(SCRATCH, left[0])), "w0's folder was swept")
+        check(os.path.islink(link) and os.path.exists(os.path.join(outside, "worker.lock")), "a link is not followed")
+        now = [n for n in os.listdir(SCRATCH) if n.startswith("morvalen-board-worker-") and n != "morvalen-board-worker-Linked"]
+        check(len(now) == 1, "w9 has its own folder: %s" % now)
+        os.unlink(link)
+        shutil.rmtree(outside)
     finally:
         for p in procs:
             p.stop()
@@ -641,7 +660,58 @@ def test_game_submits_after_board_was_down(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-TESTS = [test_identity, test_rate_limits, test_bad_uploads, test_database_restart, test_drain_two, test_drain_four, test_real_runs,
+def test_player_runs(ctx):
+    """A player's own token shows all their runs with their state (queued,
+    verified, rejected with its reason); anyone else sees the listed ones."""
+    db = "players"
+    conninfo = ctx.cluster.create(db)
+    board = Board(ctx.binary, conninfo, {"replayer": ctx.fake})
+    worker = None
+    try:
+        status, body = board.submit("Gina", *fake_args(seed=21, kills=4))
+        check(status == 202, body)
+        gina = body["token"]
+        good = body["id"]
+        rec, claim = fake_recording(seed=22, kills=6)
+        status, body = board.submit("Gina", dict(claim, kills=9), rec, token=gina)
+        check(status == 202, body)
+        tampered = body["id"]
+        status, body = board.submit("Hal", *fake_args(seed=23))
+        hal = body["token"]
+        status, mine = board.request("GET", "/api/players/Gina/runs", token=gina)
+        check(status == 200 and mine["own"] and [(r["id"], r["status"]) for r in mine["runs"]] ==
+              [(tampered, "queued"), (good, "queued")], (status, mine))
+        worker = Process([ctx.binary, "work", "--database", conninfo, "--replayer", ctx.fake, "--worker-name", "wp"])
+        board.wait_checked(good)
+        board.wait_checked(tampered)
+        worker.stop()
+        status, body = board.submit("Gina", *fake_args(seed=24), token=gina)
+        later = body["id"]
+        status, mine = board.request("GET", "/api/players/Gina/runs", token=gina)
+        rows = [(r["id"], r["status"], r.get("reason")) for r in mine["runs"]]
+        check(rows[0] == (later, "queued", None) and rows[2] == (good, "verified", None), rows)
+        check(rows[1][:2] == (tampered, "rejected") and "kills" in (rows[1][2] or ""), rows)
+        check([r["verified"] for r in mine["runs"]] == [False, False, True], mine)
+        # Without the token (or with someone else's) only the listed run.
+        status, public = board.request("GET", "/api/players/Gina/runs")
+        check(status == 200 and not public["own"] and [r["id"] for r in public["runs"]] == [good] and
+              "reason" not in public["runs"][0], public)
+        status, body = board.request("GET", "/api/players/Gina/runs", token=hal)
+        check(status == 403, ("another player's token", status, body))
+        for token in ["0" * 64, "not-a-token"]:
+            status, body = board.request("GET", "/api/players/Gina/runs", token=token)
+            check(status == 401, ("token %r" % token, status, body))
+        status, body = board.request("GET", "/api/players/Gina/runs", headers={"Authorization": "Basic x"})
+        check(status == 401, ("not a bearer", status, body))
+        status, body = board.request("GET", "/api/players/%s/runs" % urllib.parse.quote("No One"))
+        check(status == 200 and body["runs"] == [], (status, body))
+    finally:
+        if worker:
+            worker.stop()
+        board.stop()
+
+
+TESTS = [test_identity, test_player_runs, test_rate_limits, test_bad_uploads, test_database_restart, test_drain_two, test_drain_four, test_real_runs,
          test_game_submits_after_board_was_down]
 
 

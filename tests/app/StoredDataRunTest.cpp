@@ -71,19 +71,23 @@ TEST(StoredDataRun, AStoreFromANewerBuildIsRefusedWithOneLineAndLeftAsItIs) {
 
 // A replay killed mid-way leaves its scratch data folder; the next start
 // removes it once it is old and nobody holds it.
+// A replay's or the bot's scratch data, and a watched run's scratch store.
 TEST(StoredDataRun, TheScratchFolderOfAKilledRunIsSweptAtTheNextStart) {
-  const fs::path killed = fs::temp_directory_path() / ("morvalen-run-killed" + std::to_string(getpid()));
-  fs::create_directories(killed);
-  std::ofstream(killed / "store.dat") << "a store";
-  std::ofstream(killed / "morvalen-scratch");
-  std::ofstream(killed / "morvalen.lock") << "1\n";
-  fs::last_write_time(killed, fs::file_time_type::clock::now() - std::chrono::hours(1));
-  const fs::path data = fs::temp_directory_path() / ("morvalen-sweep-" + std::to_string(getpid()));
-  const Result r = run("--headless --frames 1 --scene blank --data-dir " + data.string());
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_FALSE(fs::exists(killed));
-  fs::remove_all(killed);
-  fs::remove_all(data);
+  for (const char* prefix : {"morvalen-run-killed", "morvalen-watch-killed"}) {
+    SCOPED_TRACE(prefix);
+    const fs::path killed = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
+    fs::create_directories(killed);
+    std::ofstream(killed / "store.dat") << "a store";
+    std::ofstream(killed / "morvalen-scratch");
+    std::ofstream(killed / "morvalen.lock") << "1\n";
+    fs::last_write_time(killed, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::path data = fs::temp_directory_path() / ("morvalen-sweep-" + std::to_string(getpid()));
+    const Result r = run("--headless --frames 1 --scene blank --data-dir " + data.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(fs::exists(killed));
+    fs::remove_all(killed);
+    fs::remove_all(data);
+  }
 }
 
 }  // namespace

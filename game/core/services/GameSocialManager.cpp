@@ -73,12 +73,14 @@ void GameSocialManager::showGMSLeaderBoard(std::string leaderboardId) {
 }
 
 void GameSocialManager::addScoreGMSLeaderBoard(std::string leaderboardId, int score) {
+  if (!recordsRuns_) return;
   engine::logDebug(kTag, "sendScoreToGmsLeaderboard");
   bridge().callStaticVoid(AppActivityClassName, "sendScoreToGmsLeaderboard", "(Ljava/lang/String;I)V",
                           {std::move(leaderboardId), score});
 }
 
 void GameSocialManager::addRunGMSLeaderBoard(std::string leaderboardId, const RunReport& run) {
+  if (!recordsRuns_) return;
   engine::logDebug(kTag, "sendRunToGmsLeaderboard");
   bridge().callStaticVoid(AppActivityClassName, "sendRunToGmsLeaderboard",
                           "(Ljava/lang/String;IILjava/lang/String;III)V",

@@ -49,6 +49,10 @@ class GameSocialManager {
     int gold = -1;     // the gold it earned; negative when unknown
   };
   void addRunGMSLeaderBoard(std::string leaderboardId, const RunReport& run);
+  // Off while a run that is not the player's plays (one watched from the
+  // shared board): scores and runs then go on no board.
+  void setRecordsRuns(bool on) { recordsRuns_ = on; }
+  bool recordsRuns() const { return recordsRuns_; }
 
   // Fires the login events raised since the last update: success first.
   void update(float dt);
@@ -58,6 +62,7 @@ class GameSocialManager {
   void bindNativeMethods();
 
   engine::JavaBridge* bridge_ = nullptr;
+  bool recordsRuns_ = true;
 };
 
 }  // namespace vexlo

@@ -80,9 +80,10 @@ bool GameLeaderboardWindow::presentDesktopBoard(const engine::DesktopLeaderboard
 }
 
 std::optional<SharedBoardSource::Board> GameLeaderboardWindow::sharedBoardOf(int index) const {
-  const int firstShared = 1 + static_cast<int>(extraTabs.size());
-  if (!hasSharedTabs() || index < firstShared) return std::nullopt;
-  return index == firstShared ? SharedBoardSource::Board::Daily : SharedBoardSource::Board::AllTime;
+  const int first = firstSharedTab();
+  if (!hasSharedTabs() || index < first) return std::nullopt;
+  if (index == first) return SharedBoardSource::Board::Mine;
+  return index == first + 1 ? SharedBoardSource::Board::Daily : SharedBoardSource::Board::AllTime;
 }
 
 void GameLeaderboardWindow::showTab(int index) {
@@ -105,28 +106,68 @@ void GameLeaderboardWindow::showTab(int index) {
 }
 
 void GameLeaderboardWindow::showTab(Tab chosen) {
-  const int firstShared = 1 + static_cast<int>(extraTabs.size());
-  showTab(chosen == Tab::Mine ? 0 : chosen == Tab::Daily ? firstShared : firstShared + 1);
+  if (chosen == Tab::Mine) return showTab(0);
+  if (!hasSharedTabs()) return;
+  const int first = firstSharedTab();
+  showTab(chosen == Tab::Sent ? first : chosen == Tab::Daily ? first + 1 : first + 2);
 }
 
 GameLeaderboardWindow::Tab GameLeaderboardWindow::getTab() const {
   const std::optional<SharedBoardSource::Board> board = sharedBoardOf(activeTab);
   if (!board) return Tab::Mine;
-  return *board == SharedBoardSource::Board::Daily ? Tab::Daily : Tab::AllTime;
+  switch (*board) {
+    case SharedBoardSource::Board::Daily:
+      return Tab::Daily;
+    case SharedBoardSource::Board::AllTime:
+      return Tab::AllTime;
+    case SharedBoardSource::Board::Mine:
+      break;
+  }
+  return Tab::Sent;
 }
 
 ButtonVexlo* GameLeaderboardWindow::getTabButton(Tab t) const {
-  const int firstShared = 1 + static_cast<int>(extraTabs.size());
+  const int first = firstSharedTab();
   int index = 0;
   if (t != Tab::Mine) {
     if (!hasSharedTabs()) return nullptr;
-    index = t == Tab::Daily ? firstShared : firstShared + 1;
+    index = t == Tab::Sent ? first : t == Tab::Daily ? first + 1 : first + 2;
   }
   return index < static_cast<int>(tabButtons.size()) ? tabButtons[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 std::string GameLeaderboardWindow::sharedDetailLine(const SharedBoardRow& row) {
   return row.name + "  " + row.outcome + (row.verified ? "  verified" : "");
+}
+
+std::string GameLeaderboardWindow::sentStateLine(const SharedBoardRow& row) {
+  if (row.status == "verified") return "verified  " + row.day;
+  if (row.status == "rejected") return "rejected: " + (row.reason.empty() ? std::string("no reason given") : row.reason);
+  return "queued (not replayed yet)";
+}
+
+void GameLeaderboardWindow::showNotice(const std::string& text) {
+  if (notice) notice->setText(text);
+}
+
+void GameLeaderboardWindow::addWatchButton(long long id, float& height) {
+  auto watch = ButtonVexlo::create(boxPicture, highlightPicture, "Watch", 8, 1);
+  watch->setNineSliceEnabled(true);
+  watch->setAnchorPoint({0.5f, 0.5f});
+  watch->setContentSize({60.0f, 20.0f});
+  gui::placeInColumn(*watch, 2);
+  std::weak_ptr<GameObject> weakSelf = self;
+  watch->setClickCallback([id, weakSelf](engine::Widget&) {
+    gui::playClick();
+    SharedBoardSource* s = SharedBoardSource::installed();
+    const bool started = s && s->watch(id);
+    if (auto window = std::static_pointer_cast<GameLeaderboardWindow>(weakSelf.lock()))
+      window->showNotice(started ? "Fetching the run..." : "This game cannot play runs again.");
+  });
+  watch->setTouchEnabled(true);
+  list->addContent(watch);
+  height += 22.0f;
+  watchButtons.push_back(watch);
 }
 
 void GameLeaderboardWindow::addListLine(const std::string& text, float size, engine::Color3B colour, float top,
@@ -146,14 +187,32 @@ void GameLeaderboardWindow::showShared(const std::shared_ptr<const SharedBoardLi
   watchButtons.clear();
   const float width = list->contentSize().width;
   float height = 6.0f;
-  const bool daily = getTab() == Tab::Daily;
+  const Tab tab = getTab();
+  if (tab == Tab::Sent && board && board->waiting > 0)
+    addListLine(board->waiting == 1 ? "1 run waits to be sent." : std::to_string(board->waiting) + " runs wait to be sent.",
+                8, {255, 186, 0}, 6, height);
   if (!board || board->state == SharedBoardList::State::Loading) {
     addListLine("Loading...", 12, {255, 255, 255}, 10, height);
   } else if (board->state == SharedBoardList::State::Failed) {
     addListLine("The board cannot be reached.", 10, {255, 255, 255}, 10, height);
     if (!board->error.empty()) addListLine(board->error, 8, {170, 170, 170}, 2, height);
   } else if (board->rows.empty()) {
-    addListLine(daily ? "No verified runs today yet." : "No verified runs yet.", 10, {255, 255, 255}, 10, height);
+    if (tab != Tab::Sent || board->waiting == 0)
+      addListLine(tab == Tab::Sent    ? "No runs sent to the board yet."
+                : tab == Tab::Daily ? "No verified runs today yet."
+                                    : "No verified runs yet.",
+                10, {255, 255, 255}, 10, height);
+  } else if (tab == Tab::Sent) {
+    // The newest first, each with what the board made of it.
+    for (const SharedBoardRow& row : board->rows) {
+      Entry entry{row.day, row.kills, row.floor, std::nullopt, row.outcome == "target", std::nullopt};
+      addListLine(rankLine(0, entry).substr(4), 12, {255, 255, 255}, 8.0f, height);
+      const engine::Color3B colour = row.status == "verified"   ? engine::Color3B{120, 230, 120}
+                                     : row.status == "rejected" ? engine::Color3B{255, 110, 90}
+                                                                : engine::Color3B{170, 170, 170};
+      addListLine(sentStateLine(row), row.status == "rejected" ? 7.0f : 8.0f, colour, 1, height);
+      if (row.status == "verified") addWatchButton(row.id, height);
+    }
   } else {
     int rank = 1;
     for (const SharedBoardRow& row : board->rows) {
@@ -162,20 +221,7 @@ void GameLeaderboardWindow::showShared(const std::shared_ptr<const SharedBoardLi
                   rank == 1 ? 6.0f : 8.0f, height);
       addListLine(sharedDetailLine(row), 8,
                   row.verified ? engine::Color3B{120, 230, 120} : engine::Color3B{170, 170, 170}, 1, height);
-      auto watch = ButtonVexlo::create(boxPicture, highlightPicture, "Watch", 8, 1);
-      watch->setNineSliceEnabled(true);
-      watch->setAnchorPoint({0.5f, 0.5f});
-      watch->setContentSize({60.0f, 20.0f});
-      gui::placeInColumn(*watch, 2);
-      const long long id = row.id;
-      watch->setClickCallback([id](engine::Widget&) {
-        gui::playClick();
-        if (SharedBoardSource* s = SharedBoardSource::installed()) s->watch(id);
-      });
-      watch->setTouchEnabled(true);
-      list->addContent(watch);
-      height += 22.0f;
-      watchButtons.push_back(watch);
+      addWatchButton(row.id, height);
       ++rank;
     }
   }
@@ -278,11 +324,12 @@ void GameLeaderboardWindow::init() {
       row->setContentSize({tabWidth * static_cast<float>(to - from), 18.0f});
       gui::placeInColumn(*row, 4);
       for (int i = from; i < to; ++i) {
-        const std::string tabTitle = i == 0         ? std::string("All runs")
-                                  : i < local    ? extraTabs[static_cast<std::size_t>(i - 1)].title
-                                  : i == local   ? std::string("Daily (everyone)")
-                                                 : std::string("All time (everyone)");
-        auto tab = ButtonVexlo::create(boxPicture, highlightPicture, tabTitle, i < local ? 9.0f : 8.0f, 1);
+        const std::string tabTitle = i == 0           ? std::string("All runs")
+                                     : i < local      ? extraTabs[static_cast<std::size_t>(i - 1)].title
+                                     : i == local     ? std::string("Sent")
+                                     : i == local + 1 ? std::string("Daily (everyone)")
+                                                      : std::string("All time (everyone)");
+        auto tab = ButtonVexlo::create(boxPicture, highlightPicture, tabTitle, i <= local ? 9.0f : 8.0f, 1);
         tab->setNineSliceEnabled(true);
         tab->setContentSize({tabWidth - 2.0f, 18.0f});
         tab->setName("tab" + std::to_string(i));
@@ -300,8 +347,10 @@ void GameLeaderboardWindow::init() {
       panel->addChild(row);
       tabsHeight += 22.0f;
     };
-    addRow(0, local, local > 1 ? 60.0f : 70.0f);
-    if (tabs > local) addRow(local, tabs, 96.0f);
+    // "Sent" beside the local tabs: they are all this player's runs.
+    const int firstRow = tabs > local ? local + 1 : local;
+    addRow(0, firstRow, firstRow > 2 ? 60.0f : firstRow > 1 ? 60.0f : 70.0f);
+    if (tabs > firstRow) addRow(firstRow, tabs, 96.0f);
   }
   if (activeTab >= tabs) activeTab = 0;
 
@@ -315,11 +364,17 @@ void GameLeaderboardWindow::init() {
   panel->addChild(list);
   showTab(tabbed ? activeTab : 0);
 
+  // A line for the player under the list (a run that cannot be watched).
+  notice = gui::centredText("", 8);
+  notice->setTextColor({255, 186, 0});
+  gui::placeInColumn(*notice, 2);
+  panel->addChild(notice);
+
   closeButton = ButtonVexlo::create(boxPicture, highlightPicture, "Close", 12, 2);
   closeButton->setNineSliceEnabled(true);
   closeButton->setAnchorPoint({0.5f, 0.5f});
   closeButton->setContentSize({120.0f, 40.0f});
-  gui::placeInColumn(*closeButton, 10);
+  gui::placeInColumn(*closeButton, 4);
   std::weak_ptr<GameObject> weak = self;
   closeButton->setClickCallback([weak](engine::Widget&) {
     auto window = std::static_pointer_cast<GameLeaderboardWindow>(weak.lock());

@@ -93,14 +93,17 @@ class GameLeaderboardWindow : public GameObject {
   std::string highlightPicture = "GUI/guiBoxHighlight.png";
 
   // The tabs, in order: "All runs" (index 0, `runs`), each local tab, then
-  // with a SharedBoardSource installed "Daily (everyone)" and "All time
-  // (everyone)": the day's and all-time verified runs of everyone.
+  // with a SharedBoardSource installed "Sent" (this game's runs on the
+  // board, each with its state there: queued, verified, or rejected and
+  // why) beside them, and "Daily (everyone)" and "All time (everyone)" in a
+  // row of their own: the day's and all-time verified runs of everyone.
   int activeTab = 0;
   void showTab(int index);
-  int tabCount() const { return 1 + static_cast<int>(extraTabs.size()) + (hasSharedTabs() ? 2 : 0); }
+  int tabCount() const { return 1 + static_cast<int>(extraTabs.size()) + (hasSharedTabs() ? 3 : 0); }
   bool hasSharedTabs() const { return SharedBoardSource::installed() != nullptr; }
-  // The same tabs by what they show: Mine is "All runs".
-  enum class Tab { Mine, Daily, AllTime };
+  // The same tabs by what they show: Mine is "All runs", Sent the board's
+  // list of this game's own runs.
+  enum class Tab { Mine, Daily, AllTime, Sent };
   void showTab(Tab tab);
   Tab getTab() const;
   // Null for a tab this window does not have.
@@ -108,6 +111,13 @@ class GameLeaderboardWindow : public GameObject {
   const std::vector<std::shared_ptr<ButtonVexlo>>& getWatchButtons() const { return watchButtons; }
   // "Zed  died  verified" under a shared row's rank line.
   static std::string sharedDetailLine(const SharedBoardRow& row);
+  // Under a sent run's line: "verified  2027-01-04", "queued (not replayed
+  // yet)" or "rejected: <the board's reason>".
+  static std::string sentStateLine(const SharedBoardRow& row);
+  // One line under the list for the player (a run that could not be
+  // watched); empty clears it.
+  void showNotice(const std::string& text);
+  TextVexlo* getNotice() const { return notice.get(); }
 
   ButtonVexlo* getCloseButton() const { return closeButton.get(); }
   engine::ScrollView* getList() const { return list.get(); }
@@ -122,6 +132,7 @@ class GameLeaderboardWindow : public GameObject {
   std::shared_ptr<engine::ScrollView> list;
   std::vector<std::shared_ptr<TextVexlo>> lines;
   std::shared_ptr<ButtonVexlo> closeButton;
+  std::shared_ptr<TextVexlo> notice;
   std::vector<std::shared_ptr<ButtonVexlo>> tabButtons;
   std::shared_ptr<void> backKeyToken;
   bool backKeyPressed = false;
@@ -129,9 +140,13 @@ class GameLeaderboardWindow : public GameObject {
   std::weak_ptr<GameScene> ownerScene;
   // The shared board's list for a tab index, if that tab is one of them.
   std::optional<SharedBoardSource::Board> sharedBoardOf(int index) const;
-  // Lists the shared board's answer (or "Loading...") with a "Watch" per run.
+  // Lists the shared board's answer (or "Loading...") with a "Watch" per
+  // listed run.
   void showShared(const std::shared_ptr<const SharedBoardList>& list);
   void addListLine(const std::string& text, float size, engine::Color3B colour, float top, float& height);
+  void addWatchButton(long long id, float& height);
+  // The first index of the board's tabs ("Sent").
+  int firstSharedTab() const { return 1 + static_cast<int>(extraTabs.size()); }
   std::vector<std::shared_ptr<ButtonVexlo>> watchButtons;
   std::shared_ptr<const SharedBoardList> shown;
 };

@@ -41,7 +41,7 @@ class FakeBoard : public Transport {
     if (s_->status >= 400) answer = {{"error", "no"}};
     return HttpReply{true, s_->status, answer.dump()};
   }
-  HttpReply get(const std::string&) override { return HttpReply{}; }
+  HttpReply get(const std::string&, const std::string&) override { return HttpReply{}; }
 
  private:
   std::shared_ptr<Shared> s_;
@@ -213,7 +213,7 @@ class AsyncBoard : public Transport {
     ADD_FAILURE() << "a blocking post on a transport that has only async calls";
     return {};
   }
-  HttpReply get(const std::string&) override {
+  HttpReply get(const std::string&, const std::string&) override {
     ADD_FAILURE() << "a blocking get on a transport that has only async calls";
     return {};
   }
@@ -221,8 +221,8 @@ class AsyncBoard : public Transport {
                  ReplyHandler done) override {
     s_->calls.push_back(Call{url, json, token, std::move(done)});
   }
-  void getAsync(const std::string& url, ReplyHandler done) override {
-    s_->calls.push_back(Call{url, {}, {}, std::move(done)});
+  void getAsync(const std::string& url, const std::string& token, ReplyHandler done) override {
+    s_->calls.push_back(Call{url, {}, token, std::move(done)});
   }
   bool asyncOnly() const override { return true; }
 

@@ -27,16 +27,33 @@ class FakeSource : public SharedBoardSource {
   }
   std::shared_ptr<const SharedBoardList> latest(Board board) const override { return lists[slot(board)]; }
   bool watch(long long id) override {
+    if (refuse) return false;
     watched.push_back(id);
     return true;
   }
+  bool refuse = false;
   void answer(Board board, SharedBoardList list) { lists[slot(board)] = std::make_shared<SharedBoardList>(list); }
-  static int slot(Board b) { return b == Board::Daily ? 0 : 1; }
+  static int slot(Board b) { return b == Board::Daily ? 0 : b == Board::AllTime ? 1 : 2; }
 
   std::vector<Board> requests;
   std::vector<long long> watched;
-  std::shared_ptr<const SharedBoardList> lists[2];
+  std::shared_ptr<const SharedBoardList> lists[3];
 };
+
+SharedBoardRow row(long long id, std::string name, int kills, int floor, std::string outcome, std::string status,
+                   std::string reason = {}) {
+  SharedBoardRow r;
+  r.id = id;
+  r.name = std::move(name);
+  r.kills = kills;
+  r.floor = floor;
+  r.outcome = std::move(outcome);
+  r.day = "2027-01-04";
+  r.status = std::move(status);
+  r.verified = r.status == "verified";
+  r.reason = std::move(reason);
+  return r;
+}
 
 std::vector<std::string> texts(const GameLeaderboardWindow& w) {
   std::vector<std::string> out;
@@ -103,7 +120,7 @@ TEST_F(SharedBoardWindow, TheDailyTabListsEveryonesVerifiedRunsAndWatchPlaysOne)
 
   SharedBoardList list;
   list.state = SharedBoardList::State::Ready;
-  list.rows = {{41, "Zed", 12, 3, "died", "2027-01-04", true}, {7, "<b>Amy</b>", 5, 1, "target", "2027-01-04", true}};
+  list.rows = {row(41, "Zed", 12, 3, "died", "verified"), row(7, "<b>Amy</b>", 5, 1, "target", "verified")};
   source.answer(SharedBoardSource::Board::Daily, list);
   settle(*w);
   EXPECT_EQ(texts(*w), (std::vector<std::string>{"1.  12 kills  3rd floor", "Zed  died  verified",
@@ -135,4 +152,49 @@ TEST_F(SharedBoardWindow, ABoardThatCannotBeReachedSaysSo) {
   settle(*w);
   EXPECT_EQ(texts(*w), std::vector<std::string>{"No verified runs yet."});
   EXPECT_TRUE(w->getWatchButtons().empty());
+}
+
+// "Sent": this game's runs on the board, the newest first, each with its
+// state there; only a verified one can be watched, and a watch that cannot
+// start says so under the list.
+TEST_F(SharedBoardWindow, SentListsThisGamesRunsWithTheirStateOnTheBoard) {
+  SharedBoardSource::installed() = &source;
+  auto w = open();
+  ASSERT_NE(w->getTabButton(GameLeaderboardWindow::Tab::Sent), nullptr);
+  EXPECT_EQ(w->getTabButton(GameLeaderboardWindow::Tab::Sent)->titleText(), "Sent");
+  tap(w->getTabButton(GameLeaderboardWindow::Tab::Sent));
+  settle(*w);
+  ASSERT_EQ(source.requests, std::vector<SharedBoardSource::Board>{SharedBoardSource::Board::Mine});
+  EXPECT_EQ(w->getTab(), GameLeaderboardWindow::Tab::Sent);
+  EXPECT_EQ(texts(*w), std::vector<std::string>{"Loading..."});
+
+  SharedBoardList none;
+  none.state = SharedBoardList::State::Ready;
+  source.answer(SharedBoardSource::Board::Mine, none);
+  settle(*w);
+  EXPECT_EQ(texts(*w), std::vector<std::string>{"No runs sent to the board yet."});
+  // Runs finished offline wait in the game, not on the board.
+  none.waiting = 2;
+  source.answer(SharedBoardSource::Board::Mine, none);
+  settle(*w);
+  EXPECT_EQ(texts(*w), std::vector<std::string>{"2 runs wait to be sent."});
+
+  SharedBoardList mine;
+  mine.state = SharedBoardList::State::Ready;
+  mine.rows = {row(9, "Me", 4, 2, "died", "queued"),
+               row(8, "Me", 30, 5, "died", "rejected", "kills: the claim says 30, the recording 3"),
+               row(5, "Me", 3, 1, "target", "verified")};
+  source.answer(SharedBoardSource::Board::Mine, mine);
+  settle(*w);
+  EXPECT_EQ(texts(*w), (std::vector<std::string>{"4 kills  2nd floor", "queued (not replayed yet)",
+                                                 "30 kills  5th floor",
+                                                 "rejected: kills: the claim says 30, the recording 3",
+                                                 "3 kills  1st floor", "verified  2027-01-04"}));
+  ASSERT_EQ(w->getWatchButtons().size(), 1u);
+  tap(w->getWatchButtons()[0].get());
+  EXPECT_EQ(source.watched, std::vector<long long>{5});
+  EXPECT_EQ(w->getNotice()->text(), "Fetching the run...");
+  source.refuse = true;
+  tap(w->getWatchButtons()[0].get());
+  EXPECT_EQ(w->getNotice()->text(), "This game cannot play runs again.");
 }
