@@ -129,8 +129,12 @@ bool setUpBoard() {
   if (kept.server.empty()) return false;
   if (originOf(kept.server) != pageBoardOrigin())
     engine::logWarning("web", "this page may not reach " + kept.server + ": runs wait in the queue");
-  gBoardView = std::make_unique<vexlo::online::SharedBoardClient>(kept.server, vexlo::online::makeDefaultTransport(),
-                                                                  engine::paths::dataDir(), "");
+  gBoardView = std::make_unique<vexlo::online::SharedBoardClient>(kept.server, vexlo::online::makeDefaultTransport());
+  // "Sent": this page's own runs, by the name and token its queue keeps.
+  gBoardView->identity = [] {
+    const vexlo::online::OnlineState state = gBoard->state();
+    return vexlo::online::SharedBoardClient::Identity{state.name, state.token, static_cast<int>(state.pending.size())};
+  };
   vexlo::plugin_Morvalen::SharedBoardSource::installed() = gBoardView.get();
   engine::logInfo("web", "the session is recorded for the board " + kept.server);
   return true;

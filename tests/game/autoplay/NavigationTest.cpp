@@ -93,9 +93,9 @@ TEST_P(RouteField, IsMadeAgainOnceADoorIsFoundShut) {
 
 INSTANTIATE_TEST_SUITE_P(Buildings, RouteField,
                          ::testing::Values(Generated{1, 6}, Generated{7, 9}, Generated{42, 7}, Generated{1234, 8}),
-                         [](const ::testing::TestParamInfo<Generated>& info) {
-                           return "seed" + std::to_string(info.param.seed) + "_" +
-                                  std::to_string(info.param.floors) + "floors";
+                         [](const ::testing::TestParamInfo<Generated>& testInfo) {
+                           return "seed" + std::to_string(testInfo.param.seed) + "_" +
+                                  std::to_string(testInfo.param.floors) + "floors";
                          });
 
 TEST(FloorDistances, StopAtTheLimitAndWhereAsked) {

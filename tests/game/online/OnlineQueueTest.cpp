@@ -347,7 +347,8 @@ TEST_F(PolledQueueTest, AnAnswerAfterTheQueueWentIsDropped) {
 }
 
 TEST_F(PolledQueueTest, TheEveryoneListsComeThroughTheAsyncCallsToo) {
-  SharedBoardClient client("http://127.0.0.1:9", std::make_unique<AsyncBoard>(calls), dir, "");
+  SharedBoardClient client("http://127.0.0.1:9", std::make_unique<AsyncBoard>(calls));
+  client.identity = [] { return SharedBoardClient::Identity{"Zed", std::string(64, 'c'), 2}; };
   using Board = vexlo::plugin_Morvalen::SharedBoardSource::Board;
   using State = vexlo::plugin_Morvalen::SharedBoardList::State;
   client.request(Board::Daily);
@@ -367,4 +368,19 @@ TEST_F(PolledQueueTest, TheEveryoneListsComeThroughTheAsyncCallsToo) {
   EXPECT_EQ(daily->rows[0].name, "Zed?");
   EXPECT_TRUE(daily->rows[0].verified);
   EXPECT_EQ(client.latest(Board::AllTime)->state, State::Failed);
+
+  // This game's own runs go the same way, with its token.
+  client.request(Board::Mine);
+  ASSERT_EQ(calls->open(), 1u);
+  EXPECT_EQ(calls->calls[2].url, "http://127.0.0.1:9/api/players/Zed/runs?limit=50");
+  EXPECT_EQ(calls->calls[2].token, std::string(64, 'c'));
+  calls->answer(HttpReply{true, 200,
+                          R"({"runs":[{"id":8,"name":"Zed","kills":2,"floor":1,"outcome":"died",)"
+                          R"("day":"2027-01-04","status":"rejected","reason":"kills: claimed 9, replay 2"}]})"});
+  const auto mine = client.latest(Board::Mine);
+  ASSERT_EQ(mine->state, State::Ready) << mine->error;
+  ASSERT_EQ(mine->rows.size(), 1u);
+  EXPECT_EQ(mine->rows[0].status, "rejected");
+  EXPECT_EQ(mine->rows[0].reason, "kills: claimed 9, replay 2");
+  EXPECT_EQ(mine->waiting, 2) << "the runs its queue still holds";
 }
