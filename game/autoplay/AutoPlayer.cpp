@@ -121,9 +121,7 @@ void AutoPlayer::playRun(GameSceneContext& game) {
     bagHasRoom_ = data->inventory && bagItems_ < data->inventory->bagCapacity;
   }
   if (game.getStateMachine().getCurrentState() != game.getGameState()) return;
-  for (const char* busy :
-       {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
-    if (player->isInState(busy)) return;
+  if (player->isBusy()) return;
   if (!player->inputEnabled) return;
   chooseMove(game, *level, *player);
 }
@@ -329,7 +327,7 @@ bool AutoPlayer::tapBalloon(Level& level, Player& player) {
   const bool finalDesk = dynamic_cast<InteractionFinalDesktop*>(target) != nullptr;
   const bool detour = player.currentTile && wantsTarget(level, target, player.currentTile->room);
   if (!reading && !finalDesk && !detour) return false;
-  if (!player.isInState("idleState")) return false;
+  if (!player.isIdle()) return false;
   // The balloon grows in for a moment before it takes taps.
   if (fingers_.sinceTap() < 30) return true;
   if (detour) {

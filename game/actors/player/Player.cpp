@@ -189,6 +189,13 @@ Vec2f Player::getPosition() const {
 
 bool Player::isDashing() const { return isInState("attackState"); }
 
+bool Player::isBusy() const {
+  for (const char* busy :
+       {"drawState", "attackState", "hitState", "climbStairStateIn", "climbStairStateOut", "deadState"})
+    if (isInState(busy)) return true;
+  return false;
+}
+
 bool Player::isInState(const std::string& label) const {
   const GameState* state = machine.getCurrentState();
   return state && state->label == label;

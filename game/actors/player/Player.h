@@ -61,6 +61,11 @@ class Player : public LevelObject, public LevelPlayer {
   // Her sword cooling down after a dash; running along a path.
   bool isCoolingDown() const { return isInState("cooldownState"); }
   bool isRunning() const { return isInState("runningState"); }
+  // Standing, free to take a tap on a balloon.
+  bool isIdle() const { return isInState("idleState"); }
+  // In the middle of something no new move may cut into: drawing a stroke,
+  // dashing, taking a hit, on the stairs, dead.
+  bool isBusy() const;
   vexlo::Vec2f slashValue() const override { return slashVector; }
 
   PlayerData* playerData = nullptr;
