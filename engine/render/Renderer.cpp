@@ -11,22 +11,28 @@
 
 namespace engine {
 
+// One cache line: a frame records one of these per sprite.
 struct Renderer::Command {
   enum class Kind : std::uint8_t { Copy, Fill, Geometry, Clip, Target, Clear, Custom };
+  struct Range {
+    int count;  // vertices, from `first`
+    int firstIndex;
+    int indexCount;
+  };
   Kind kind = Kind::Copy;
   BlendMode blend = BlendMode::Normal;
-  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  std::uint8_t flip = SDL_FLIP_NONE;  // copy: an SDL_RendererFlip
   bool clipOn = false;
+  SDL_Color color{};          // copy: tint and opacity; clear: colour
+  float angle = 0.0f;         // copy: degrees clockwise around the middle of dst
+  int first = 0;              // geometry: first vertex; custom: index
   SDL_Texture* texture = nullptr;
   Texture* source = nullptr;  // copy: the picture (alive until the flush)
-  SDL_Rect rect{};            // copy: source texels; clip: the rectangle
-  SDL_FRect dst{};            // copy: output pixels, before the turn
-  double angle = 0.0;         // copy: degrees clockwise around the middle of dst
-  SDL_Color color{};          // copy: tint and opacity; clear: colour
-  int first = 0;              // geometry: first vertex; custom: index
-  int count = 0;              // geometry: vertex count
-  int firstIndex = 0;
-  int indexCount = 0;
+  union {
+    SDL_Rect rect{};  // copy: source texels; clip: the rectangle
+    Range range;      // geometry: its vertices and indices
+  };
+  SDL_FRect dst{};  // copy: output pixels, before the turn
 };
 
 struct Renderer::Output {
@@ -61,6 +67,13 @@ SDL_BlendMode toSdl(BlendMode blend) {
       break;
   }
   return SDL_BLENDMODE_BLEND;
+}
+
+// std::lround without the call into the C library: halves away from zero,
+// exact for every float (the sum is exact in double).
+int roundToInt(float v) {
+  return v >= 0.0f ? static_cast<int>(static_cast<double>(v) + 0.5)
+                   : -static_cast<int>(0.5 - static_cast<double>(v));
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -102,6 +115,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
   std::lock_guard lock(registryMutex());
   serial_ = gNextSerial++;
   liveRenderers().insert(serial_);
+  static_assert(sizeof(Command) <= 64);
   outputs_.push_back(Output{});
   commands_.reserve(1024);
   vertices_.reserve(4096);
@@ -140,6 +154,19 @@ bool Renderer::canDraw() {
   return output().valid && sdl_ != nullptr;
 }
 
+void Renderer::updateClipBox() {
+  // A pixel to spare: SDL rounds positions (to its fixed point for
+  // triangles) before it clips. Without a clip rectangle nothing is judged.
+  const Output& out = outputs_.back();
+  if (out.clips.empty()) {
+    clipBox_ = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    return;
+  }
+  const SDL_Rect& r = out.clips.back();
+  clipBox_ = {static_cast<float>(r.x - 1), static_cast<float>(r.y - 1), static_cast<float>(r.x + r.w + 1),
+              static_cast<float>(r.y + r.h + 1)};
+}
+
 void Renderer::retain(Texture& texture) {
   // Inside a frame the nodes keep their textures alive until the flush; work
   // queued between frames may outlive its nodes, so it holds on itself.
@@ -158,6 +185,7 @@ void Renderer::emitClip() {
   c.clipOn = !out.clips.empty();
   if (c.clipOn) c.rect = out.clips.back();
   pushCommand(c);
+  updateClipBox();
 }
 
 // --- Frame ------------------------------------------------------------------
@@ -246,6 +274,7 @@ void Renderer::resetOutputs() {
   out.device = Affine{};
   out.clips.clear();
   out.polygons.clear();
+  updateClipBox();
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -253,7 +282,8 @@ void Renderer::resetOutputs() {
 void Renderer::drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world,
                         Color4B color, BlendMode blend) {
   if (!canDraw() || color.a == 0 || dest.size.width == 0.0f || dest.size.height == 0.0f) return;
-  SDL_Texture* sdlTexture = texture.sdlTexture(*this);
+  SDL_Texture* sdlTexture = texture.readySdlTexture(serial_);
+  if (!sdlTexture) sdlTexture = texture.sdlTexture(*this);
   if (!sdlTexture) return;
   const Output& out = output();
   const Affine m = out.device * world;
@@ -329,22 +359,23 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
     return false;  // turned or skewed: triangles
   }
   const Vec2 centre = origin + (ex + ey) * 0.5f;
-  Command c;
+  // A quarter turn swaps the box's sides on the output.
+  const float hx = (angle == 0.0 ? w : h) * 0.5f, hy = (angle == 0.0 ? h : w) * 0.5f;
+  if (missesClip(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy)) return true;
+  retain(texture);
+  // Built in place: a frame records one of these per sprite.
+  Command& c = commands_.emplace_back();
   c.kind = Command::Kind::Copy;
   c.blend = blend;
   c.texture = sdlTexture;
   c.source = &texture;
   const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
   const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
-  c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)),
-            static_cast<int>(std::lround(quad.rect.origin.y)), static_cast<int>(std::lround(sw)),
-            static_cast<int>(std::lround(sh))};
+  c.rect = {roundToInt(quad.rect.origin.x), roundToInt(quad.rect.origin.y), roundToInt(sw), roundToInt(sh)};
   c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-  c.angle = angle;
-  c.flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+  c.angle = static_cast<float>(angle);
+  c.flip = static_cast<std::uint8_t>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
   c.color = {color.r, color.g, color.b, color.a};
-  retain(texture);
-  pushCommand(c);
   return true;
 }
 
@@ -363,6 +394,7 @@ void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B colo
     c.dst = {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
     c.color = {color.r, color.g, color.b, color.a};
     if (c.dst.w <= 0.0f || c.dst.h <= 0.0f) return;
+    if (missesClip(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h)) return;
     if (software_ && color.a < 255 && c.dst.w * c.dst.h >= 1024.0f) {
       // SDL's software blending of a fill into RGBA is slow; a picture of
       // the colour, blitted unscaled and untinted, takes its fast path.
@@ -412,11 +444,19 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
   const Affine m = out.device * world;
   scratch_.clear();
   scratch_.reserve(vertices.size());
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (const Vertex& v : vertices) {
     const Vec2 p = m.apply(v.position);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
     scratch_.push_back(
         SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
   }
+  // Geometry wholly beside the view (the floors of rooms passed, marks
+  // and particles behind the camera) never reaches SDL.
+  if (missesClip(minX, minY, maxX, maxY)) return;
   const std::size_t usable = indices.size() - indices.size() % 3;
   const int n = static_cast<int>(scratch_.size());
   if (!texture && blend == BlendMode::Normal &&
@@ -482,14 +522,14 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   const int base = static_cast<int>(vertices_.size());
   Command* last = commands_.empty() ? nullptr : &commands_.back();
   const bool join = last && last->kind == Command::Kind::Geometry && last->texture == texture &&
-                    last->blend == blend && last->first + last->count == base &&
-                    last->firstIndex + last->indexCount == static_cast<int>(indices_.size());
+                    last->blend == blend && last->first + last->range.count == base &&
+                    last->range.firstIndex + last->range.indexCount == static_cast<int>(indices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   const int offset = join ? base - last->first : 0;
   for (int i = 0; i < indexCount; ++i) indices_.push_back(indices[i] + offset);
   if (join) {
-    last->count += count;
-    last->indexCount += indexCount;
+    last->range.count += count;
+    last->range.indexCount += indexCount;
     return;
   }
   Command c;
@@ -497,9 +537,7 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   c.blend = blend;
   c.texture = texture;
   c.first = base;
-  c.count = count;
-  c.firstIndex = static_cast<int>(indices_.size()) - indexCount;
-  c.indexCount = indexCount;
+  c.range = {count, static_cast<int>(indices_.size()) - indexCount, indexCount};
   pushCommand(c);
 }
 
@@ -668,6 +706,7 @@ void Renderer::beginTarget(Texture& target, std::optional<Color4B> clear) {
   if (!out.target) {
     logError("render", "beginTarget: '" + target.name() + "' is not a usable render target");
     outputs_.push_back(std::move(out));  // drawing until endTarget is dropped
+    updateClipBox();
     return;
   }
   retain(target);
@@ -694,7 +733,10 @@ void Renderer::endTarget() {
   }
   const bool wasValid = outputs_.back().valid;
   outputs_.pop_back();
-  if (!wasValid) return;
+  if (!wasValid) {
+    updateClipBox();
+    return;
+  }
   Command c;
   c.kind = Command::Kind::Target;
   c.texture = output().target;
@@ -726,17 +768,20 @@ void Renderer::flush() {
 }
 
 void Renderer::runCommand(std::size_t index) {
-  const Command c = commands_[index];
+  // By reference: only a custom command may grow the list, and it reads
+  // nothing of its command after it ran.
+  const Command& c = commands_[index];
   switch (c.kind) {
     case Command::Kind::Copy: {
       SDL_Texture* texture = c.texture;
       SDL_Rect rect = c.rect;
       bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
-      if (software_ && c.source && plain && blitStretchedOffOutput(c)) break;
+      // SDL drops the fractions of the size.
+      const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+      if (software_ && c.source && plain && stretched && blitStretchedOffOutput(c)) break;
       if (software_ && c.source) {
         // Each way of drawing a picture takes a copy of its own (see
-        // Texture::sdlTextureFor); SDL drops the fractions of the size.
-        const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+        // Texture::sdlTextureFor).
         const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
         const unsigned way = (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) |
                              static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
@@ -746,9 +791,12 @@ void Renderer::runCommand(std::size_t index) {
         const std::size_t copies = c.source->copyCount();
         const bool mayMake = copiesToMake_ > 0;
         if (plain) {
-          if (SDL_Texture* t =
-                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h, mayMake))
+          if (SDL_Texture* ready = c.source->readySdlTextureFor(serial_, way)) {
+            texture = ready;  // the usual case: the picture itself, drawn its own way
+          } else if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w,
+                                                               c.rect.h, mayMake)) {
             texture = t;
+          }
         } else if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888 && c.flip == SDL_FLIP_HORIZONTAL &&
                    c.angle == 0.0 && !stretched && c.blend != BlendMode::Opaque && c.rect.x >= 0 &&
                    c.rect.x + c.rect.w <= width) {
@@ -777,7 +825,7 @@ void Renderer::runCommand(std::size_t index) {
       if (plain) {
         SDL_RenderCopyF(sdl_, texture, &rect, &c.dst);
       } else {
-        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, c.flip);
+        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
       }
       ++stats_.blits;
       break;
@@ -797,10 +845,10 @@ void Renderer::runCommand(std::size_t index) {
       } else {
         SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
       }
-      SDL_RenderGeometry(sdl_, c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.firstIndex,
-                         c.indexCount);
+      SDL_RenderGeometry(sdl_, c.texture, vertices_.data() + c.first, c.range.count,
+                         indices_.data() + c.range.firstIndex, c.range.indexCount);
       ++stats_.geometryCalls;
-      stats_.triangles += c.indexCount / 3;
+      stats_.triangles += c.range.indexCount / 3;
       break;
     case Command::Kind::Clip:
       SDL_RenderSetClipRect(sdl_, c.clipOn ? &c.rect : nullptr);
@@ -815,7 +863,7 @@ void Renderer::runCommand(std::size_t index) {
       break;
     case Command::Kind::Custom: {
       modTexture_ = nullptr;  // the function may touch texture state
-      // Moved out first: the function may queue work and grow the list.
+      // Moved out first: the function may queue work and grow the lists.
       auto fn = std::move(customs_[static_cast<std::size_t>(c.first)]);
       if (fn) fn();
       break;

@@ -19,6 +19,7 @@
 // space, y up). The renderer maps design space to the pixels of the current
 // output: the window's letterboxed design area, or a render target.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ namespace engine {
 
 // Normal: alpha blending; Additive: colour times alpha added; Opaque: a
 // plain copy (for pictures known to be opaque: the blitter's fastest path).
-enum class BlendMode { Normal, Additive, Opaque };
+enum class BlendMode : std::uint8_t { Normal, Additive, Opaque };
 
 // Node-space vertex; texCoord is 0..1 across the whole texture.
 struct Vertex {
@@ -137,6 +138,12 @@ class Renderer {
   Output& output();
   void resetOutputs();
   bool canDraw();
+  // Whether a box of output pixels lies wholly outside the clip rectangle,
+  // so that SDL would draw none of it.
+  bool missesClip(float x0, float y0, float x1, float y1) const {
+    return x1 < clipBox_[0] || y1 < clipBox_[1] || x0 > clipBox_[2] || y0 > clipBox_[3];
+  }
+  void updateClipBox();  // after the clip rectangle or the output changed
   void retain(Texture& texture);
   void pushCommand(const Command& command);
   void emitClip();
@@ -168,6 +175,8 @@ class Renderer {
   std::vector<int> scratchIndices_;
   std::vector<SDL_Vertex> cut_;
   Stats stats_;
+  // The current clip rectangle grown by a pixel: left, top, right, bottom.
+  std::array<float, 4> clipBox_{-INFINITY, -INFINITY, INFINITY, INFINITY};
   struct Swatch {
     int width = 0;
     int height = 0;
