@@ -225,7 +225,16 @@ void Renderer::beginFrame(Size designSize, const Rect* area, bool viewCovered) {
   Command target;
   target.kind = Command::Kind::Target;
   pushCommand(target);
-  if (viewCovered) {
+  // SDL's software renderer draws a window into one surface that stays from
+  // frame to frame: bars once cleared stay black (nothing draws outside the
+  // view) until the window's size, the view or the surface change. A GPU's
+  // back buffers are undefined after each present: cleared every frame.
+  const bool barsStayBlack = viewCovered && barsBlack_ && software_ && w == barsSize_[0] && h == barsSize_[1] &&
+                             SDL_RectEquals(&viewport_, &barsView_);
+  if (viewCovered && !barsStayBlack) {
+    barsBlack_ = software_ && SDL_RenderGetWindow(sdl_) != nullptr;
+    barsSize_ = {w, h};
+    barsView_ = viewport_;
     // Black bars on the four sides; each reaches a pixel into the design
     // area, which is painted over them, so no seam of a fractional fit is
     // left uncleared.
@@ -248,7 +257,7 @@ void Renderer::beginFrame(Size designSize, const Rect* area, bool viewCovered) {
                   static_cast<float>(bar.h)};
       pushCommand(fill);
     }
-  } else {
+  } else if (!viewCovered) {
     Command clear;
     clear.kind = Command::Kind::Clear;
     clear.color = {0, 0, 0, 255};
@@ -758,13 +767,47 @@ void Renderer::flush() {
   flushing_ = true;
   modTexture_ = nullptr;
   // By index: a custom command may queue more work, which runs in this pass.
-  for (std::size_t i = 0; i < commands_.size(); ++i) runCommand(i);
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    if (!runPlainCopy(commands_[i])) runCommand(i);
+  }
   commands_.clear();
   vertices_.clear();
   indices_.clear();
   customs_.clear();
   retained_.clear();
   flushing_ = false;
+}
+
+// Most commands of a frame: a picture placed upright, unmirrored and
+// unstretched, drawn from its own texture (no copy to choose or make). The
+// same calls as runCommand makes for it, without the rest of its work.
+inline bool Renderer::runPlainCopy(const Command& c) {
+  if (c.kind != Command::Kind::Copy || c.flip != SDL_FLIP_NONE || c.angle != 0.0f) return false;
+  if (static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h) return false;
+  SDL_Texture* texture = c.texture;
+  if (software_ && c.source) {
+    const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+    const unsigned way =
+        (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) | static_cast<unsigned>(c.blend) << 2;
+    texture = c.source->readySdlTextureFor(serial_, way);
+    if (!texture) return false;
+  }
+  setCopyState(texture, c);
+  SDL_RenderCopyF(sdl_, texture, &c.rect, &c.dst);
+  ++stats_.blits;
+  return true;
+}
+
+inline void Renderer::setCopyState(SDL_Texture* texture, const Command& c) {
+  // Runs of one texture with one tint (tiles, walls) set the state once.
+  if (texture != modTexture_ || c.blend != modBlend_ || std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
+    SDL_SetTextureBlendMode(texture, toSdl(c.blend));
+    modTexture_ = texture;
+    modBlend_ = c.blend;
+    modColor_ = c.color;
+  }
 }
 
 void Renderer::runCommand(std::size_t index) {
@@ -812,16 +855,7 @@ void Renderer::runCommand(std::size_t index) {
         }
         if (c.source->copyCount() != copies && copiesToMake_ > 0) --copiesToMake_;
       }
-      // Runs of one texture with one tint (tiles, walls) set the state once.
-      if (texture != modTexture_ || c.blend != modBlend_ ||
-          std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
-        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(texture, c.color.a);
-        SDL_SetTextureBlendMode(texture, toSdl(c.blend));
-        modTexture_ = texture;
-        modBlend_ = c.blend;
-        modColor_ = c.color;
-      }
+      setCopyState(texture, c);
       if (plain) {
         SDL_RenderCopyF(sdl_, texture, &rect, &c.dst);
       } else {

@@ -87,6 +87,9 @@ class Renderer {
   // Runs everything recorded in this frame.
   void endFrame();
   bool inFrame() const { return inFrame_; }
+  // The window's pixels may be new (resized, shown, exposed): the next
+  // frame clears its bars again.
+  void forgetBars() { barsBlack_ = false; }
   // The design area in output pixels.
   SDL_Rect viewport() const { return viewport_; }
   Size designSize() const { return designSize_; }
@@ -152,6 +155,8 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  bool runPlainCopy(const Command& c);
+  void setCopyState(SDL_Texture* texture, const Command& c);
   bool blitStretchedOffOutput(const Command& c);
   Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
@@ -164,6 +169,10 @@ class Renderer {
   bool flushing_ = false;
   Size designSize_{240, 350};
   SDL_Rect viewport_{0, 0, 0, 0};
+  // The bars a software window was last cleared with (see beginFrame).
+  bool barsBlack_ = false;
+  std::array<int, 2> barsSize_{0, 0};
+  SDL_Rect barsView_{0, 0, 0, 0};
 
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;

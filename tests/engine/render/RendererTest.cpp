@@ -238,6 +238,65 @@ TEST_F(RendererTest, ShapesAndFillsBesideTheViewAreDropped) {
   EXPECT_TRUE(near(at(60, 15), kWhite));
 }
 
+// A software window keeps its pixels from frame to frame: its bars are
+// cleared when they may have changed, and stay black in between.
+TEST(RendererWindowTest, BarsOfASoftwareWindowAreClearedWhenTheyMayHaveChanged) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("bars", 0, 0, 100, 60, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  {
+    Renderer renderer(sdl);
+    auto view = ColorLayer::create({255, 255, 255, 255}, {30, 60});
+    auto frame = [&] {
+      renderer.resetStats();
+      renderer.beginFrame({30, 60}, nullptr, true);  // the view: 30 x 60 in the middle, bars beside it
+      view->visit(renderer, Affine::identity(), 1.0f);
+      renderer.endFrame();
+      return renderer.stats().fills - 1;  // the view is one fill itself
+    };
+    auto pixel = [&](int x, int y) {
+      Uint32 p = 0;
+      const SDL_Rect one{x, y, 1, 1};
+      SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &p, 4);
+      return p;
+    };
+    // Left and right, and a pixel's strip along the top and the bottom.
+    EXPECT_EQ(frame(), 4);
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(pixel(5, 30), pixel(95, 30));
+    EXPECT_NE(pixel(5, 30), pixel(50, 30));
+    renderer.forgetBars();  // as the window's events do
+    EXPECT_EQ(frame(), 4);
+    EXPECT_EQ(frame(), 0);
+    SDL_SetWindowSize(window, 120, 60);
+    SDL_PumpEvents();
+    EXPECT_EQ(frame(), 4);  // another size: other bars
+    // A frame that is not covered clears everything, and the bars stay known.
+    renderer.resetStats();
+    renderer.beginFrame({30, 60});
+    renderer.endFrame();
+    EXPECT_EQ(frame(), 0);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Surfaces in memory (headless, screenshots) have no window: cleared every frame.
+TEST_F(RendererTest, BarsOfASurfaceAreClearedEveryFrame) {
+  open(100, 60);
+  auto view = ColorLayer::create({255, 255, 255, 255}, {30, 60});
+  for (int i = 0; i < 2; ++i) {
+    renderer_->resetStats();
+    renderer_->beginFrame({30, 60}, nullptr, true);
+    view->visit(*renderer_, Affine::identity(), 1.0f);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->stats().fills, 5);  // the four bars and the view
+  }
+}
+
 TEST_F(RendererTest, TransitionShowsNewSceneOnTheLeftOfTheSweep) {
   open(240, 350);
   RenderPainter painter(sdl_);
