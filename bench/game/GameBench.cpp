@@ -34,6 +34,7 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/scenes/StartEntry.h"
@@ -77,6 +78,16 @@ struct Frame {
   bool regraded = false;
 };
 
+// $MORVALEN_BENCH_WINDOW=WxH: the window case resizes its window to W x H
+// points after its first frame (the warm-up), as a player's drag would; the
+// game fits its view into it and clears only the bars.
+void resizeWindow(SDL_Window* window) {
+  const char* text = std::getenv("MORVALEN_BENCH_WINDOW");
+  int w = 0, h = 0;
+  if (!window || !text || std::sscanf(text, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return;
+  SDL_SetWindowSize(window, w, h);
+}
+
 // A back end timing each frame from the end of the input poll to the
 // present (headless, or a window).
 template <class Base>
@@ -104,11 +115,16 @@ class Timed : public Base {
     if (vexlo::GameColorManager* colour = vexlo::GameEngine::instance()->getColorManager())
       f.regraded = colour->isDirty();
     frames.push_back(f);
+    if constexpr (std::is_base_of_v<engine::SdlBackend, Base>) {
+      if (f.number == 1) resizeWindow(this->window());
+      if (SDL_Renderer* sdl = this->sdlRenderer()) SDL_GetRendererOutputSize(sdl, &outputWidth, &outputHeight);
+    }
     if (f.number == 1) firstFrame = end;
     Base::present();
   }
   std::chrono::steady_clock::time_point firstFrame;
   std::vector<Frame> frames;
+  int outputWidth = 0, outputHeight = 0;  // a window's pixels, at the last frame
 
  private:
   std::chrono::steady_clock::time_point start_;
@@ -201,6 +217,7 @@ struct Played {
   double startMs = 0.0;  // from the start entry to the first frame shown
   double cpuSeconds = 0.0;
   double wallSeconds = 0.0;
+  int outputWidth = 0, outputHeight = 0;  // the window's pixels at the end
 };
 
 double processCpuSeconds() {
@@ -230,6 +247,8 @@ std::optional<Played> playRecording(const Recording& recording, std::optional<st
   out.cpuSeconds = processCpuSeconds() - cpuBegin;
   out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   out.startMs = std::chrono::duration<double, std::milli>(backend->firstFrame - begin).count();
+  out.outputWidth = backend->outputWidth;
+  out.outputHeight = backend->outputHeight;
   out.frames = std::move(backend->frames);
   engine::Director::instance().reset();
   app.reset();
@@ -484,6 +503,8 @@ void BM_BotReplayWindow(benchmark::State& state) {
   state.counters["start_ms"] = played->startMs;
   state.counters["peak_rss_mb"] = peakRssMb();
   state.counters["cpu_percent"] = played->wallSeconds > 0 ? 100.0 * played->cpuSeconds / played->wallSeconds : 0;
+  state.counters["window_width"] = played->outputWidth;
+  state.counters["window_height"] = played->outputHeight;
 }
 BENCHMARK(BM_BotReplayWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/RenderPainter.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 
@@ -332,6 +333,8 @@ void SdlBackend::handle(const SDL_Event& e, Application& app, bool& quit) {
       break;
     }
     case SDL_WINDOWEVENT:
+      // Whatever happened to the window, its bars are painted again.
+      if (Renderer* renderer = Renderer::active()) renderer->forgetBars();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateWindowSize();

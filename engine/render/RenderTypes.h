@@ -3,13 +3,15 @@
 // texture a quad shows. Nodes that only describe what they draw include this,
 // not the Renderer.
 
+#include <cstdint>
+
 #include "engine/scene/Math.h"
 
 namespace engine {
 
 // Normal: alpha blending; Additive: colour times alpha added; Opaque: a
 // plain copy (for pictures known to be opaque: the blitter's fastest path).
-enum class BlendMode { Normal, Additive, Opaque };
+enum class BlendMode : std::uint8_t { Normal, Additive, Opaque };
 
 // Node-space vertex; texCoord is 0..1 across the whole texture.
 struct Vertex {

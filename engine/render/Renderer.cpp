@@ -17,24 +17,31 @@ namespace engine {
 struct Renderer::SdlValues {
   SDL_Rect viewport{0, 0, 0, 0};
   SDL_Color modColor{};
+  SDL_Rect barsView{0, 0, 0, 0};
 };
 
+// One cache line: a frame records one of these per sprite.
 struct Renderer::Command {
   enum class Kind : std::uint8_t { Copy, Fill, Geometry, Clip, Target, Clear, Custom };
+  struct Range {
+    int count;  // vertices, from `first`
+    int firstIndex;
+    int indexCount;
+  };
   Kind kind = Kind::Copy;
   BlendMode blend = BlendMode::Normal;
-  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  std::uint8_t flip = SDL_FLIP_NONE;  // copy: an SDL_RendererFlip
   bool clipOn = false;
+  SDL_Color color{};          // copy: tint and opacity; clear: colour
+  float angle = 0.0f;         // copy: degrees clockwise around the middle of dst
+  int first = 0;              // geometry: first vertex; custom: index
   SDL_Texture* texture = nullptr;
   Texture* source = nullptr;  // copy: the picture (alive until the flush)
-  SDL_Rect rect{};            // copy: source texels; clip: the rectangle
-  SDL_FRect dst{};            // copy: output pixels, before the turn
-  double angle = 0.0;         // copy: degrees clockwise around the middle of dst
-  SDL_Color color{};          // copy: tint and opacity; clear: colour
-  int first = 0;              // geometry: first vertex; custom: index
-  int count = 0;              // geometry: vertex count
-  int firstIndex = 0;
-  int indexCount = 0;
+  union {
+    SDL_Rect rect{};  // copy: source texels; clip: the rectangle
+    Range range;      // geometry: its vertices and indices
+  };
+  SDL_FRect dst{};  // copy: output pixels, before the turn
 };
 
 struct Renderer::Output {
@@ -69,6 +76,13 @@ SDL_BlendMode toSdl(BlendMode blend) {
       break;
   }
   return SDL_BLENDMODE_BLEND;
+}
+
+// std::lround without the call into the C library: halves away from zero,
+// exact for every float (the sum is exact in double).
+int roundToInt(float v) {
+  return v >= 0.0f ? static_cast<int>(static_cast<double>(v) + 0.5)
+                   : -static_cast<int>(0.5 - static_cast<double>(v));
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -108,12 +122,14 @@ Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t outputFormat)
       textureFormat_(pickTextureFormat(sdl, outputFormat)),
       values_(std::make_unique<SdlValues>()),
       viewport_(values_->viewport),
+      barsView_(values_->barsView),
       modColor_(values_->modColor) {
   SDL_RendererInfo info;
   software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   std::lock_guard lock(registryMutex());
   serial_ = gNextSerial++;
   liveRenderers().insert(serial_);
+  static_assert(sizeof(Command) <= 64);
   outputs_.push_back(Output{});
   commands_.reserve(1024);
   vertices_.reserve(4096);
@@ -154,6 +170,19 @@ bool Renderer::canDraw() {
   return output().valid && sdl_ != nullptr;
 }
 
+void Renderer::updateClipBox() {
+  // A pixel to spare: SDL rounds positions (to its fixed point for
+  // triangles) before it clips. Without a clip rectangle nothing is judged.
+  const Output& out = outputs_.back();
+  if (out.clips.empty()) {
+    clipBox_ = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    return;
+  }
+  const SDL_Rect& r = out.clips.back();
+  clipBox_ = {static_cast<float>(r.x - 1), static_cast<float>(r.y - 1), static_cast<float>(r.x + r.w + 1),
+              static_cast<float>(r.y + r.h + 1)};
+}
+
 void Renderer::retain(Texture& texture) {
   // Inside a frame the nodes keep their textures alive until the flush; work
   // queued between frames may outlive its nodes, so it holds on itself.
@@ -172,6 +201,7 @@ void Renderer::emitClip() {
   c.clipOn = !out.clips.empty();
   if (c.clipOn) c.rect = out.clips.back();
   pushCommand(c);
+  updateClipBox();
 }
 
 // --- Frame ------------------------------------------------------------------
@@ -211,7 +241,16 @@ void Renderer::beginFrame(Size designSize, const Rect* area, bool viewCovered) {
   Command target;
   target.kind = Command::Kind::Target;
   pushCommand(target);
-  if (viewCovered) {
+  // SDL's software renderer draws a window into one surface that stays from
+  // frame to frame: bars once cleared stay black (nothing draws outside the
+  // view) until the window's size, the view or the surface change. A GPU's
+  // back buffers are undefined after each present: cleared every frame.
+  const bool barsStayBlack = viewCovered && barsBlack_ && software_ && w == barsSize_[0] && h == barsSize_[1] &&
+                             SDL_RectEquals(&viewport_, &barsView_);
+  if (viewCovered && !barsStayBlack) {
+    barsBlack_ = software_ && SDL_RenderGetWindow(sdl_) != nullptr;
+    barsSize_ = {w, h};
+    barsView_ = viewport_;
     // Black bars on the four sides; each reaches a pixel into the design
     // area, which is painted over them, so no seam of a fractional fit is
     // left uncleared.
@@ -234,7 +273,7 @@ void Renderer::beginFrame(Size designSize, const Rect* area, bool viewCovered) {
                   static_cast<float>(bar.h)};
       pushCommand(fill);
     }
-  } else {
+  } else if (!viewCovered) {
     Command clear;
     clear.kind = Command::Kind::Clear;
     clear.color = {0, 0, 0, 255};
@@ -260,6 +299,7 @@ void Renderer::resetOutputs() {
   out.device = Affine{};
   out.clips.clear();
   out.polygons.clear();
+  updateClipBox();
 }
 
 // --- Drawing ------------------------------------------------------------------
@@ -267,7 +307,8 @@ void Renderer::resetOutputs() {
 void Renderer::drawQuad(Texture& texture, const TextureQuad& quad, const Rect& dest, const Affine& world,
                         Color4B color, BlendMode blend) {
   if (!canDraw() || color.a == 0 || dest.size.width == 0.0f || dest.size.height == 0.0f) return;
-  SDL_Texture* sdlTexture = texture.sdlTexture(*this);
+  SDL_Texture* sdlTexture = texture.readySdlTexture(serial_);
+  if (!sdlTexture) sdlTexture = texture.sdlTexture(*this);
   if (!sdlTexture) return;
   const Output& out = output();
   const Affine m = out.device * world;
@@ -343,22 +384,23 @@ bool Renderer::blitQuad(SDL_Texture* sdlTexture, Texture& texture, const Texture
     return false;  // turned or skewed: triangles
   }
   const Vec2 centre = origin + (ex + ey) * 0.5f;
-  Command c;
+  // A quarter turn swaps the box's sides on the output.
+  const float hx = (angle == 0.0 ? w : h) * 0.5f, hy = (angle == 0.0 ? h : w) * 0.5f;
+  if (missesClip(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy)) return true;
+  retain(texture);
+  // Built in place: a frame records one of these per sprite.
+  Command& c = commands_.emplace_back();
   c.kind = Command::Kind::Copy;
   c.blend = blend;
   c.texture = sdlTexture;
   c.source = &texture;
   const float sw = quad.rotated ? quad.rect.size.height : quad.rect.size.width;
   const float sh = quad.rotated ? quad.rect.size.width : quad.rect.size.height;
-  c.rect = {static_cast<int>(std::lround(quad.rect.origin.x)),
-            static_cast<int>(std::lround(quad.rect.origin.y)), static_cast<int>(std::lround(sw)),
-            static_cast<int>(std::lround(sh))};
+  c.rect = {roundToInt(quad.rect.origin.x), roundToInt(quad.rect.origin.y), roundToInt(sw), roundToInt(sh)};
   c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-  c.angle = angle;
-  c.flip = static_cast<SDL_RendererFlip>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
+  c.angle = static_cast<float>(angle);
+  c.flip = static_cast<std::uint8_t>((flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0));
   c.color = {color.r, color.g, color.b, color.a};
-  retain(texture);
-  pushCommand(c);
   return true;
 }
 
@@ -377,6 +419,7 @@ void Renderer::drawSolidRect(const Rect& rect, const Affine& world, Color4B colo
     c.dst = {std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
     c.color = {color.r, color.g, color.b, color.a};
     if (c.dst.w <= 0.0f || c.dst.h <= 0.0f) return;
+    if (missesClip(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h)) return;
     if (software_ && color.a < 255 && c.dst.w * c.dst.h >= 1024.0f) {
       // SDL's software blending of a fill into RGBA is slow; a picture of
       // the colour, blitted unscaled and untinted, takes its fast path.
@@ -426,11 +469,19 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
   const Affine m = out.device * world;
   scratch_.clear();
   scratch_.reserve(vertices.size());
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (const Vertex& v : vertices) {
     const Vec2 p = m.apply(v.position);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
     scratch_.push_back(
         SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
   }
+  // Geometry wholly beside the view (the floors of rooms passed, marks
+  // and particles behind the camera) never reaches SDL.
+  if (missesClip(minX, minY, maxX, maxY)) return;
   const std::size_t usable = indices.size() - indices.size() % 3;
   const int n = static_cast<int>(scratch_.size());
   if (!texture && blend == BlendMode::Normal &&
@@ -496,14 +547,14 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   const int base = static_cast<int>(vertices_.size());
   Command* last = commands_.empty() ? nullptr : &commands_.back();
   const bool join = last && last->kind == Command::Kind::Geometry && last->texture == texture &&
-                    last->blend == blend && last->first + last->count == base &&
-                    last->firstIndex + last->indexCount == static_cast<int>(indices_.size());
+                    last->blend == blend && last->first + last->range.count == base &&
+                    last->range.firstIndex + last->range.indexCount == static_cast<int>(indices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   const int offset = join ? base - last->first : 0;
   for (int i = 0; i < indexCount; ++i) indices_.push_back(indices[i] + offset);
   if (join) {
-    last->count += count;
-    last->indexCount += indexCount;
+    last->range.count += count;
+    last->range.indexCount += indexCount;
     return;
   }
   Command c;
@@ -511,9 +562,7 @@ void Renderer::emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Ve
   c.blend = blend;
   c.texture = texture;
   c.first = base;
-  c.count = count;
-  c.firstIndex = static_cast<int>(indices_.size()) - indexCount;
-  c.indexCount = indexCount;
+  c.range = {count, static_cast<int>(indices_.size()) - indexCount, indexCount};
   pushCommand(c);
 }
 
@@ -682,6 +731,7 @@ void Renderer::beginTarget(Texture& target, std::optional<Color4B> clear) {
   if (!out.target) {
     logError("render", "beginTarget: '" + target.name() + "' is not a usable render target");
     outputs_.push_back(std::move(out));  // drawing until endTarget is dropped
+    updateClipBox();
     return;
   }
   retain(target);
@@ -708,7 +758,10 @@ void Renderer::endTarget() {
   }
   const bool wasValid = outputs_.back().valid;
   outputs_.pop_back();
-  if (!wasValid) return;
+  if (!wasValid) {
+    updateClipBox();
+    return;
+  }
   Command c;
   c.kind = Command::Kind::Target;
   c.texture = output().target;
@@ -730,7 +783,9 @@ void Renderer::flush() {
   flushing_ = true;
   modTexture_ = nullptr;
   // By index: a custom command may queue more work, which runs in this pass.
-  for (std::size_t i = 0; i < commands_.size(); ++i) runCommand(i);
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    if (!runPlainCopy(commands_[i])) runCommand(i);
+  }
   commands_.clear();
   vertices_.clear();
   indices_.clear();
@@ -739,18 +794,53 @@ void Renderer::flush() {
   flushing_ = false;
 }
 
+// Most commands of a frame: a picture placed upright, unmirrored and
+// unstretched, drawn from its own texture (no copy to choose or make). The
+// same calls as runCommand makes for it, without the rest of its work.
+inline bool Renderer::runPlainCopy(const Command& c) {
+  if (c.kind != Command::Kind::Copy || c.flip != SDL_FLIP_NONE || c.angle != 0.0f) return false;
+  if (static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h) return false;
+  SDL_Texture* texture = c.texture;
+  if (software_ && c.source) {
+    const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
+    const unsigned way =
+        (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) | static_cast<unsigned>(c.blend) << 2;
+    texture = c.source->readySdlTextureFor(serial_, way);
+    if (!texture) return false;
+  }
+  setCopyState(texture, c);
+  SDL_RenderCopyF(sdl_, texture, &c.rect, &c.dst);
+  ++stats_.blits;
+  return true;
+}
+
+inline void Renderer::setCopyState(SDL_Texture* texture, const Command& c) {
+  // Runs of one texture with one tint (tiles, walls) set the state once.
+  if (texture != modTexture_ || c.blend != modBlend_ || std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
+    SDL_SetTextureBlendMode(texture, toSdl(c.blend));
+    modTexture_ = texture;
+    modBlend_ = c.blend;
+    modColor_ = c.color;
+  }
+}
+
 void Renderer::runCommand(std::size_t index) {
-  const Command c = commands_[index];
+  // By reference: only a custom command may grow the list, and it reads
+  // nothing of its command after it ran.
+  const Command& c = commands_[index];
   switch (c.kind) {
     case Command::Kind::Copy: {
       SDL_Texture* texture = c.texture;
       SDL_Rect rect = c.rect;
       bool plain = c.flip == SDL_FLIP_NONE && c.angle == 0.0;
-      if (software_ && c.source && plain && blitStretchedOffOutput(c)) break;
+      // SDL drops the fractions of the size.
+      const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+      if (software_ && c.source && plain && stretched && blitStretchedOffOutput(c)) break;
       if (software_ && c.source) {
         // Each way of drawing a picture takes a copy of its own (see
-        // Texture::sdlTextureFor); SDL drops the fractions of the size.
-        const bool stretched = static_cast<int>(c.dst.w) != c.rect.w || static_cast<int>(c.dst.h) != c.rect.h;
+        // Texture::sdlTextureFor).
         const bool tinted = (c.color.r & c.color.g & c.color.b) != 255;
         const unsigned way = (tinted ? 1u : 0u) | (c.color.a != 255 ? 2u : 0u) |
                              static_cast<unsigned>(c.blend) << 2 | (stretched ? 16u : 0u);
@@ -760,9 +850,12 @@ void Renderer::runCommand(std::size_t index) {
         const std::size_t copies = c.source->copyCount();
         const bool mayMake = copiesToMake_ > 0;
         if (plain) {
-          if (SDL_Texture* t =
-                  c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w, c.rect.h, mayMake))
+          if (SDL_Texture* ready = c.source->readySdlTextureFor(serial_, way)) {
+            texture = ready;  // the usual case: the picture itself, drawn its own way
+          } else if (SDL_Texture* t = c.source->sdlTextureFor(*this, way, false, c.rect.x, c.rect.y, c.rect.w,
+                                                               c.rect.h, mayMake)) {
             texture = t;
+          }
         } else if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888 && c.flip == SDL_FLIP_HORIZONTAL &&
                    c.angle == 0.0 && !stretched && c.blend != BlendMode::Opaque && c.rect.x >= 0 &&
                    c.rect.x + c.rect.w <= width) {
@@ -778,20 +871,11 @@ void Renderer::runCommand(std::size_t index) {
         }
         if (c.source->copyCount() != copies && copiesToMake_ > 0) --copiesToMake_;
       }
-      // Runs of one texture with one tint (tiles, walls) set the state once.
-      if (texture != modTexture_ || c.blend != modBlend_ ||
-          std::memcmp(&c.color, &modColor_, sizeof modColor_) != 0) {
-        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(texture, c.color.a);
-        SDL_SetTextureBlendMode(texture, toSdl(c.blend));
-        modTexture_ = texture;
-        modBlend_ = c.blend;
-        modColor_ = c.color;
-      }
+      setCopyState(texture, c);
       if (plain) {
         SDL_RenderCopyF(sdl_, texture, &rect, &c.dst);
       } else {
-        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, c.flip);
+        SDL_RenderCopyExF(sdl_, texture, &rect, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
       }
       ++stats_.blits;
       break;
@@ -811,10 +895,10 @@ void Renderer::runCommand(std::size_t index) {
       } else {
         SDL_SetRenderDrawBlendMode(sdl_, toSdl(c.blend));
       }
-      SDL_RenderGeometry(sdl_, c.texture, vertices_.data() + c.first, c.count, indices_.data() + c.firstIndex,
-                         c.indexCount);
+      SDL_RenderGeometry(sdl_, c.texture, vertices_.data() + c.first, c.range.count,
+                         indices_.data() + c.range.firstIndex, c.range.indexCount);
       ++stats_.geometryCalls;
-      stats_.triangles += c.indexCount / 3;
+      stats_.triangles += c.range.indexCount / 3;
       break;
     case Command::Kind::Clip:
       SDL_RenderSetClipRect(sdl_, c.clipOn ? &c.rect : nullptr);
@@ -829,7 +913,7 @@ void Renderer::runCommand(std::size_t index) {
       break;
     case Command::Kind::Custom: {
       modTexture_ = nullptr;  // the function may touch texture state
-      // Moved out first: the function may queue work and grow the list.
+      // Moved out first: the function may queue work and grow the lists.
       auto fn = std::move(customs_[static_cast<std::size_t>(c.first)]);
       if (fn) fn();
       break;

@@ -19,6 +19,7 @@
 // space, y up). The renderer maps design space to the pixels of the current
 // output: the window's letterboxed design area, or a render target.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,9 @@ class Renderer {
   // Runs everything recorded in this frame.
   void endFrame();
   bool inFrame() const { return inFrame_; }
+  // The window's pixels may be new (resized, shown, exposed): the next
+  // frame clears its bars again.
+  void forgetBars() { barsBlack_ = false; }
   // The design area in output pixels.
   SDL_Rect viewport() const;
   Size designSize() const { return designSize_; }
@@ -125,6 +129,12 @@ class Renderer {
   Output& output();
   void resetOutputs();
   bool canDraw();
+  // Whether a box of output pixels lies wholly outside the clip rectangle,
+  // so that SDL would draw none of it.
+  bool missesClip(float x0, float y0, float x1, float y1) const {
+    return x1 < clipBox_[0] || y1 < clipBox_[1] || x0 > clipBox_[2] || y0 > clipBox_[3];
+  }
+  void updateClipBox();  // after the clip rectangle or the output changed
   void retain(Texture& texture);
   void pushCommand(const Command& command);
   void emitClip();
@@ -133,6 +143,8 @@ class Renderer {
   void emitTriangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int count,
                      const int* indices, int indexCount);
   void runCommand(std::size_t index);
+  bool runPlainCopy(const Command& c);
+  void setCopyState(SDL_Texture* texture, const Command& c);
   bool blitStretchedOffOutput(const Command& c);
   Texture& swatchFor(int width, int height, Color4B color);
   static void correctSoftwareTexels(const Texture& texture, std::vector<SDL_Vertex>& triangles);
@@ -148,6 +160,10 @@ class Renderer {
   // headers are); the references name them.
   std::unique_ptr<SdlValues> values_;
   SDL_Rect& viewport_;
+  // The bars a software window was last cleared with (see beginFrame).
+  bool barsBlack_ = false;
+  std::array<int, 2> barsSize_{0, 0};
+  SDL_Rect& barsView_;
 
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
@@ -159,6 +175,8 @@ class Renderer {
   std::vector<int> scratchIndices_;
   std::vector<SDL_Vertex> cut_;
   Stats stats_;
+  // The current clip rectangle grown by a pixel: left, top, right, bottom.
+  std::array<float, 4> clipBox_{-INFINITY, -INFINITY, INFINITY, INFINITY};
   struct Swatch {
     int width = 0;
     int height = 0;

@@ -90,8 +90,10 @@ std::shared_ptr<FrameAnimation> Sprite::makeAnimation(std::vector<SpriteFramePtr
 void Sprite::draw(Renderer& renderer, const Affine& world, float opacity) {
   if (!frame_ || !frame_->texture) return;
   const Color3B c = displayedColor();
-  const auto alpha =
-      static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(opacity, 0.0f), 1.0f) * 255.0f));
+  // Clamped as fmin(fmax(opacity, 0), 1) and rounded as std::lround (the
+  // sum is exact in double), without calls into the C library per sprite.
+  const float clamped = opacity > 0.0f ? (opacity < 1.0f ? opacity : 1.0f) : 0.0f;
+  const auto alpha = static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(clamped * 255.0f) + 0.5));
   if (alpha == 0) return;
   Rect dest = frame_->trimmedRectInOriginal();
   // Mirroring flips the trimmed picture's place inside the untrimmed one too.

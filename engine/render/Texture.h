@@ -92,6 +92,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // made. Null when SDL refuses or the copy is missing.
   SDL_Texture* sdlTextureFor(Renderer& renderer, unsigned way, bool mirrored, int x, int y, int w, int h,
                              bool mayMake = true);
+  // What sdlTexture and sdlTextureFor (unmirrored) give when nothing is left
+  // to do for the renderer of `serial`: no upload, no filter to set, and the
+  // picture itself drawn this way. Null when the full call is needed.
+  SDL_Texture* readySdlTexture(std::uint64_t serial) const {
+    return sdl_ && ownerSerial_ == serial && !stale_ && !filterStale_ ? sdl_ : nullptr;
+  }
+  SDL_Texture* readySdlTextureFor(std::uint64_t serial, unsigned way) const {
+    return hasWay_ && way == way_ ? readySdlTexture(serial) : nullptr;
+  }
   // Copies made besides the picture itself on its renderer (for tests).
   std::size_t copyCount() const { return copies_.size(); }
 

@@ -142,7 +142,7 @@ void Node::setRotationSkewY(float degrees) {
 
 // --- Colour -------------------------------------------------------------------
 
-Color3B Node::displayedColor() const {
+Color3B Node::cascadedColor() const {
   Color3B c = color_;
   for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_)
     c = {mul(c.r, p->color_.r), mul(c.g, p->color_.g), mul(c.b, p->color_.b)};

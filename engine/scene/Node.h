@@ -92,7 +92,10 @@ class Node : public std::enable_shared_from_this<Node> {
   bool cascadesOpacity() const { return cascadeOpacity_; }
   void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
   // The colour and opacity after cascading from the parents (opacity 0..1).
-  Color3B displayedColor() const;
+  Color3B displayedColor() const {
+    // Most parents cascade no colour: the node's own, without a call.
+    return parent_ && parent_->cascadeColor_ ? cascadedColor() : color_;
+  }
   float displayedOpacity() const;
 
   // --- Transforms -----------------------------------------------------------
@@ -169,6 +172,7 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class EventDispatcher;
 
   void detachChild(std::size_t index, bool cleanUp);
+  Color3B cascadedColor() const;  // displayedColor up the cascading parents
   void markTransformDirty() { transformDirty_ = true; }
 
   Node* parent_ = nullptr;

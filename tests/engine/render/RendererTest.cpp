@@ -8,6 +8,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/RenderPainter.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
@@ -158,6 +159,142 @@ TEST_F(RendererTest, ManyQuadsOfOneTextureBecomeOneGeometryCall) {
   paint(*root);
   EXPECT_EQ(renderer_->stats().geometryCalls, 1);
   EXPECT_EQ(renderer_->stats().triangles, 40);
+}
+
+// What lies wholly beside the view or its clip rectangle reaches SDL as
+// nothing at all; what touches it is drawn as before, up to its edge.
+struct BesideCase {
+  const char* name;
+  float x, y;        // the sprite's bottom-left corner (16 x 16)
+  float rotation;    // about that corner
+  bool clipped;      // drawn inside a clip of the view's left half
+  int blits, triangles;
+  int seenX, seenY;  // a pixel it covers (-1: none to look at)
+};
+
+TEST_F(RendererTest, WhatLiesBesideTheViewIsNotSentToSdl) {
+  const BesideCase cases[] = {
+      {"inside", 20, 20, 0, false, 1, 0, 25, 25},
+      {"left of the view", -20, 20, 0, false, 0, 0, -1, -1},
+      {"over the left edge", -10, 20, 0, false, 1, 0, 2, 25},
+      {"a fraction over the edge", -15.5f, 20, 0, false, 1, 0, -1, -1},
+      {"above the view", 20, 70, 0, false, 0, 0, -1, -1},
+      {"below the view, turned a quarter", 20, -20, 90, false, 0, 0, -1, -1},
+      {"turned, beside the view", 80, 20, 30, false, 0, 0, -1, -1},
+      {"turned, over the right edge", 58, 20, 30, false, 0, 2, 62, 24},
+      {"inside the view, beside the clip", 40, 20, 0, true, 0, 0, -1, -1},
+      {"turned, beside the clip", 40, 20, 30, true, 0, 0, -1, -1},
+      {"over the clip's edge", 25, 20, 0, true, 1, 0, 30, 25},
+  };
+  auto texture = solidTexture(16, 16, kWhite);
+  for (const BesideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(c.x, c.y);
+    sprite->setRotation(c.rotation);
+    renderer_->resetStats();
+    renderer_->beginFrame({64, 64});
+    if (c.clipped) renderer_->pushClipRect({0, 0, 32, 64});
+    sprite->visit(*renderer_, Affine::identity(), 1.0f);
+    if (c.clipped) renderer_->popClipRect();
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->stats().blits, c.blits);
+    EXPECT_EQ(renderer_->stats().triangles, c.triangles);
+    if (c.seenX >= 0) {
+      EXPECT_TRUE(near(at(c.seenX, c.seenY), kWhite));
+    }
+    if (c.clipped) {
+      EXPECT_TRUE(near(at(34, 25), kBlack));
+    }
+  }
+}
+
+TEST_F(RendererTest, ShapesAndFillsBesideTheViewAreDropped) {
+  auto root = std::make_shared<Node>();
+  auto left = DrawNode::create();
+  left->drawTriangle({-30, 10}, {-5, 10}, {-10, 40}, {1, 0, 0, 1});
+  auto above = DrawNode::create();
+  above->drawCircle({32, 100}, 10, 12, {0, 1, 0, 1});
+  auto overTheEdge = DrawNode::create();
+  overTheEdge->drawTriangle({50, 10}, {80, 10}, {70, 30}, {0, 0, 1, 1});
+  for (const auto& shape : {left, above, overTheEdge}) root->addChild(shape);
+  renderer_->resetStats();
+  paint(*root);
+  EXPECT_TRUE(near(at(60, 12), kBlue));
+  EXPECT_TRUE(near(at(2, 12), kBlack));
+  // Only the last shape's triangle went to SDL.
+  EXPECT_EQ(renderer_->stats().triangles, 1);
+
+  auto beside = ColorLayer::create({255, 255, 255, 255}, {20, 20});
+  beside->setPosition(70, 10);
+  renderer_->resetStats();
+  paint(*beside);
+  EXPECT_EQ(renderer_->stats().fills, 0);
+  beside->setPosition(50, 10);
+  renderer_->resetStats();
+  paint(*beside);
+  EXPECT_EQ(renderer_->stats().fills, 1);
+  EXPECT_TRUE(near(at(60, 15), kWhite));
+}
+
+// A software window keeps its pixels from frame to frame: its bars are
+// cleared when they may have changed, and stay black in between.
+TEST(RendererWindowTest, BarsOfASoftwareWindowAreClearedWhenTheyMayHaveChanged) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("bars", 0, 0, 100, 60, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  {
+    Renderer renderer(sdl);
+    auto view = ColorLayer::create({255, 255, 255, 255}, {30, 60});
+    auto frame = [&] {
+      renderer.resetStats();
+      renderer.beginFrame({30, 60}, nullptr, true);  // the view: 30 x 60 in the middle, bars beside it
+      view->visit(renderer, Affine::identity(), 1.0f);
+      renderer.endFrame();
+      return renderer.stats().fills - 1;  // the view is one fill itself
+    };
+    auto pixel = [&](int x, int y) {
+      Uint32 p = 0;
+      const SDL_Rect one{x, y, 1, 1};
+      SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &p, 4);
+      return p;
+    };
+    // Left and right, and a pixel's strip along the top and the bottom.
+    EXPECT_EQ(frame(), 4);
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(pixel(5, 30), pixel(95, 30));
+    EXPECT_NE(pixel(5, 30), pixel(50, 30));
+    renderer.forgetBars();  // as the window's events do
+    EXPECT_EQ(frame(), 4);
+    EXPECT_EQ(frame(), 0);
+    SDL_SetWindowSize(window, 120, 60);
+    SDL_PumpEvents();
+    EXPECT_EQ(frame(), 4);  // another size: other bars
+    // A frame that is not covered clears everything, and the bars stay known.
+    renderer.resetStats();
+    renderer.beginFrame({30, 60});
+    renderer.endFrame();
+    EXPECT_EQ(frame(), 0);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Surfaces in memory (headless, screenshots) have no window: cleared every frame.
+TEST_F(RendererTest, BarsOfASurfaceAreClearedEveryFrame) {
+  open(100, 60);
+  auto view = ColorLayer::create({255, 255, 255, 255}, {30, 60});
+  for (int i = 0; i < 2; ++i) {
+    renderer_->resetStats();
+    renderer_->beginFrame({30, 60}, nullptr, true);
+    view->visit(*renderer_, Affine::identity(), 1.0f);
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->stats().fills, 5);  // the four bars and the view
+  }
 }
 
 TEST_F(RendererTest, TransitionShowsNewSceneOnTheLeftOfTheSweep) {
