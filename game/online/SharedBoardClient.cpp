@@ -165,8 +165,7 @@ bool SharedBoardClient::watch(long long runId) {
           if (row.id == runId) whose = row.name;
   }
   const std::string url = server_ + "/api/runs/" + std::to_string(runId) + "/recording";
-  run([url, whose, play = play, cannotPlay = cannotPlay, transport = transport_] {
-    const HttpReply reply = transport->get(url, {});
+  auto played = [whose, play = play, cannotPlay = cannotPlay](const HttpReply& reply) {
     if (!reply.reached || reply.status != 200) {
       engine::logWarning("online", "the run to watch could not be fetched");
       if (cannotPlay)
@@ -174,7 +173,14 @@ bool SharedBoardClient::watch(long long runId) {
       return;
     }
     play(reply.body, whose);
-  });
+  };
+  if (transport_->asyncOnly()) {
+    transport_->getAsync(url, {}, [played, alive = std::weak_ptr<bool>(alive_)](HttpReply reply) {
+      if (!alive.expired()) played(reply);
+    });
+    return true;
+  }
+  run([url, played, transport = transport_] { played(transport->get(url, {})); });
   return true;
 }
 

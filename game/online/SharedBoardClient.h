@@ -42,6 +42,8 @@ class SharedBoardClient : public plugin_Morvalen::SharedBoardSource {
   void request(Board board) override;
   std::shared_ptr<const plugin_Morvalen::SharedBoardList> latest(Board board) const override;
   bool watch(long long runId) override;
+  // Only with someone to play a fetched recording (the program's RunWatch).
+  bool canWatch() const override { return transport_ && play != nullptr; }
 
   // The list a board's answer holds (exposed for tests).
   static plugin_Morvalen::SharedBoardList parseList(const HttpReply& reply);

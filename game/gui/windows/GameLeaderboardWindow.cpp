@@ -151,6 +151,8 @@ void GameLeaderboardWindow::showNotice(const std::string& text) {
 }
 
 void GameLeaderboardWindow::addWatchButton(long long id, float& height) {
+  const SharedBoardSource* source = SharedBoardSource::installed();
+  if (!source || !source->canWatch()) return;
   auto watch = ButtonVexlo::create(boxPicture, highlightPicture, "Watch", 8, 1);
   watch->setNineSliceEnabled(true);
   watch->setAnchorPoint({0.5f, 0.5f});

@@ -48,6 +48,9 @@ class SharedBoardSource {
   // Plays a listed run again in the game (fetches its recording first, then
   // the program plays it); false when this build cannot.
   virtual bool watch(long long runId) = 0;
+  // Whether this build plays listed runs again at all: without it the
+  // lists show no "Watch".
+  virtual bool canWatch() const { return true; }
 
   static SharedBoardSource*& installed() {
     static SharedBoardSource* source = nullptr;

@@ -31,7 +31,9 @@ class FakeSource : public SharedBoardSource {
     watched.push_back(id);
     return true;
   }
+  bool canWatch() const override { return watching; }
   bool refuse = false;
+  bool watching = true;
   void answer(Board board, SharedBoardList list) { lists[slot(board)] = std::make_shared<SharedBoardList>(list); }
   static int slot(Board b) { return b == Board::Daily ? 0 : b == Board::AllTime ? 1 : 2; }
 
@@ -197,4 +199,15 @@ TEST_F(SharedBoardWindow, SentListsThisGamesRunsWithTheirStateOnTheBoard) {
   source.refuse = true;
   tap(w->getWatchButtons()[0].get());
   EXPECT_EQ(w->getNotice()->text(), "This game cannot play runs again.");
+
+  // A build that cannot play runs again (the web page) offers no "Watch".
+  source.watching = false;
+  tap(w->getTabButton(GameLeaderboardWindow::Tab::AllTime));
+  SharedBoardList all;
+  all.state = SharedBoardList::State::Ready;
+  all.rows = {row(9, "Zed", 4, 2, "died", "verified")};
+  source.answer(SharedBoardSource::Board::AllTime, all);
+  settle(*w);
+  EXPECT_EQ(texts(*w), (std::vector<std::string>{"1.  4 kills  2nd floor", "Zed  died  verified"}));
+  EXPECT_TRUE(w->getWatchButtons().empty());
 }
