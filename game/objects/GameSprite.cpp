@@ -1,6 +1,5 @@
 #include "game/objects/GameSprite.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/render/SpriteFrameCache.h"
@@ -51,19 +50,11 @@ void GameSprite::setSprite(std::string name, Vec2f offset) {
   setSpriteOffset(offset);
 }
 
-void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec2f offset) {
+void GameSprite::setAnimation(const std::string& name, bool loop, float frameDelay, Vec2f offset) {
   GameSpriteData* data = spriteData();
   stopAnimation();
 
-  std::vector<engine::SpriteFramePtr> frames;
-  const engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-  char frameName[255];
-  for (int i = 0;; ++i) {
-    std::snprintf(frameName, sizeof frameName, "%s%04d.png", name.c_str(), i);
-    engine::SpriteFramePtr frame = cache.find(frameName);
-    if (!frame) break;
-    frames.push_back(std::move(frame));
-  }
+  std::vector<engine::SpriteFramePtr> frames = engine::SpriteFrameCache::shared().sequence(name);
   if (frames.empty()) GameEngine::instance()->log("Frame error:" + name);
   if (!frames.empty()) data->sprite->setFrame(frames.front());
   setSpriteOffset(offset);
