@@ -61,21 +61,24 @@ void GameSprite::setAnimation(const std::string& name, bool loop, float frameDel
 
   // The end is only flagged here; update() reports it, outside the engine's
   // action step. Without frames a one-shot still ends (so self-removing
-  // effects go away); a loop without frames has nothing to run.
-  std::weak_ptr<GameObject> weakSelf = self;
-  auto flagEnd = engine::actions::call([weakSelf] {
-    if (auto object = weakSelf.lock())
-      static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
-  });
+  // effects go away); a loop without frames has nothing to run. A loop never
+  // ends, so it gets no flag.
+  auto flagEnd = [this] {
+    std::weak_ptr<GameObject> weakSelf = self;
+    return engine::actions::call([weakSelf] {
+      if (auto object = weakSelf.lock())
+        static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
+    });
+  };
   engine::ActionPtr action;
   if (!frames.empty()) {
     auto animation = engine::Sprite::makeAnimation(std::move(frames), frameDelay);
     if (loop)
       action = engine::actions::forever(animation);
     else
-      action = engine::actions::sequence(animation, flagEnd);
+      action = engine::actions::sequence(animation, flagEnd());
   } else if (!loop) {
-    action = flagEnd;
+    action = flagEnd();
   }
   if (!action) return;
   data->animation = engine::actions::speed(action, 1.0f);
