@@ -22,6 +22,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,10 +151,16 @@ auto fixSeed(Engine* engine, int) -> decltype(engine->fixSeed(1u), void()) {
 template <class Engine>
 void fixSeed(Engine*, long) {}
 
+// The stored data of a run: a folder of this process's own, so two benchmarks
+// running at once on one machine do not share (and delete) each other's.
+std::filesystem::path benchDataDir() {
+  return std::filesystem::temp_directory_path() / ("morvalen-bench-game-" + std::to_string(getpid()));
+}
+
 void prepareRun() {
   countSdlHeap();
   if (!std::getenv("MORVALEN_ASSETS")) engine::paths::setAssetsDir(MORVALEN_BENCH_ASSETS);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "morvalen-bench-game";
+  const std::filesystem::path data = benchDataDir();
   std::filesystem::remove_all(data);
   engine::paths::setDataDir(data);
   engine::AudioEngine::Options quiet = engine::AudioEngine::defaultOptions();
@@ -163,7 +170,7 @@ void prepareRun() {
 
 void endRun() {
   engine::Director::instance().reset();
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "morvalen-bench-game");
+  std::filesystem::remove_all(benchDataDir());
 }
 
 std::vector<Frame> runGame(const std::string& scene, std::uint64_t frames, const std::string& input) {

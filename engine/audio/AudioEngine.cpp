@@ -82,6 +82,10 @@ struct AudioEngine::State {
   std::unique_ptr<MusicStream> music;
   std::unordered_map<std::string, Sound> sounds;
   std::unordered_set<std::string> unplayable;  // logged once each
+  // The sound each path a caller asked for names (null: unplayable), so an
+  // effect played again resolves no path and makes no string.
+  std::unordered_map<fs::path::string_type, const Sound*> asked;
+  std::uint64_t askedAssets = 0;  // paths::assetsDirChanges() when `asked` was filled
   std::vector<Voice> voices;                   // oldest first
   std::uint32_t nextId = 1;
   float musicVolume = 1.0f;
@@ -145,10 +149,22 @@ struct AudioEngine::State {
     for (auto& [name, s] : sounds) output->destroySound(s.handle);
     sounds.clear();
     unplayable.clear();
+    asked.clear();
     output.reset();
     loopback = nullptr;
     pausedAll = false;
     musicDucked = false;
+  }
+
+  const Sound* soundAskedFor(const fs::path& file) {
+    if (const std::uint64_t assets = paths::assetsDirChanges(); assets != askedAssets) {
+      asked.clear();
+      askedAssets = assets;
+    }
+    if (auto it = asked.find(file.native()); it != asked.end()) return it->second;
+    const Sound* found = sound(resolve(file));
+    asked.emplace(file.native(), found);
+    return found;
   }
 
   void reap() {
@@ -304,7 +320,7 @@ std::uint32_t AudioEngine::playEffect(const fs::path& file, bool loop, float pit
   std::lock_guard lock(mutex_);
   State& st = *state_;
   st.open();
-  const State::Sound* sound = st.sound(resolve(file));
+  const State::Sound* sound = st.soundAskedFor(file);
   if (!sound) return 0;
   st.reap();
   while (static_cast<int>(st.voices.size()) >= st.options.maxVoices) {

@@ -26,7 +26,7 @@ AudioOutput::Handle SilentOutput::startVoice(Handle sound, const VoiceParams& pa
   s.length = it->second.frames;
   s.state = SourceState::Playing;
   const Handle h = next_++;
-  sources_[h] = s;
+  add(h, s);
   return h;
 }
 
@@ -36,7 +36,7 @@ AudioOutput::Handle SilentOutput::createStream(int, int sampleRate) {
   s.stream = true;
   s.sampleRate = sampleRate;
   const Handle h = next_++;
-  sources_[h] = s;
+  add(h, s);
   return h;
 }
 
@@ -92,7 +92,21 @@ void SilentOutput::setGain(Handle source, float gain) {
 }
 
 void SilentOutput::destroySource(Handle source) {
-  sources_.erase(source);
+  constexpr std::size_t kSpare = 32;
+  auto node = sources_.extract(source);
+  if (node && spare_.size() < kSpare) spare_.push_back(std::move(node));
+}
+
+void SilentOutput::add(Handle h, const Source& s) {
+  if (spare_.empty()) {
+    sources_[h] = s;
+    return;
+  }
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = h;
+  node.mapped() = s;
+  sources_.insert(std::move(node));
 }
 
 void SilentOutput::advance(double seconds) {
@@ -112,7 +126,7 @@ void SilentOutput::advance(double seconds) {
     }
     while (!s.pieces.empty() && s.position >= s.pieces.front()) {
       s.position -= s.pieces.front();
-      s.pieces.pop_front();
+      s.pieces.erase(s.pieces.begin());
       ++s.processed;
     }
     if (s.pieces.empty()) {  // ran dry, as a real stream does

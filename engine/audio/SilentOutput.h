@@ -2,8 +2,8 @@
 // An output that plays nothing but keeps every source's state on its own
 // clock, so voices end after their length divided by their pitch and music
 // streams consume their pieces in time.
-#include <deque>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioOutput.h"
 
@@ -43,14 +43,18 @@ class SilentOutput final : public AudioOutput {
     SourceState state = SourceState::Stopped;
     double position = 0;  // frames into the sound, or into the front piece
     double length = 0;    // a voice's sound length in frames
-    std::deque<double> pieces;
+    std::vector<double> pieces;  // a stream's queue, oldest first
     int processed = 0;
   };
 
   Source* find(Handle source);
+  void add(Handle h, const Source& s);
 
   std::unordered_map<Handle, Sound> sounds_;
   std::unordered_map<Handle, Source> sources_;
+  // Entries of sources destroyed, kept for the next ones: a voice started
+  // and ended frame after frame does not go to the heap.
+  std::vector<std::unordered_map<Handle, Source>::node_type> spare_;
   Handle next_ = 1;
 };
 

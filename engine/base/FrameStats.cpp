@@ -128,6 +128,7 @@ FrameStats::Summary FrameStats::summary() const {
   s.drawMsMax = draw_.max * ms;
   // Heap bins hold whole counts; the bin centre rounds back to the count.
   s.heapCallsMedian = static_cast<std::uint64_t>(heap_.quantile(0.5, 1.0));
+  s.heapCallsP99 = static_cast<std::uint64_t>(heap_.quantile(0.99, 1.0));
   s.heapCallsMax = static_cast<std::uint64_t>(heap_.max);
   s.worst.assign(worst_.begin(), worst_.begin() + worstCount_);
   return s;
@@ -148,8 +149,9 @@ std::string FrameStats::format(const Summary& s) {
   row("frame", s.frameMsMedian, s.frameMsP99, s.frameMsMax);
   row("update", s.updateMsMedian, s.updateMsP99, s.updateMsMax);
   row("draw", s.drawMsMedian, s.drawMsP99, s.drawMsMax);
-  std::snprintf(line, sizeof line, "  heap    median %llu calls, max %llu calls a frame\n",
+  std::snprintf(line, sizeof line, "  heap    median %llu calls, p99 %llu, max %llu calls a frame\n",
                 static_cast<unsigned long long>(s.heapCallsMedian),
+                static_cast<unsigned long long>(s.heapCallsP99),
                 static_cast<unsigned long long>(s.heapCallsMax));
   out += line;
   for (const Worst& w : s.worst) {

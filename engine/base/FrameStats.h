@@ -40,7 +40,7 @@ class FrameStats {
     double frameMsMedian = 0, frameMsP99 = 0, frameMsMax = 0;
     double updateMsMedian = 0, updateMsP99 = 0, updateMsMax = 0;
     double drawMsMedian = 0, drawMsP99 = 0, drawMsMax = 0;
-    std::uint64_t heapCallsMedian = 0, heapCallsMax = 0;
+    std::uint64_t heapCallsMedian = 0, heapCallsP99 = 0, heapCallsMax = 0;
     std::vector<Worst> worst;  // slowest first
   };
   Summary summary() const;

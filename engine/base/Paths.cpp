@@ -16,6 +16,7 @@ namespace {
 std::mutex gMutex;
 fs::path gDataDir;
 fs::path gAssetsDir;
+std::uint64_t gAssetsDirChanges = 0;
 
 fs::path envPath(const char* name) {
 #ifdef _WIN32
@@ -87,6 +88,12 @@ fs::path dataDir() {
 void setAssetsDir(const fs::path& dir) {
   std::lock_guard lock(gMutex);
   gAssetsDir = dir;
+  ++gAssetsDirChanges;
+}
+
+std::uint64_t assetsDirChanges() {
+  std::lock_guard lock(gMutex);
+  return gAssetsDirChanges;
 }
 
 fs::path assetsDir() {

@@ -1,5 +1,6 @@
 #pragma once
 // Where the game finds its asset pack and keeps its stored data.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ std::filesystem::path dataDir();
 // <exe dir>/../share/morvalen/assets that exists.
 void setAssetsDir(const std::filesystem::path& dir);
 std::filesystem::path assetsDir();
+// Counts the calls of setAssetsDir: what resolved asset paths once can tell
+// whether they still hold.
+std::uint64_t assetsDirChanges();
 
 // A path from UTF-8 text and back, the same on every system (on Windows a
 // plain std::string would be read byte by byte, not as UTF-8). Paths go to

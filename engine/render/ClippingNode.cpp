@@ -18,17 +18,16 @@ void ClippingNode::visitContent(Renderer& renderer, const Affine& world, float o
     return;
   }
   const Affine stencilWorld = world * stencil_->localTransform();
-  std::vector<std::vector<Vec2>> polygons;
-  polygons.reserve(stencil_->convexShapes().size());
-  for (const auto& shape : stencil_->convexShapes()) {
-    std::vector<Vec2> p;
-    p.reserve(shape.size());
-    for (const Vec2& v : shape) p.push_back(stencilWorld.apply(v));
-    polygons.push_back(std::move(p));
+  // The lists of the last frame, refilled: no heap calls frame by frame.
+  const auto& shapes = stencil_->convexShapes();
+  polygons_.resize(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    polygons_[i].clear();
+    for (const Vec2& v : shapes[i]) polygons_[i].push_back(stencilWorld.apply(v));
   }
-  renderer.pushClipPolygons(std::move(polygons));
+  renderer.pushClipPolygons(std::move(polygons_));
   Node::visitContent(renderer, world, opacity);
-  renderer.popClipPolygons();
+  renderer.popClipPolygons(&polygons_);
 }
 
 }  // namespace engine

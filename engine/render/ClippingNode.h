@@ -6,6 +6,7 @@
 // Without a stencil (or with a hidden one) the children draw unclipped; a
 // stencil with no filled shape lets nothing through.
 #include <memory>
+#include <vector>
 
 #include "engine/render/DrawNode.h"
 #include "engine/scene/Node.h"
@@ -25,6 +26,7 @@ class ClippingNode : public Node {
 
  private:
   std::shared_ptr<DrawNode> stencil_;
+  std::vector<std::vector<Vec2>> polygons_;  // the clip's lists, kept from frame to frame
 };
 
 }  // namespace engine

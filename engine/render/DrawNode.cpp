@@ -110,6 +110,10 @@ void DrawNode::drawPolygon(std::span<const Vec2> points, Color4F fill, float bor
     addFan(points, toBytes(fill));
     if (spareShapes_.empty()) {
       shapes_.emplace_back(points.begin(), points.end());
+      // Room for every list among the spares, so the next clear() moves
+      // them there without a heap call.
+      if (spareShapes_.capacity() < shapes_.size())
+        spareShapes_.reserve(std::max(shapes_.size(), 2 * spareShapes_.capacity()));
     } else {
       shapes_.push_back(std::move(spareShapes_.back()));
       spareShapes_.pop_back();

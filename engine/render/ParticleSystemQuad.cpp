@@ -138,8 +138,12 @@ void ParticleSystemQuad::step(float dt) {
 
 void ParticleSystemQuad::draw(Renderer& renderer, const Affine& world, float opacity) {
   if (particles_.empty()) return;
-  vertices_.clear();
-  indices_.clear();
+  // One pair of buffers for every system (drawTriangles uses them at once):
+  // a short-lived system, a spray of blood, needs no buffers of its own.
+  thread_local std::vector<Vertex> vertices;
+  thread_local std::vector<int> indices;
+  vertices.clear();
+  indices.clear();
   const bool free = positionType_ == PositionType::Free;
   // Free particles carry design-space origins; they are drawn with the
   // transform's linear part only around them.
@@ -154,14 +158,14 @@ void ParticleSystemQuad::draw(Renderer& renderer, const Affine& world, float opa
     auto corner = [&](float x, float y) {
       return Vec2{centre.x + x * cr - y * sr, centre.y + x * sr + y * cr};
     };
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({corner(-half, -half), c, {0, 1}});
-    vertices_.push_back({corner(half, -half), c, {1, 1}});
-    vertices_.push_back({corner(-half, half), c, {0, 0}});
-    vertices_.push_back({corner(half, half), c, {1, 0}});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back({corner(-half, -half), c, {0, 1}});
+    vertices.push_back({corner(half, -half), c, {1, 1}});
+    vertices.push_back({corner(-half, half), c, {0, 0}});
+    vertices.push_back({corner(half, half), c, {1, 0}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
   }
-  renderer.drawTriangles(texture_.get(), vertices_, indices_, place,
+  renderer.drawTriangles(texture_.get(), vertices, indices, place,
                          additive_ ? BlendMode::Additive : BlendMode::Normal);
 }
 

@@ -169,8 +169,6 @@ class ParticleSystemQuad : public Node {
   std::vector<Particle> particles_;
   std::function<void(ParticleSystemQuad&, float)> postStep_;
   std::minstd_rand rng_;
-  std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -714,9 +714,11 @@ void Renderer::pushClipPolygons(std::vector<std::vector<Vec2>> polygons) {
   out.polygons.push_back(std::move(polygons));
 }
 
-void Renderer::popClipPolygons() {
+void Renderer::popClipPolygons(std::vector<std::vector<Vec2>>* handBack) {
   Output& out = output();
-  if (!out.polygons.empty()) out.polygons.pop_back();
+  if (out.polygons.empty()) return;
+  if (handBack) *handBack = std::move(out.polygons.back());
+  out.polygons.pop_back();
 }
 
 bool Renderer::clipsToPolygons() const {

@@ -98,7 +98,9 @@ class Renderer {
   // Convex polygons in design space: what is drawn until the pop is cut to
   // their union (they should not overlap). Nested sets intersect.
   void pushClipPolygons(std::vector<std::vector<Vec2>> polygons);
-  void popClipPolygons();
+  // With `handBack`, the popped lists are moved there (in device space), so
+  // a caller clipping every frame refills the same storage.
+  void popClipPolygons(std::vector<std::vector<Vec2>>* handBack = nullptr);
   bool clipsToPolygons() const;
 
   // --- Render targets and custom commands -------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -176,17 +177,35 @@ int SpriteFrameCache::addFramesFromXml(std::string_view xml, const TexturePtr& t
     }
     found.push_back(std::move(frame));
   }
+  if (!found.empty()) sequences_.clear();
   for (SpriteFramePtr& frame : found) frames_[frame->name] = std::move(frame);
   return static_cast<int>(found.size());
 }
 
 void SpriteFrameCache::add(const std::string& name, SpriteFramePtr frame) {
-  if (frame) frames_[name] = std::move(frame);
+  if (!frame) return;
+  sequences_.clear();
+  frames_[name] = std::move(frame);
 }
 
-SpriteFramePtr SpriteFrameCache::find(const std::string& name) const {
+SpriteFramePtr SpriteFrameCache::find(std::string_view name) const {
   auto it = frames_.find(name);
   return it == frames_.end() ? nullptr : it->second;
+}
+
+const std::vector<SpriteFramePtr>& SpriteFrameCache::sequence(const std::string& prefix) const {
+  if (auto it = sequences_.find(prefix); it != sequences_.end()) return it->second;
+  std::vector<SpriteFramePtr> frames;
+  char number[16];
+  std::string name;
+  for (int i = 0;; ++i) {
+    std::snprintf(number, sizeof number, "%04d.png", i);
+    name.assign(prefix).append(number);
+    SpriteFramePtr frame = find(name);
+    if (!frame) break;
+    frames.push_back(std::move(frame));
+  }
+  return sequences_.emplace(prefix, std::move(frames)).first->second;
 }
 
 std::vector<std::string> SpriteFrameCache::names() const {
@@ -198,10 +217,12 @@ std::vector<std::string> SpriteFrameCache::names() const {
 
 void SpriteFrameCache::remove(const std::string& name) {
   frames_.erase(name);
+  sequences_.clear();
 }
 
 void SpriteFrameCache::clear() {
   frames_.clear();
+  sequences_.clear();
 }
 
 }  // namespace engine

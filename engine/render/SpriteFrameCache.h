@@ -30,7 +30,12 @@ class SpriteFrameCache {
 
   void add(const std::string& name, SpriteFramePtr frame);
   // Null for an unknown name.
-  SpriteFramePtr find(const std::string& name) const;
+  SpriteFramePtr find(std::string_view name) const;
+  // The frames of an animation: `prefix` + 0000.png, 0001.png, ... up to the
+  // first number missing (empty when there is none). Looked up once per
+  // prefix and kept until frames are added or removed, so an animation
+  // started again makes no name and no list of its own.
+  const std::vector<SpriteFramePtr>& sequence(const std::string& prefix) const;
   bool contains(const std::string& name) const { return frames_.count(name) != 0; }
   std::size_t size() const { return frames_.size(); }
   // Every name, in order.
@@ -40,6 +45,7 @@ class SpriteFrameCache {
 
  private:
   std::map<std::string, SpriteFramePtr, std::less<>> frames_;
+  mutable std::map<std::string, std::vector<SpriteFramePtr>, std::less<>> sequences_;
   std::string lastError_;
 };
 

@@ -30,7 +30,9 @@ std::shared_ptr<void> createHeartBeat() {
   return std::shared_ptr<void>(dummyAddress(), [](void*) {});
 }
 
-EventBase::EventBase() : heartBeat(createHeartBeat()) {}
+// The heartbeat is made with the first token: an event nobody observes (most
+// of a sprite's) costs no heap call.
+EventBase::EventBase() = default;
 
 EventBase::~EventBase() {
   heartBeat.reset();  // outstanding tokens see the event as gone from here on
@@ -39,6 +41,7 @@ EventBase::~EventBase() {
 }
 
 std::shared_ptr<void> EventBase::registerObserver(std::shared_ptr<void> callback) {
+  if (!heartBeat) heartBeat = createHeartBeat();
   observers.push_back(callback);
   return std::shared_ptr<void>(dummyAddress(), Remover(std::move(callback), heartBeat, this));
 }

@@ -1,6 +1,5 @@
 #include "game/objects/GameSprite.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/render/SpriteFrameCache.h"
@@ -51,40 +50,35 @@ void GameSprite::setSprite(std::string name, Vec2f offset) {
   setSpriteOffset(offset);
 }
 
-void GameSprite::setAnimation(std::string name, bool loop, float frameDelay, Vec2f offset) {
+void GameSprite::setAnimation(const std::string& name, bool loop, float frameDelay, Vec2f offset) {
   GameSpriteData* d = spriteData();
   stopAnimation();
 
-  std::vector<engine::SpriteFramePtr> frames;
-  const engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-  char frameName[255];
-  for (int i = 0;; ++i) {
-    std::snprintf(frameName, sizeof frameName, "%s%04d.png", name.c_str(), i);
-    engine::SpriteFramePtr frame = cache.find(frameName);
-    if (!frame) break;
-    frames.push_back(std::move(frame));
-  }
+  std::vector<engine::SpriteFramePtr> frames = engine::SpriteFrameCache::shared().sequence(name);
   if (frames.empty()) GameEngine::instance()->log("Frame error:" + name);
   if (!frames.empty()) d->sprite->setFrame(frames.front());
   setSpriteOffset(offset);
 
   // The end is only flagged here; update() reports it, outside the engine's
   // action step. Without frames a one-shot still ends (so self-removing
-  // effects go away); a loop without frames has nothing to run.
-  std::weak_ptr<GameObject> weakSelf = self;
-  auto flagEnd = engine::actions::call([weakSelf] {
-    if (auto object = weakSelf.lock())
-      static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
-  });
+  // effects go away); a loop without frames has nothing to run. A loop never
+  // ends, so it gets no flag.
+  auto flagEnd = [this] {
+    std::weak_ptr<GameObject> weakSelf = self;
+    return engine::actions::call([weakSelf] {
+      if (auto object = weakSelf.lock())
+        static_cast<GameSprite*>(object.get())->spriteData()->animationEnded = true;
+    });
+  };
   engine::ActionPtr action;
   if (!frames.empty()) {
     auto animation = engine::Sprite::makeAnimation(std::move(frames), frameDelay);
     if (loop)
       action = engine::actions::forever(animation);
     else
-      action = engine::actions::sequence(animation, flagEnd);
+      action = engine::actions::sequence(animation, flagEnd());
   } else if (!loop) {
-    action = flagEnd;
+    action = flagEnd();
   }
   if (!action) return;
   d->animation = engine::actions::speed(action, 1.0f);

@@ -39,7 +39,7 @@ class GameSprite : public GameObject {
 
   // frameDelay: seconds each frame shows. A prefix without a frame 0000 logs
   // "Frame error:" and the prefix, and leaves the picture as it was.
-  virtual void setAnimation(std::string name, bool loop, float frameDelay, Vec2f offset = {});
+  virtual void setAnimation(const std::string& name, bool loop, float frameDelay, Vec2f offset = {});
   virtual void setSpriteOffset(Vec2f offset);
   virtual void setSpriteOffset(SpriteAnchor anchor);
   virtual void setSpriteOffset(SpriteAnchor anchor, Vec2f offset);

@@ -172,8 +172,9 @@ void GameSceneContext::init() {
     if (mapRecord && level && player) mapRecord->observe(*level, player->getPosition());
     if (lessons && level && player) lessons->update(dt, *level, *player, playerData.get());
     if (level) {
-      // A copy: a zombie that dies leaves the list.
-      const std::vector<Zombie*> zombies = level->zombies;
+      // A copy (a zombie that dies leaves the list), kept from frame to frame.
+      std::vector<Zombie*>& zombies = zombiesUpdating_;
+      zombies.assign(level->zombies.begin(), level->zombies.end());
       for (Zombie* zombie : zombies)
         if (zombie->active) zombie->update(dt);
     }

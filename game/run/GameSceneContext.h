@@ -20,6 +20,7 @@ class Level;
 class Player;
 class PlayerData;
 class PlayerPersistentData_Morvalen;
+class Zombie;
 
 namespace vexlo {
 class ButtonVexlo;
@@ -165,6 +166,7 @@ class GameSceneContext : public LevelContext {
   std::unique_ptr<Camera> camera;
   std::unique_ptr<Level> level;
   Player* player = nullptr;
+  std::vector<Zombie*> zombiesUpdating_;  // the zombies one frame updates
   vexlo::GameStateMachine stateMachine;
   vexlo::GameState* gameState = nullptr;
   vexlo::GameState* messageState = nullptr;

@@ -35,7 +35,7 @@ const DesktopJavaBridge::Defined* DesktopJavaBridge::find(const std::string& cla
                                                           const std::string& descriptor,
                                                           const std::vector<JavaArgument>& args,
                                                           char result) const {
-  const auto it = methods_.find(Key{className, name, descriptor});
+  const auto it = methods_.find(std::tie(className, name, descriptor));
   if (it == methods_.end() || it->second.result != result) return nullptr;
   const auto parsed = JavaMethodDescriptor::parse(descriptor);
   if (!parsed || !parsed->accepts(args)) {

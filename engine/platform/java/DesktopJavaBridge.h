@@ -44,7 +44,7 @@ class DesktopJavaBridge : public JavaBridge {
   const Defined* find(const std::string& className, const std::string& name, const std::string& descriptor,
                       const std::vector<JavaArgument>& args, char result) const;
 
-  std::map<Key, Defined> methods_;
+  std::map<Key, Defined, std::less<>> methods_;  // looked up by references, no copies
   std::map<Key, JavaNativeMethod> natives_;  // declared; null until bound
 };
 

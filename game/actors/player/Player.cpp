@@ -336,8 +336,10 @@ void Player::reappear() {
 }
 
 void Player::feedTrail() {
-  if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail))
-    streak->setPoints(std::vector<Vec2f>(trailPoints.begin(), trailPoints.end()));
+  if (auto streak = std::dynamic_pointer_cast<GameDrawSplineTrail>(trail)) {
+    trailFed.assign(trailPoints.begin(), trailPoints.end());
+    streak->setPoints(trailFed);
+  }
 }
 
 void Player::popTrail() {
@@ -546,20 +548,23 @@ void Player::dashUpdate() {
       const Vec2f start = level->collisionManager->convertToObjectCoordinates(
           level->objectsLayer->convertToWorldCoordinates(prev));
       vexlo::CollisionShapeLineSegment segment(start, slashVector);
-      std::vector<vexlo::CollisionInfo> found;
+      // Lists kept from one segment to the next: a slash makes no heap calls.
+      std::vector<vexlo::CollisionInfo>& found = slashFound;
+      found.clear();
       if (level->collisionManager->checkCollision(&segment, &found)) {
-        std::set<Zombie*> hitNow;
+        std::vector<Zombie*>& hitNow = slashHitNow;
+        hitNow.clear();
         for (const vexlo::CollisionInfo& info : found) {
           if (!info.otherShape || info.otherShape->tag != "zombie") continue;
           auto* zombie = static_cast<Zombie*>(info.otherShape->userData);
           if (!zombie) continue;
-          hitNow.insert(zombie);
-          if (!hitZombies.count(zombie)) {
+          if (std::find(hitNow.begin(), hitNow.end(), zombie) == hitNow.end()) hitNow.push_back(zombie);
+          if (std::find(hitZombies.begin(), hitZombies.end(), zombie) == hitZombies.end()) {
             actor_sounds::playRandomPitch("sfx/sword3", Tuning::cutGain);
             zombie->applyDamage(Tuning::cutDamage, prev, slashVector);
           }
         }
-        hitZombies = std::move(hitNow);
+        hitZombies.swap(hitNow);
       }
     }
 

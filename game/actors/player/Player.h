@@ -5,11 +5,11 @@
 // hazards and climbs stairs between floors. Ten states drive her.
 #include <deque>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "game/actors/player/PlayerTuning.h"
+#include "game/collision/CollisionInfo.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/GameTouch.h"
 #include "game/level/LevelPlayer.h"
@@ -105,8 +105,11 @@ class Player : public LevelObject, public LevelPlayer {
   std::vector<vexlo::Vec2f> slashPath;
   int slashIndex = 0;
   std::deque<vexlo::Vec2f> trailPoints;
+  std::vector<vexlo::Vec2f> trailFed;  // trailPoints as the trail is given them
   float cooldownTimer = 0.0f;
-  std::set<Zombie*> hitZombies;
+  std::vector<Zombie*> hitZombies;  // by the slash's last segment
+  std::vector<Zombie*> slashHitNow;
+  std::vector<vexlo::CollisionInfo> slashFound;
   float hitTimer = 0.0f;
   std::vector<std::shared_ptr<void>> stateTokens;
   vexlo::Vec2f climbInTarget;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/actors/ActorSounds.h"
 #include "game/level/effects/ZombieDeath.h"
@@ -279,9 +280,19 @@ void Zombie::playFacingAnimation(const char* back, const char* front, const char
   if (facing == CardinalVector::Up) suffix = back;
   if (facing == CardinalVector::Left || facing == CardinalVector::Right) suffix = side;
   if (facing == CardinalVector::Left) mirrored = true;
-  sprite->setAnimation(stringWithAnimPrefix(suffix), loop, frameTime, Vec2f());
+  sprite->setAnimation(animationName(suffix), loop, frameTime, Vec2f());
   sprite->setSpriteOffset(vexlo::GameSprite::BOTTOM_CENTER, Vec2f(0, -3));
   sprite->setFlipX(mirrored);
+}
+
+const std::string& Zombie::animationName(const char* suffix) {
+  for (const AnimationName& known : animationNames_) {
+    if (known.suffix == suffix && known.name.size() == animPrefix.size() + std::strlen(suffix) &&
+        known.name.starts_with(animPrefix))
+      return known.name;
+  }
+  animationNames_.push_back({suffix, animPrefix + suffix});
+  return animationNames_.back().name;
 }
 
 void Zombie::playIdleAnimation() {

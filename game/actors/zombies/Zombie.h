@@ -47,6 +47,8 @@ class Zombie : public LevelObject {
   bool isPlayerWithinAttackThreshold() const;
   bool isPlayerOutsideGiveUpThreshold() const;
   std::string stringWithAnimPrefix(const std::string& s) const { return animPrefix + s; }
+  // animPrefix + suffix (a name the zombie's animations use), made once.
+  const std::string& animationName(const char* suffix);
   // Walkable and free of hazards: zombies never step on hazards.
   bool isPositionValid(vexlo::Vec2f p) const;
   // Moves within its room only, sliding along what blocks; false when it cannot move.
@@ -107,6 +109,11 @@ class Zombie : public LevelObject {
   float chaseRange = 200.0f;
   float giveUpRange = 300.0f;
   std::string animPrefix = "ZombieA";
+  struct AnimationName {
+    const char* suffix;
+    std::string name;
+  };
+  std::vector<AnimationName> animationNames_;
 
  protected:
   Zombie();

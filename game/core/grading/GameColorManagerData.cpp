@@ -19,8 +19,9 @@ void GameColorManagerData::setBaseTexture(engine::TexturePtr texture) {
   const int width = baseTexture->width();
   const int height = baseTexture->height();
   grader.setSheet(width, height, baseTexture->pixels());
-  outputTarget =
-      engine::Texture::fromPixels(width, height, baseTexture->pixels(), baseTexture->name() + " (graded)");
+  // Transparent pixels stay zero; the first regrade writes all the others.
+  outputTarget = engine::Texture::fromPixels(width, height, std::vector<std::uint8_t>(baseTexture->pixels().size()),
+                                             baseTexture->name() + " (graded)");
   // Regraded in every frame of a transition: converted straight into the texture.
   if (outputTarget) outputTarget->setStreaming(true);
   graderPrimed = false;
@@ -45,9 +46,10 @@ void GameColorManagerData::refreshTexture() {
     }
     if (grader.gradeInto(colour, transition, amount, outputTarget->pixelsForWriting())) return;
   }
-  // The first regrade writes every pixel (transparent ones too); later ones
-  // only the pixels that are not transparent, straight into the texture.
-  outputTarget->updatePixels(grader.grade(colour, transition, amount));
+  // In place, with no second copy of the sheet: the first regrade into the
+  // zeros the texture starts with, later ones straight into the texture.
+  if (!grader.gradeInto(colour, transition, amount, outputTarget->pixelsForWriting()))
+    outputTarget->updatePixels(grader.grade(colour, transition, amount));
   graderPrimed = true;
 }
 

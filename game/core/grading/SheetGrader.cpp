@@ -93,7 +93,6 @@ bool SheetGrader::setSheet(int width, int height, std::span<const std::uint8_t> 
     index32_ = std::move(index);
   }
   graded_.resize(palette_.size());
-  output_.assign(count, 0);
   return true;
 }
 
@@ -144,6 +143,9 @@ void SheetGrader::mapInto(std::uint32_t* dst) const {
 
 std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
                                                  const ColorPresetTable* transition, float amount) {
+  // Made on the first call only: a caller grading into a picture of its own
+  // (gradeInto) never needs a second copy of the sheet here.
+  if (output_.empty()) output_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   gradePalette(colour, transition, amount);
   mapInto(output_.data());
   return output();
@@ -152,7 +154,8 @@ std::span<const std::uint8_t> SheetGrader::grade(const ColorPresetTable* colour,
 bool SheetGrader::gradeInto(const ColorPresetTable* colour, const ColorPresetTable* transition, float amount,
                             std::span<std::uint8_t> out, std::uint8_t* native, int nativePitch,
                             bool nativeSwapRedBlue) {
-  if (out.size() != output_.size() * 4 || output_.empty()) return false;
+  if (width_ == 0 || out.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4)
+    return false;
   if (native && nativePitch < width_ * 4) return false;
   gradePalette(colour, transition, amount);
   // The buffer comes from a vector of bytes: 4-byte aligned by the allocator.

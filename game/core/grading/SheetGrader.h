@@ -44,8 +44,8 @@ class SheetGrader {
   std::span<const std::uint8_t> grade(const ColorPresetTable* colour, const ColorPresetTable* transition,
                                       float amount);
   // The same into `out` (width * height * 4 bytes) that already holds an
-  // earlier result of grade(): only the pixels that are not fully transparent
-  // are written. False (nothing written) when the size does not match.
+  // earlier result of grade(), or zeros: only the pixels that are not fully
+  // transparent are written. False (nothing written) when the size does not match.
   // With `native` set, the same pixels also go to a second picture of the
   // same size with `nativePitch` bytes a row, optionally with red and blue
   // swapped (a texture's own memory in ARGB8888).

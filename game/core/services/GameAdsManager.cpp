@@ -1,10 +1,20 @@
 #include "game/core/services/GameAdsManager.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/platform/java/JavaBridge.h"
 #include "game/core/services/AppActivity.h"
 
 namespace vexlo {
+
+namespace {
+// The request made every ten seconds of play names these: made before the
+// first frame, not in one.
+const std::string kAdsClass = AppActivityClassName;
+const std::string kRequestLoadAds = "requestLoadAds";
+const std::string kNoArguments = "()V";
+}  // namespace
 
 GameAdsManager::GameAdsManager() = default;
 
@@ -21,7 +31,7 @@ void GameAdsManager::update(float dt) {
   if (timer_ > 10.0f) {
     timer_ = 0.0f;
     engine::logDebug("ads", "requestLoadAds");
-    bridge().callStaticVoid(AppActivityClassName, "requestLoadAds", "()V");
+    bridge().callStaticVoid(kAdsClass, kRequestLoadAds, kNoArguments);
   }
 }
 

@@ -94,7 +94,9 @@ void GameSoundManager::update(float dt) {
 
 unsigned GameSoundManager::playSfx(const std::string& name, bool loop, float pitch, float pan, float gain) {
   if (name.empty()) return 0;
-  return audio().playEffect(withExtension(name), loop, pitch, pan, gain);
+  auto file = data->effectFiles.find(name);
+  if (file == data->effectFiles.end()) file = data->effectFiles.emplace(name, withExtension(name)).first;
+  return audio().playEffect(file->second, loop, pitch, pan, gain);
 }
 
 void GameSoundManager::stopSfx(unsigned id) {

@@ -1,6 +1,8 @@
 #pragma once
 // The private state of the sound manager: the music's fade state machine.
+#include <filesystem>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 class AudioEngine;
@@ -25,6 +27,9 @@ class GameSoundManagerData {
 
   bool worldHeld = false;
   bool unfocused = false;
+
+  // Each effect's file (name + ".ogg"), made on its first play.
+  std::unordered_map<std::string, std::filesystem::path> effectFiles;
 
   engine::AudioEngine* audio = nullptr;  // null: the shared engine, found on first use
 };

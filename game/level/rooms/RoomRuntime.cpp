@@ -96,7 +96,8 @@ int Room::preloadStep(Level* level) {
         break;
       }
       const RoomLoadState::TileJob job = state.tileJobs[state.tileCursor];
-      const std::string picture = architect ? architect->floorPicture : std::string();
+      static const std::string kNoPicture;
+      const std::string& picture = architect ? architect->floorPicture : kNoPicture;
       Tile* tile = job.cell->createTile(job.baseCol + job.x, job.baseRow + job.y, picture).release();
       tile->init(job.baseCol + job.x, job.baseRow + job.y, level);
       // A loading room stays hidden until it is shown.

@@ -71,7 +71,10 @@ void GameDrawSplineTrail::updateGraphics() {
   const auto& p = d->points;
   const std::size_t n = p.size();
   if (n < 2) return;
-  std::vector<engine::Vec2> left(n), right(n);
+  std::vector<engine::Vec2>& left = data->left;
+  std::vector<engine::Vec2>& right = data->right;
+  left.resize(n);
+  right.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const float w = d->tailThickness + static_cast<float>(i) *
                                               (d->headThickness - d->tailThickness) /

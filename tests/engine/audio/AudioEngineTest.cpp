@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "AudioRig.h"
+#include "engine/base/HeapCounter.h"
+#include "engine/base/Paths.h"
 
 namespace {
 using audio_test::Kind;
@@ -150,6 +152,50 @@ TEST_P(Effects, PauseAllHoldsEffectsAndMusicInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, Effects, ::testing::Values(Kind::Loopback, Kind::Silent),
                          audio_test::kindName);
+
+TEST(EffectsSilent, AnEffectPlayedAgainMakesNoHeapCall) {
+  // Effects are played frame after frame; once a file has been played, its
+  // path is not resolved again and the ended voice's entry is reused.
+  Rig rig(Kind::Silent);
+  const auto file = tone("blip", 0.02);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(rig.engine.playEffect(file, false, 1.0f, 0.0f, 1.0f), 0u);
+    rig.run(0.05);
+  }
+  std::uint64_t calls = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::uint64_t before = engine::heap::allocations();
+    const std::uint32_t id = rig.engine.playEffect(file, false, 1.0f + 0.1f * static_cast<float>(i), 0.0f, 1.0f);
+    calls += engine::heap::allocations() - before;
+    EXPECT_NE(id, 0u);
+    rig.run(0.05);
+    EXPECT_FALSE(rig.engine.isEffectPlaying(id));
+  }
+  EXPECT_EQ(calls, 0u);
+}
+
+TEST(EffectsSilent, AnAssetPathIsResolvedAgainInAnotherAssetsFolder) {
+  // A relative path names a file of the asset pack: kept resolutions must
+  // not outlive a change of the pack's folder.
+  const std::filesystem::path saved = engine::paths::assetsDir();
+  const auto withSound = audio_test::fixtureDir() / "pack-with";
+  const auto without = audio_test::fixtureDir() / "pack-without";
+  std::filesystem::create_directories(withSound / "sfx");
+  std::filesystem::create_directories(without);
+  std::filesystem::copy_file(tone("pack-blip", 0.05), withSound / "sfx" / "blip.ogg",
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    LogCapture log;
+    Rig rig(Kind::Silent);
+    engine::paths::setAssetsDir(withSound);
+    EXPECT_NE(rig.engine.playEffect("sfx/blip.ogg", false, 1.0f, 0.0f, 1.0f), 0u);
+    engine::paths::setAssetsDir(without);
+    EXPECT_EQ(rig.engine.playEffect("sfx/blip.ogg", false, 1.0f, 0.0f, 1.0f), 0u);
+    engine::paths::setAssetsDir(withSound);
+    EXPECT_NE(rig.engine.playEffect("sfx/blip.ogg", false, 1.0f, 0.0f, 1.0f), 0u);
+  }
+  engine::paths::setAssetsDir(saved);
+}
 
 TEST(EffectsLoopback, PanMovesAnEffectBetweenTheChannels) {
   Rig rig(Kind::Loopback);

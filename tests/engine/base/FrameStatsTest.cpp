@@ -77,6 +77,7 @@ TEST(FrameStats, SkipsTheWarmUpAndGivesMedianMaxAndTheWorstFrames) {
   EXPECT_EQ(s.frames, 10u);
   EXPECT_EQ(s.heapCallsMax, 9u);
   EXPECT_EQ(s.heapCallsMedian, 4u);
+  EXPECT_EQ(s.heapCallsP99, 9u);
   ASSERT_FALSE(s.worst.empty());
   EXPECT_EQ(s.worst.front().frame, 10u) << "frame numbers count the warm-up";
   EXPECT_GE(s.worst.front().ms, 4.0);
@@ -92,7 +93,26 @@ TEST(FrameStats, SkipsTheWarmUpAndGivesMedianMaxAndTheWorstFrames) {
   const std::string text = engine::FrameStats::format(s);
   EXPECT_NE(text.find("frame stats: 10 frames measured (after the first 3)"), std::string::npos) << text;
   EXPECT_NE(text.find("worst   frame 10:"), std::string::npos) << text;
-  EXPECT_NE(text.find("heap    median 4 calls, max 9 calls"), std::string::npos) << text;
+  EXPECT_NE(text.find("heap    median 4 calls, p99 9, max 9 calls"), std::string::npos) << text;
+}
+
+TEST(FrameStats, HeapP99SeesWhatMoreThanOneFrameInAHundredMakes) {
+  // 200 frames, the last making 500 calls: with one more busy frame (30
+  // calls) 99 in a hundred make none; with three they do not.
+  for (const int busy : {1, 3}) {
+    engine::FrameStats stats;
+    stats.reset(0);
+    for (int f = 0; f < 200; ++f) {
+      stats.beginFrame();
+      allocate(f < busy ? 30 : (f == 199 ? 500 : 0));
+      stats.endFrame();
+    }
+    const engine::FrameStats::Summary s = stats.summary();
+    SCOPED_TRACE(busy);
+    EXPECT_EQ(s.heapCallsMedian, 0u);
+    EXPECT_EQ(s.heapCallsMax, 500u);
+    EXPECT_EQ(s.heapCallsP99, busy == 1 ? 0u : 30u);
+  }
 }
 
 TEST(FrameStats, NothingMeasuredBeforeTheWarmUpEnds) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/base/HeapCounter.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/ParticleSystemQuad.h"
 
 namespace engine::test {
@@ -97,6 +100,36 @@ TEST_F(ParticleTest, RelativeParticlesFollowTheEmitterFreeOnesStay) {
     EXPECT_TRUE(near(at(50, 32), relative ? kWhite : kBlack));
     EXPECT_TRUE(near(at(10, 32), relative ? kBlack : kWhite));
   }
+}
+
+TEST_F(ParticleTest, ClippedParticlesDrawTheSameWithNoHeapCallsOnceWarmedUp) {
+  // Short-lived systems share their vertex buffers, and a clip refills its
+  // own lists: frame after frame neither goes to the heap, and the clip
+  // still holds (white inside the left half, black outside).
+  auto stencil = DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {20, 64}, {1, 1, 1, 1});
+  stencil->drawSolidRect({20, 40}, {32, 64}, {1, 1, 1, 1});
+  auto clip = ClippingNode::create(stencil);
+  std::vector<std::shared_ptr<ParticleSystemQuad>> systems;
+  for (int i = 0; i < 3; ++i) {
+    auto p = emitter(0, 10.0f, ParticleSystemQuad::kEndless, 4 + 8 * i);
+    p->setStartSize(12);
+    p->setPosition(16, 16 + 16 * static_cast<float>(i));
+    for (int k = 0; k < 4 + 8 * i; ++k) ASSERT_TRUE(p->addParticle());
+    clip->addChild(p);
+    systems.push_back(p);
+  }
+  for (int i = 0; i < 3; ++i) paint(*clip);
+  std::uint64_t calls = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t before = engine::heap::allocations();
+    paint(*clip);
+    calls += engine::heap::allocations() - before;
+    EXPECT_TRUE(near(at(16, 16), kWhite));
+    EXPECT_TRUE(near(at(21, 16), kBlack));  // right of the stencil's lower rectangle
+    EXPECT_TRUE(near(at(21, 48), kWhite));  // inside its upper one
+  }
+  EXPECT_EQ(calls, 0u);
 }
 
 TEST_F(ParticleTest, PostStepHookSeesEveryStepAndMayChangeParticles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/base/HeapCounter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/DrawNode.h"
@@ -106,6 +107,26 @@ TEST_F(ShapesTest, DrawNodeShapesAndClear) {
   EXPECT_TRUE(node->empty());
   paint(*node);
   EXPECT_TRUE(near(at(10, 40), kBlack));
+}
+
+TEST_F(ShapesTest, DrawNodeRedrawnAfterClearMakesNoHeapCalls) {
+  // The menu's skyline clears a building and draws it again with a window's
+  // colour changed: the shape lists of the first drawing are reused.
+  auto node = DrawNode::create();
+  auto draw = [&](float shade) {
+    for (int i = 0; i < 40; ++i) {
+      const float x = static_cast<float>(i % 8) * 8, y = static_cast<float>(i / 8) * 8;
+      node->drawSolidRect({x, y}, {x + 6, y + 6}, {shade, 1, 0, 1});
+    }
+  };
+  draw(1);
+  const std::uint64_t before = engine::heap::allocations();
+  node->clear();
+  draw(0);
+  EXPECT_EQ(engine::heap::allocations() - before, 0u);
+  EXPECT_EQ(node->convexShapes().size(), 40u);
+  paint(*node);
+  EXPECT_TRUE(near(at(3, 3), kGreen));  // the second drawing's colour
 }
 
 TEST_F(ShapesTest, CatmullRomPassesThroughItsPoints) {

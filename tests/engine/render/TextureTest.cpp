@@ -328,5 +328,40 @@ TEST_F(TextureTest, GeneratedSheetLoadsWithTheBuildKeyAndItsFramesDraw) {
   FAIL() << "no frame with an opaque corner";
 }
 
+TEST(SpriteFrameSequence, ListsNumberedFramesAndFollowsChangesToTheCache) {
+  // An animation's frames are memoised by prefix: frames added or removed
+  // later must show in the next lookup, not the memo of the first.
+  SpriteFrameCache frames;
+  auto frame = [](const std::string& name) {
+    auto f = std::make_shared<SpriteFrame>();
+    f->name = name;
+    return f;
+  };
+  for (const char* name : {"Walk_0000.png", "Walk_0001.png", "Walk_0003.png", "Walk_Side_0000.png"})
+    frames.add(name, frame(name));
+  auto names = [&](const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const SpriteFramePtr& f : frames.sequence(prefix)) out.push_back(f->name);
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names("Walk_"), (Names{"Walk_0000.png", "Walk_0001.png"}));  // up to the first gap
+  EXPECT_EQ(names("Walk_Side_"), (Names{"Walk_Side_0000.png"}));
+  EXPECT_TRUE(names("Run_").empty());
+  frames.add("Walk_0002.png", frame("Walk_0002.png"));
+  EXPECT_EQ(names("Walk_"), (Names{"Walk_0000.png", "Walk_0001.png", "Walk_0002.png", "Walk_0003.png"}));
+  frames.add("Run_0000.png", frame("Run_0000.png"));
+  EXPECT_EQ(names("Run_"), (Names{"Run_0000.png"}));
+  frames.remove("Walk_0001.png");
+  EXPECT_EQ(names("Walk_"), (Names{"Walk_0000.png"}));
+  // A frame replaced under the same name is the new one.
+  auto replaced = frame("Walk_0000.png");
+  frames.add("Walk_0000.png", replaced);
+  ASSERT_EQ(frames.sequence("Walk_").size(), 1u);
+  EXPECT_EQ(frames.sequence("Walk_").front(), replaced);
+  frames.clear();
+  EXPECT_TRUE(names("Walk_").empty());
+}
+
 }  // namespace
 }  // namespace engine::test

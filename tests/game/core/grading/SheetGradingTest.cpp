@@ -193,6 +193,35 @@ TEST_F(SheetGraderTest, AlphaPassesAndMissingTablesLeaveColoursUnchanged) {
   for (std::size_t i = 0; i < sheet.size(); i += 4) ASSERT_EQ(out[i + 3], sheet[i + 3]);
 }
 
+TEST(SheetGrader, GradesIntoZerosWithNoCopyOfItsOwn) {
+  // The colour manager's first regrade goes into a zeroed texture; it must
+  // come out as grade() would (transparent pixels clear, though the sheet
+  // has colour under them), and the grader keeps no sheet-sized buffer.
+  const int w = 23, h = 9;
+  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(w) * h * 4);
+  for (int i = 0; i < w * h; ++i) {
+    std::uint8_t* p = &sheet[i * 4];
+    p[0] = static_cast<std::uint8_t>(13 * i);
+    p[1] = static_cast<std::uint8_t>(5 * i);
+    p[2] = 90;
+    p[3] = i % 7 < 3 ? 0 : (i % 4 == 0 ? 120 : 255);
+  }
+  SheetGrader grader;
+  ASSERT_TRUE(grader.setSheet(w, h, sheet));
+  const ColorPresetTable identity = ColorPresetTable::identity();
+  const ColorPresetTable invert = invertTable();
+  std::vector<std::uint8_t> picture(sheet.size(), 0);
+  std::vector<std::uint8_t> straight(sheet.size());
+  for (const float amount : {0.0f, 0.5f}) {
+    ASSERT_TRUE(grader.gradeInto(&identity, &invert, amount, picture));
+    SheetGrader::gradeEachPixel(sheet, &identity, &invert, amount, straight);
+    EXPECT_EQ(picture, straight) << amount;
+  }
+  EXPECT_TRUE(grader.output().empty());
+  std::vector<std::uint8_t> wrongSize(sheet.size() - 4);
+  EXPECT_FALSE(grader.gradeInto(&identity, &invert, 0.0f, wrongSize));
+}
+
 TEST(SheetGrader, KeepsTheSheetsRowOrder) {
   // Top row red, bottom row blue: the graded copy must not come out upside
   // down, or every frame rectangle of the sheet would point at the wrong place.
