@@ -71,8 +71,8 @@ void GameDrawSplineTrail::updateGraphics() {
   const auto& p = d->points;
   const std::size_t n = p.size();
   if (n < 2) return;
-  std::vector<engine::Vec2>& left = data->left;
-  std::vector<engine::Vec2>& right = data->right;
+  std::vector<engine::Vec2>& left = d->left;
+  std::vector<engine::Vec2>& right = d->right;
   left.resize(n);
   right.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
