@@ -233,19 +233,22 @@ bool ReplayWriter::close(std::uint64_t endFrame, const ReplayEnd& end) {
   return ok;
 }
 
-void ReplayBuffer::open(const ReplayHeader& header) {
+void ReplayBuffer::open(const ReplayHeader& header, std::uint64_t baseFrame) {
   head_ = std::string(kMagic) + " " + std::to_string(kReplayFormat) + " seed " + std::to_string(header.seed) +
           " floors ";
   rest_ = " version " + header.gameVersion + " rules " + header.rules + " commit " + header.commit + "\n" +
           kStoreTag + (header.store ? toHex(*header.store) : std::string("none")) + "\n";
   events_.clear();
+  base_ = baseFrame;
   quit_ = false;
   open_ = true;
 }
 
 void ReplayBuffer::add(const engine::InputEvent& event) {
   if (!open_ || quit_) return;
-  events_ += engine::InputScript::format(event);
+  engine::InputEvent stamped = event;
+  stamped.frame = event.frame >= base_ ? event.frame - base_ : 0;
+  events_ += engine::InputScript::format(stamped);
   events_ += '\n';
   if (event.kind == engine::InputEvent::Kind::Quit) quit_ = true;
 }
@@ -255,6 +258,6 @@ std::string ReplayBuffer::finished(std::uint64_t endFrame, const ReplayEnd& end,
   char field[8] = " ?";
   if (floors > 0 && floors < 100) std::snprintf(field, sizeof field, "%2d", floors);
   std::string text = head_ + field + rest_ + events_;
-  if (!quit_) text += std::to_string(endFrame) + " quit\n";
+  if (!quit_) text += std::to_string(endFrame > base_ ? endFrame - base_ : 0) + " quit\n";
   return text + end.line() + "\n";
 }

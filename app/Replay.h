@@ -87,8 +87,12 @@ class ReplayWriter {
 // file would hold had the session ended there.
 class ReplayBuffer {
  public:
-  void open(const ReplayHeader& header);
+  // Events are stamped from the page's frame `baseFrame` on (a session
+  // recorded again after a watched run starts at a later frame).
+  void open(const ReplayHeader& header, std::uint64_t baseFrame = 0);
   bool isOpen() const { return open_; }
+  // Ends it without an end: nothing more is recorded.
+  void close() { open_ = false; }
   void add(const engine::InputEvent& event);
   // With "<endFrame> quit", the end line and the floors of the first run
   // (0: not known), as ReplayWriter::close writes them.
@@ -98,6 +102,7 @@ class ReplayBuffer {
   std::string head_;  // the first line up to its floors field
   std::string rest_;  // the rest of it and the store line
   std::string events_;
+  std::uint64_t base_ = 0;
   bool open_ = false;
   bool quit_ = false;
 };

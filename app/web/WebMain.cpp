@@ -25,6 +25,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/Replay.h"
+#include "app/RunWatch.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtil.h"
@@ -62,6 +63,9 @@ bool gStopped = false;
 std::unique_ptr<vexlo::online::OnlineQueue> gBoard;
 std::unique_ptr<vexlo::online::SharedBoardClient> gBoardView;
 ReplayBuffer gRecording;
+// "Watch": a listed run played again in the page.
+std::unique_ptr<RunWatch> gWatch;
+std::shared_ptr<void> gWatchToken;
 bool gRunSent = false;               // the run under way went to the board
 std::uint64_t gLeftAt = UINT64_MAX;  // the frame the page was last left on
 
@@ -135,6 +139,9 @@ bool setUpBoard() {
     const vexlo::online::OnlineState state = gBoard->state();
     return vexlo::online::SharedBoardClient::Identity{state.name, state.token, static_cast<int>(state.pending.size())};
   };
+  gWatch = std::make_unique<RunWatch>(rulesId());
+  gBoardView->play = [](std::string recording, std::string whose) { gWatch->offer(std::move(recording), std::move(whose)); };
+  gBoardView->cannotPlay = [](std::string why) { gWatch->offerFailure(std::move(why)); };
   vexlo::plugin_Morvalen::SharedBoardSource::installed() = gBoardView.get();
   engine::logInfo("web", "the session is recorded for the board " + kept.server);
   return true;
@@ -142,14 +149,14 @@ bool setUpBoard() {
 
 // The session as the desktop records it: from this first frame, on the
 // fixed frame step, every input event; the stored data it starts from.
-void startRecording(std::uint32_t seed) {
+void startRecording(std::uint32_t seed, std::uint64_t baseFrame = 0) {
   ReplayHeader header;
   header.seed = seed;
   header.gameVersion = gameVersion();
   header.rules = rulesId();
   header.commit = buildCommit();
   header.store = engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
-  gRecording.open(header);
+  gRecording.open(header, baseFrame);
   gBackend->setFixedStep(true);
   gBackend->setInputTap([](const engine::InputEvent& e) { gRecording.add(e); });
 }
@@ -198,6 +205,28 @@ void watchRun() {
   if (gRunSent) return;
   gRunSent = true;
   queueSession();
+}
+
+// "Watch" in the page, as in the desktop's window: the page's own session
+// ends (and goes to the queue, if its run began) where the watched run
+// takes over, and is recorded afresh from the player's fresh menu after it.
+void setUpWatch() {
+  if (!gWatch) return;
+  gWatch->attach(gBackend.get());
+  gWatch->beforeWatch = [] {
+    queueIfBegun();
+    gRecording.close();
+  };
+  gWatch->beforeReturn = [] {
+    if (gBot) return;
+    const std::uint32_t again = vexlo::RunSeeds::clockSeed();
+    vexlo::GameEngine::instance()->fixSeed(again);
+    gMonitor = std::make_unique<autoplay::RunMonitor>();
+    gRunSent = false;
+    gLeftAt = UINT64_MAX;
+    startRecording(again, gWatch->returnFrame());
+  };
+  gWatchToken = vexlo::GameEngine::instance()->onUpdate.registerObserver([](float) { gWatch->update(); });
 }
 
 // The page's address asks for the bot: it plays with the fixed frame step
@@ -299,6 +328,7 @@ void frame() {
       stop("the game could not start");
       return;
     }
+    setUpWatch();
     EM_ASM({
       Module.morvalenRunning = true;
       if (Module.morvalenStarted) Module.morvalenStarted();

@@ -62,3 +62,32 @@ TEST(ReplayBuffer, FinishedAtAFrameIsWhatTheWriterLeavesThere) {
   }
   std::filesystem::remove_all(dir);
 }
+
+TEST(ReplayBuffer, ASessionRecordedAgainFromALaterFrameCountsItsFramesFromThere) {
+  ReplayHeader header;
+  header.seed = 99;
+  header.gameVersion = "0.2.0";
+  header.rules = "0.2.0-0123456789abcdef";
+  header.commit = "unknown";
+  const ReplayEnd end{"00ff00ff00ff00ff", "quit", 1, 0};
+  ReplayBuffer fromZero;
+  ReplayBuffer later;
+  fromZero.open(header);
+  later.open(header, 1000);
+  for (engine::InputEvent e : session()) {
+    fromZero.add(e);
+    e.frame += 1000;  // the same input, a watched run later
+    later.add(e);
+  }
+  EXPECT_EQ(later.finished(1090, end, 6), fromZero.finished(90, end, 6));
+  std::string error;
+  const auto back = parseReplay(later.finished(1090, end, 6), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->events.front().frame, 3u);
+  EXPECT_EQ(back->events.back().frame, 90u);
+
+  // Closed: nothing more is recorded, and there is nothing to finish.
+  later.close();
+  EXPECT_FALSE(later.isOpen());
+  EXPECT_EQ(later.finished(1200, end, 6), "");
+}

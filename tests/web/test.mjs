@@ -901,6 +901,19 @@ try {
         return n;
       }, everyone);
       check(green > 10, `"All time (everyone)" lists the run marked verified (${green} green pixels)`);
+      // "Watch" plays the listed run again in the page: its recording is
+      // fetched through the browser's fetch and played in this canvas, and
+      // Escape brings the player back to a fresh menu.
+      await tap({ x: 120, y: 166 });
+      const watching = await waitLog(boardLog, /watching Webber's run/, 30000).catch(() => 'none');
+      check(watching !== 'none', `"Watch" plays the listed run in the page (${watching})`);
+      await waitFrames(240);
+      await shot('board-watching');
+      await page.keyboard.press('Escape');
+      const left = await waitLog(boardLog, /left the watched run|the watched run is over/, 30000).catch(() => 'none');
+      check(left !== 'none', `Escape leaves the watched run (${left})`);
+      await waitFrames(120);
+      await shot('board-watched');
       await boarded.close();
     }
   }
