@@ -31,6 +31,12 @@ class FontLibrary {
   // An open font at `pixelSize` with a stroke of `outline` pixels (0 = none);
   // null when no font can be opened.
   TTF_Font* font(const std::string& family, int pixelSize, int outline);
+  // Opens the font of `family` at `pixelSize`, plain and with an outline of
+  // `outline` pixels (0: plain only), and renders the printable ASCII once in
+  // each: the glyphs then come from SDL_ttf's cache, so the first label in
+  // that font costs little more than the next. For a screen that is about to
+  // show text in a font it has not drawn yet; once per font.
+  void prepare(const std::string& family, int pixelSize, int outline);
   // True when `family` gives a font that opens; otherwise false with the
   // file (when one was found) and what is wrong with it in `error`.
   bool check(const std::string& family, std::string* error);
@@ -38,11 +44,20 @@ class FontLibrary {
  private:
   FontLibrary() = default;
   std::string lookUp(const std::string& family);
+  struct Bytes {
+    const void* data = nullptr;
+    std::size_t size = 0;
+  };
+  // The font file in memory where the platform maps files (else empty).
+  Bytes mapped(const std::string& file);
+  TTF_Font* open(const std::string& file, int pixelSize);
 
   std::mutex mutex_;
   std::map<std::string, std::string> files_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
+  std::map<std::string, Bytes> mapped_;
+  std::set<TTF_Font*> prepared_;
   std::string packFont_;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
+#include "engine/render/FontLibrary.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Widget.h"
@@ -37,6 +39,28 @@ std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int 
                                   engine::TextVAlign::Center);
   widget->setAnchorPoint({0.5f, 0.5f});
   return widget;
+}
+
+namespace {
+
+// Every size and outline of text that a run shows (GameTextLabel's 12 with 2
+// included), the ones a run starts with first.
+struct TextStyle {
+  int size = 0;
+  int outline = 0;
+};
+constexpr TextStyle kRunTextStyles[] = {{12, 2}, {8, 1}, {10, 2}, {16, 2}, {14, 2}, {40, 2}, {7, 1}, {9, 1}};
+
+}  // namespace
+
+int runTextStyleCount() {
+  return static_cast<int>(std::size(kRunTextStyles));
+}
+
+void prepareRunTextStyle(int index) {
+  if (index < 0 || index >= runTextStyleCount()) return;
+  const TextStyle& style = kRunTextStyles[index];
+  engine::FontLibrary::shared().prepare("Arial Black", style.size, style.outline);
 }
 
 void placeInColumn(engine::Widget& widget, float top, float bottom) {

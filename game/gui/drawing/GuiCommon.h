@@ -26,6 +26,12 @@ void openPanel(engine::Node& panel);
 std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int outline = 2,
                                        engine::Size area = {});
 
+// The sizes and outlines the run's HUD, windows, lessons and results write
+// in ("Arial Black"), for FontLibrary::prepare ahead of the run: index 0 up
+// to runTextStyleCount() - 1.
+int runTextStyleCount();
+void prepareRunTextStyle(int index);
+
 // A child of a vertical layout: centred horizontally with these margins.
 void placeInColumn(engine::Widget& widget, float top, float bottom = 0.0f);
 
