@@ -102,18 +102,11 @@ TTF_Font* FontLibrary::open(const std::string& file, int pixelSize) {
   return f;
 }
 
-void FontLibrary::prepare(const std::string& family, int pixelSize, int outline) {
-  static constexpr char kPrintable[] =
-      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-  for (int o : {0, std::max(outline, 0)}) {
-    TTF_Font* f = font(family, pixelSize, o);
-    if (!f) return;
-    {
-      std::lock_guard lock(mutex_);
-      if (!prepared_.insert(f).second) continue;
-    }
-    if (SDL_Surface* all = TTF_RenderUTF8_Blended(f, kPrintable, SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(all);
-  }
+void FontLibrary::prepare(const std::string& family, int pixelSize, int outline, const std::string& characters) {
+  TTF_Font* f = characters.empty() ? nullptr : font(family, pixelSize, outline);
+  if (!f) return;
+  if (SDL_Surface* all = TTF_RenderUTF8_Blended(f, characters.c_str(), SDL_Color{255, 255, 255, 255}))
+    SDL_FreeSurface(all);
 }
 
 std::string FontLibrary::lookUp(const std::string& family) {

@@ -31,12 +31,14 @@ class FontLibrary {
   // An open font at `pixelSize` with a stroke of `outline` pixels (0 = none);
   // null when no font can be opened.
   TTF_Font* font(const std::string& family, int pixelSize, int outline);
-  // Opens the font of `family` at `pixelSize`, plain and with an outline of
-  // `outline` pixels (0: plain only), and renders the printable ASCII once in
-  // each: the glyphs then come from SDL_ttf's cache, so the first label in
-  // that font costs little more than the next. For a screen that is about to
-  // show text in a font it has not drawn yet; once per font.
-  void prepare(const std::string& family, int pixelSize, int outline);
+  // Opens the font of `family` at `pixelSize` with an outline of `outline`
+  // pixels (0 = none) and renders `characters` in it once: their glyphs then
+  // come from SDL_ttf's cache, so the first label in that font costs little
+  // more than the next. For a screen about to show text in a font it has not
+  // drawn yet, a few characters at a time in idle frames (a glyph with an
+  // outline takes some 40 us). A label with an outline draws with two
+  // fonts: outline 0 and its own.
+  void prepare(const std::string& family, int pixelSize, int outline, const std::string& characters);
   // True when `family` gives a font that opens; otherwise false with the
   // file (when one was found) and what is wrong with it in `error`.
   bool check(const std::string& family, std::string* error);
@@ -57,7 +59,6 @@ class FontLibrary {
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
   std::set<std::string> warned_;
   std::map<std::string, Bytes> mapped_;
-  std::set<TTF_Font*> prepared_;
   std::string packFont_;
 };
 

@@ -192,7 +192,8 @@ TEST_F(LabelTest, TheSamePictureHoweverTheLabelCameToItsSettings) {
     const std::vector<std::uint8_t> cold = pictureOf(*atOnce);
     ASSERT_FALSE(cold.empty()) << c.text;
 
-    FontLibrary::shared().prepare("Arial Black", static_cast<int>(c.size), c.outline);
+    FontLibrary::shared().prepare("Arial Black", static_cast<int>(c.size), 0, c.text);
+    FontLibrary::shared().prepare("Arial Black", static_cast<int>(c.size), c.outline, "SPARE $,");
     auto steps = Label::create("", "Arial Black", 12);
     steps->setText("something else entirely");
     steps->setFontSize(c.size + 3);
