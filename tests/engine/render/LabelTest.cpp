@@ -252,7 +252,7 @@ TEST_F(LabelTest, TheStoreOfLinesIsBoundedAndForgetsCorrectly) {
   const std::string first = "line 0 of many, each of them wide enough to weigh";
   const TextRuns::Coverage* c = runs.coverage(font, first);
   ASSERT_NE(c, nullptr);
-  const std::vector<std::uint8_t> firstAlpha = c->alpha;
+  const std::vector<std::uint8_t> firstAlpha = c->alpha;  // c is valid until the next call
   const int firstWidth = runs.width(font, first);
   EXPECT_GT(firstWidth, 0);
   std::size_t most = 0;
@@ -260,7 +260,7 @@ TEST_F(LabelTest, TheStoreOfLinesIsBoundedAndForgetsCorrectly) {
     runs.coverage(font, "line " + std::to_string(i) + " of many, each of them wide enough to weigh");
     most = std::max(most, runs.bytes());
   }
-  EXPECT_LE(most, (std::size_t(2) << 20) + c->alpha.size() + 1024);  // the budget and a line
+  EXPECT_LE(most, (std::size_t(2) << 20) + firstAlpha.size() + 1024);  // the budget and a line
   const std::uint64_t rendered = runs.counts().rendered;
   c = runs.coverage(font, first);
   ASSERT_NE(c, nullptr);
