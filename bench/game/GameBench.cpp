@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -77,6 +78,7 @@ struct Frame {
   std::uint64_t heap = 0;
   int blits = 0, triangles = 0;  // what the renderer drew
   bool regraded = false;
+  double startS = 0.0;  // the steady clock at the frame's start, in seconds (to find it in a profile)
 };
 
 // $MORVALEN_BENCH_WINDOW=WxH: the window case resizes its window to W x H
@@ -91,11 +93,53 @@ void resizeWindow(SDL_Window* window) {
 
 // A back end timing each frame from the end of the input poll to the
 // present (headless, or a window).
+// $MORVALEN_BENCH_PROFILE=FROM-TO[,FROM-TO...] with perf's control pipe
+// ($PERF_CTL_FD, perf record --control fd:CTL,ACK -D -1) samples only those
+// frames: a profile of the slow frames alone.
+struct ProfiledFrames {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  int control = -1, ack = -1;
+  bool on = false;
+  ProfiledFrames() {
+    const char* list = std::getenv("MORVALEN_BENCH_PROFILE");
+    const char* ctl = std::getenv("PERF_CTL_FD");
+    const char* ackFd = std::getenv("PERF_ACK_FD");
+    if (!list || !ctl) return;
+    control = std::atoi(ctl);
+    ack = ackFd ? std::atoi(ackFd) : -1;
+    std::istringstream in(list);
+    std::string range;
+    while (std::getline(in, range, ',')) {
+      const auto dash = range.find('-');
+      const std::uint64_t from = std::strtoull(range.c_str(), nullptr, 10);
+      const std::uint64_t to = dash == std::string::npos ? from : std::strtoull(range.c_str() + dash + 1, nullptr, 10);
+      ranges.emplace_back(from, to);
+    }
+  }
+  void send(const char* what) {
+    if (control < 0) return;
+    if (::write(control, what, std::strlen(what)) < 0) return;
+    char reply[16];
+    if (ack >= 0 && ::read(ack, reply, sizeof reply) < 0) return;
+  }
+  void frame(std::uint64_t number) {
+    bool want = false;
+    for (const auto& r : ranges) want = want || (number >= r.first && number <= r.second);
+    if (want != on) send(want ? "enable\n" : "disable\n");
+    on = want;
+  }
+};
+ProfiledFrames& profiled() {
+  static ProfiledFrames p;
+  return p;
+}
+
 template <class Base>
 class Timed : public Base {
  public:
   bool pollEvents(engine::Application& app) override {
     const bool go = Base::pollEvents(app);
+    profiled().frame(count_ + 1);
     heapAtStart_ = heapCalls();
     cpuAtStart_ = threadCpuMs();
     start_ = std::chrono::steady_clock::now();
@@ -108,6 +152,7 @@ class Timed : public Base {
     f.heap = heapCalls() - heapAtStart_;
     f.ms = std::chrono::duration<double, std::milli>(end - start_).count();
     f.number = ++count_;
+    f.startS = std::chrono::duration<double>(start_.time_since_epoch()).count();
     if (engine::Renderer* renderer = engine::Renderer::active()) {
       f.blits = renderer->stats().blits;
       f.triangles = renderer->stats().triangles;
@@ -116,6 +161,7 @@ class Timed : public Base {
     if (vexlo::GameColorManager* colour = vexlo::GameEngine::instance()->getColorManager())
       f.regraded = colour->isDirty();
     frames.push_back(f);
+    profiled().frame(0);
     if constexpr (std::is_base_of_v<engine::SdlBackend, Base>) {
       if (f.number == 1) resizeWindow(this->window());
       if (SDL_Renderer* sdl = this->sdlRenderer()) SDL_GetRendererOutputSize(sdl, &outputWidth, &outputHeight);
@@ -200,7 +246,8 @@ struct Recording {
   std::vector<engine::InputEvent> events;
 };
 std::optional<Recording> loadRecording(const std::string& name, std::string* error) {
-  std::ifstream in(std::string(MORVALEN_BENCH_INPUT) + "/" + name);
+  const bool path = std::filesystem::path(name).is_absolute();
+  std::ifstream in(path ? name : std::string(MORVALEN_BENCH_INPUT) + "/" + name);
   std::string header;
   if (!in || !std::getline(in, header)) {
     *error = "cannot read " + name;
@@ -307,9 +354,10 @@ void reportWhole(benchmark::State& state, const std::vector<Frame>& frames) {
     std::vector<Frame> worst = frames;
     std::sort(worst.begin(), worst.end(), [](const Frame& a, const Frame& b) { return a.cpuMs > b.cpuMs; });
     for (std::size_t i = 0; i < worst.size() && i < 8; ++i)
-      std::fprintf(stderr, "worst frame %llu: %.3f ms processor, %llu heap calls\n",
+      std::fprintf(stderr, "worst frame %llu: %.3f ms processor, %llu heap calls, from %.6f s to %.6f s\n",
                    static_cast<unsigned long long>(worst[i].number), worst[i].cpuMs,
-                   static_cast<unsigned long long>(worst[i].heap));
+                   static_cast<unsigned long long>(worst[i].heap), worst[i].startS,
+                   worst[i].startS + worst[i].ms / 1e3);
   }
   // Early and late in the run: the median of the first and of the last
   // quarter of the frames (a cost that piles up along a run shows here).
@@ -384,9 +432,18 @@ BENCHMARK(BM_PlayerBusy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr const char* kBotRun = "bot-run.replay";
 
+// $MORVALEN_BENCH_REPLAY plays another recording (a path) in the whole-run
+// cases: bot runs of other seeds, recorded with --autoplay --record (an
+// absolute path).
+std::optional<Recording> loadBotRun(std::string* error) {
+  const char* other = std::getenv("MORVALEN_BENCH_REPLAY");
+  if (!other || !*other) return loadRecording(kBotRun, error);
+  return loadRecording(other, error);
+}
+
 void BM_BotReplay(benchmark::State& state) {
   std::string error;
-  const std::optional<Recording> recording = loadRecording(kBotRun, &error);
+  const std::optional<Recording> recording = loadBotRun(&error);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;
@@ -495,7 +552,7 @@ void BM_BotReplayWindow(benchmark::State& state) {
     return;
   }
   std::string error;
-  const std::optional<Recording> recording = loadRecording(kBotRun, &error);
+  const std::optional<Recording> recording = loadBotRun(&error);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;

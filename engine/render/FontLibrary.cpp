@@ -8,6 +8,13 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define MORVALEN_MAPPED_FONTS 1
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/render/SystemFonts.h"
@@ -47,7 +54,59 @@ FontLibrary::~FontLibrary() {
   if (TTF_WasInit()) {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   }
+#ifdef MORVALEN_MAPPED_FONTS
+  for (auto& [file, bytes] : mapped_) ::munmap(const_cast<void*>(bytes.data), bytes.size);
+#endif
   releaseSystemFonts();
+}
+
+FontLibrary::Bytes FontLibrary::mapped(const std::string& file) {
+#ifdef MORVALEN_MAPPED_FONTS
+  // The file mapped once for all its sizes: FreeType reads glyphs from
+  // memory instead of seeking and reading the file for every glyph.
+  auto it = mapped_.find(file);
+  if (it != mapped_.end()) return it->second;
+  Bytes bytes;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size > 0 && static_cast<std::uintmax_t>(size) <= kMaxFontBytes) {
+      void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (at != MAP_FAILED) bytes = Bytes{at, static_cast<std::size_t>(size)};
+    }
+    ::close(fd);
+  }
+  if (bytes.data) mapped_[file] = bytes;
+  return bytes;
+#else
+  (void)file;
+  return {};
+#endif
+}
+
+TTF_Font* FontLibrary::open(const std::string& file, int pixelSize) {
+  const bool fresh = mapped_.find(file) == mapped_.end();
+  const Bytes bytes = mapped(file);
+  if (!bytes.data) return TTF_OpenFont(file.c_str(), pixelSize);
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
+  TTF_Font* f = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
+#ifdef MORVALEN_MAPPED_FONTS
+  if (!f && fresh) {
+    // Not a font: mapped again if the file is put right.
+    ::munmap(const_cast<void*>(bytes.data), bytes.size);
+    mapped_.erase(file);
+  }
+#else
+  (void)fresh;
+#endif
+  return f;
+}
+
+void FontLibrary::prepare(const std::string& family, int pixelSize, int outline, const std::string& characters) {
+  TTF_Font* f = characters.empty() ? nullptr : font(family, pixelSize, outline);
+  if (!f) return;
+  if (SDL_Surface* all = TTF_RenderUTF8_Blended(f, characters.c_str(), SDL_Color{255, 255, 255, 255}))
+    SDL_FreeSurface(all);
 }
 
 std::string FontLibrary::lookUp(const std::string& family) {
@@ -122,7 +181,7 @@ TTF_Font* FontLibrary::font(const std::string& family, int pixelSize, int outlin
     const bool plain = std::filesystem::is_regular_file(onDisk, ec) &&
                        std::filesystem::file_size(onDisk, ec) <= kMaxFontBytes && !ec;
     if (!plain) SDL_SetError("not a regular font file of at most %d MiB", int(kMaxFontBytes >> 20));
-    TTF_Font* f = plain ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
+    TTF_Font* f = plain ? open(file, pixelSize) : nullptr;
     if (f) {
       if (outline > 0) TTF_SetFontOutline(f, outline);
       fonts_[key] = f;

@@ -9,14 +9,13 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRuns.h"
 
 namespace engine {
 namespace {
 
 int textWidth(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return TextRuns::shared().width(font, s);
 }
 
 // Length in bytes of the UTF-8 sequence starting with byte c.
@@ -76,25 +75,21 @@ std::vector<std::string> wrapLines(TTF_Font* font, const std::string& text, int 
   return lines;
 }
 
-// Copies the coverage (alpha) of a white text surface into `mask`.
-void stamp(SDL_Surface* text, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x, int y) {
-  if (!text) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(text);
-  if (!rgba) return;
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int row = 0; row < rgba->h; ++row) {
+// Copies the coverage of a rendered line into `mask` at (x, y), keeping the
+// larger coverage where lines overlap.
+void stamp(const TextRuns::Coverage* line, std::vector<std::uint8_t>& mask, int maskW, int maskH, int x, int y) {
+  if (!line) return;
+  for (int row = 0; row < line->height; ++row) {
     const int dy = y + row;
     if (dy < 0 || dy >= maskH) continue;
-    for (int col = 0; col < rgba->w; ++col) {
+    const std::uint8_t* src = line->alpha.data() + static_cast<std::size_t>(row) * line->width;
+    for (int col = 0; col < line->width; ++col) {
       const int dx = x + col;
       if (dx < 0 || dx >= maskW) continue;
-      const std::uint8_t a = src[row * rgba->pitch + col * 4 + 3];
       std::uint8_t& d = mask[static_cast<std::size_t>(dy) * maskW + dx];
-      d = std::max(d, a);
+      d = std::max(d, src[col]);
     }
   }
-  SDL_FreeSurface(rgba);
 }
 
 }  // namespace
@@ -121,26 +116,31 @@ void Label::setText(std::string text) {
 }
 
 void Label::setFontFamily(std::string family) {
+  if (family == family_) return;
   family_ = std::move(family);
   layout();
 }
 
 void Label::setFontSize(float size) {
+  if (size == size_) return;
   size_ = size;
   layout();
 }
 
 void Label::setDimensions(Size dimensions) {
+  if (dimensions.width == dimensions_.width && dimensions.height == dimensions_.height) return;
   dimensions_ = dimensions;
   layout();
 }
 
 void Label::setHorizontalAlignment(TextHAlign h) {
+  if (h == hAlign_) return;
   hAlign_ = h;
   layout();
 }
 
 void Label::setVerticalAlignment(TextVAlign v) {
+  if (v == vAlign_) return;
   vAlign_ = v;
   layout();
 }
@@ -159,9 +159,12 @@ void Label::setSmooth(bool smooth) {
 }
 
 void Label::layout() {
-  picture_.reset();
-  fillMask_.clear();
-  strokeMask_.clear();
+  // Only where the lines go and how large the label is: the glyphs are
+  // rendered when the label is first drawn after a change (render()), so a
+  // label set up in several steps, or changed twice in a frame, renders once.
+  lines_.clear();
+  fillFont_ = strokeFont_ = nullptr;
+  glyphsStale_ = true;
   width_ = height_ = 0;
   const int px = std::max(1, static_cast<int>(std::lround(size_)));
   TTF_Font* font = text_.empty() ? nullptr : FontLibrary::shared().font(family_, px, 0);
@@ -191,10 +194,6 @@ void Label::layout() {
   int top = 0;
   if (vAlign_ == TextVAlign::Center) top = (H - blockH) / 2;
   if (vAlign_ == TextVAlign::Bottom) top = H - blockH;
-  const std::size_t count = static_cast<std::size_t>(W) * H;
-  std::vector<std::uint8_t> fillMask(count, 0), strokeMask;
-  if (strokeFont) strokeMask.assign(count, 0);
-  const SDL_Color white{255, 255, 255, 255};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const int lineW = widths[i] + 2 * o;
@@ -202,18 +201,39 @@ void Label::layout() {
     if (hAlign_ == TextHAlign::Center) x = (W - lineW) / 2;
     if (hAlign_ == TextHAlign::Right) x = W - lineW;
     const int y = top + static_cast<int>(i) * skip;
-    stamp(TTF_RenderUTF8_Blended(font, lines[i].c_str(), white), fillMask, W, H, x + o, y + o);
-    if (strokeFont)
-      stamp(TTF_RenderUTF8_Blended(strokeFont, lines[i].c_str(), white), strokeMask, W, H, x, y);
+    lines_.push_back({lines[i], x, y});
   }
-  fillMask_ = std::move(fillMask);
-  strokeMask_ = std::move(strokeMask);
+  fillFont_ = font;
+  strokeFont_ = strokeFont;
+  stroke_ = o;
   width_ = W;
   height_ = H;
-  compose(color());
 }
 
-void Label::compose(Color3B fill) {
+void Label::render() const {
+  glyphsStale_ = false;
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (!fillFont_ || count == 0) {
+    picture_.reset();
+    fillMask_.clear();
+    strokeMask_.clear();
+    return;
+  }
+  fillMask_.assign(count, 0);
+  if (strokeFont_) {
+    strokeMask_.assign(count, 0);
+  } else {
+    strokeMask_.clear();
+  }
+  TextRuns& runs = TextRuns::shared();
+  for (const Line& line : lines_) {
+    stamp(runs.coverage(fillFont_, line.text), fillMask_, width_, height_, line.x + stroke_, line.y + stroke_);
+    if (strokeFont_) stamp(runs.coverage(strokeFont_, line.text), strokeMask_, width_, height_, line.x, line.y);
+  }
+  compose(displayedColor());
+}
+
+void Label::compose(Color3B fill) const {
   // The glyphs over their outline, straight alpha.
   const std::size_t count = fillMask_.size();
   std::vector<std::uint8_t> px(count * 4);
@@ -237,10 +257,16 @@ void Label::compose(Color3B fill) {
   }
   composedFill_ = fill;
   composedOutline_ = outlineColor_;
-  setSmooth(smooth_);
+  picture_->setFilter(smooth_ ? TextureFilter::Linear : TextureFilter::Nearest);
+}
+
+const TexturePtr& Label::glyphTexture() const {
+  if (glyphsStale_) render();
+  return picture_;
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, float opacity) {
+  if (glyphsStale_) render();
   if (!picture_) return;
   const Color3B c = displayedColor();
   if (!(c == composedFill_) || !(outlineColor_ == composedOutline_)) compose(c);

@@ -3,14 +3,19 @@
 // wraps at its width, aligned inside it), horizontal and vertical alignment,
 // an outline of a given width and colour. The node colour and opacity colour
 // the glyphs; the outline keeps its own colour. Glyphs are rendered once per
-// change of text, font or layout; a colour change only re-tints the kept
-// coverage, so the picture is drawn untinted (the blitter's fastest path).
+// change of text, font or layout, when the label is next drawn (or its
+// picture asked for), however many setters changed it in between; a line
+// already rendered in the same font is taken from TextRuns. A colour change
+// only re-tints the kept coverage, so the picture is drawn untinted (the
+// blitter's fastest path).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -49,13 +54,20 @@ class Label : public Node {
   void setSmooth(bool smooth);
 
   // The rendered text in its colours (null for empty text).
-  const TexturePtr& glyphTexture() const { return picture_; }
+  const TexturePtr& glyphTexture() const;
 
   void draw(Renderer& renderer, const Affine& world, float opacity) override;
 
  private:
+  // Lines and size now; glyphs at the next draw.
   void layout();
-  void compose(Color3B fill);
+  void render() const;
+  void compose(Color3B fill) const;
+
+  struct Line {
+    std::string text;
+    int x = 0, y = 0;  // the line's top left, outline included
+  };
 
   std::string text_;
   std::string family_ = "Arial Black";
@@ -66,14 +78,21 @@ class Label : public Node {
   int outline_ = 0;
   Color4B outlineColor_{0, 0, 0, 255};
   bool smooth_ = true;
-  // Coverage of the glyphs and of their outline, one byte a pixel.
-  std::vector<std::uint8_t> fillMask_;
-  std::vector<std::uint8_t> strokeMask_;
+  // The laid-out lines in their fonts (null: nothing to draw).
+  std::vector<Line> lines_;
+  TTF_Font* fillFont_ = nullptr;
+  TTF_Font* strokeFont_ = nullptr;
+  int stroke_ = 0;
   int width_ = 0;
   int height_ = 0;
-  TexturePtr picture_;
-  Color3B composedFill_;
-  Color4B composedOutline_;
+  // What render() makes of them, when it is next needed.
+  mutable bool glyphsStale_ = false;
+  // Coverage of the glyphs and of their outline, one byte a pixel.
+  mutable std::vector<std::uint8_t> fillMask_;
+  mutable std::vector<std::uint8_t> strokeMask_;
+  mutable TexturePtr picture_;
+  mutable Color3B composedFill_;
+  mutable Color4B composedOutline_;
 };
 
 }  // namespace engine

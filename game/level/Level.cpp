@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Scheduler.h"
 #include "game/building/Building.h"
 #include "game/building/BuildingFloor.h"
 #include "game/building/TileCell.h"
@@ -38,6 +41,29 @@ Level::~Level() {
   recycleBin.clear();
   objects.clear();
   tiles.clear();
+}
+
+void Level::releaseBuildingLater() {
+  if (!building) return;
+  // Some ten thousand small blocks a floor: freed in one frame (and the
+  // allocator sorting its free lists after them) they would make that frame
+  // long. The objects and tiles that point into the building go with the
+  // level, before any of it is freed.
+  static unsigned serial = 0;
+  std::string key = "releaseBuilding" + std::to_string(++serial);
+  auto held = std::make_shared<std::unique_ptr<Building>>(std::move(building));
+  engine::Scheduler::shared().addCall(
+      nullptr, 0.0f, 0.0f, true,
+      [held, key](float) {
+        std::unique_ptr<Building>& b = *held;
+        if (b && !b->floors.empty()) {
+          b->floors.pop_back();
+          return;
+        }
+        b.reset();
+        engine::Scheduler::shared().removeCall(nullptr, key);
+      },
+      key);
 }
 
 void Level::init(LevelContext* ctx) {

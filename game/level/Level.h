@@ -57,6 +57,10 @@ class Level {
   void init(LevelContext* context, int seed, int floorCount);
   // A new building from the clock, so every run differs.
   void generateBuilding();
+  // For a level about to be destroyed in the middle of a frame (the run is
+  // left): its building is freed a floor a frame from the next frame on,
+  // instead of all at once with the level. The level keeps no building.
+  void releaseBuildingLater();
   // The same, from a given seed and floor count (tests, test scenes).
   void generateBuilding(int seed, int floorCount);
   // The player's room, the blood, then each neighbour behind a door: updated

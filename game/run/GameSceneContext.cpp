@@ -571,6 +571,7 @@ void GameSceneContext::leave() {
          {level->floorLayer, level->floorOverlayLayer, level->objectsLayer, level->overlayLayer})
       if (layer) scene->removeChild(layer);
   }
+  if (level) level->releaseBuildingLater();
   level.reset();
   player = nullptr;
   topHud.reset();

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "engine/render/FontLibrary.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Widget.h"
@@ -37,6 +41,71 @@ std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int 
                                   engine::TextVAlign::Center);
   widget->setAnchorPoint({0.5f, 0.5f});
   return widget;
+}
+
+namespace {
+
+constexpr std::string_view kPrintable =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz 0123456789!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+constexpr std::string_view kCapitals = kPrintable.substr(0, 26);
+// Glyphs a step: an outlined glyph is stroked (some 100 us at these sizes),
+// a plain one only rendered.
+constexpr std::size_t kOutlinedPerStep = 16;
+
+// A size of text, its outline, and the characters it shows, in "Arial Black"
+// (the pack's font).
+struct TextStyle {
+  int size = 0;
+  int outline = 0;
+  bool capitalsOnly = false;
+};
+// GameTextLabel's 12 with 2, the lessons' 8 with 1, the HUD's and the
+// windows' 10, 12 and 16 with 2; the menu has the others open already.
+constexpr TextStyle kRunStart[] = {{12, 2}, {8, 1}, {10, 2}, {16, 2}};
+// The results' title ("MISSION COMPLETE", "GAME OVER") and counts.
+constexpr TextStyle kResults[] = {{40, 2, true}, {14, 2}};
+
+std::span<const TextStyle> stylesOf(TextStyles styles) {
+  if (styles == TextStyles::Results) return kResults;
+  return kRunStart;
+}
+
+std::string_view charactersOf(const TextStyle& style) {
+  return style.capitalsOnly ? kCapitals : kPrintable;
+}
+
+// Each style is two fonts: the plain one in one step, the outlined one in
+// steps of kOutlinedPerStep glyphs.
+int stepsOf(const TextStyle& style) {
+  return 1 + static_cast<int>((charactersOf(style).size() + kOutlinedPerStep - 1) / kOutlinedPerStep);
+}
+
+}  // namespace
+
+int preparationSteps(TextStyles styles) {
+  int steps = 0;
+  for (const TextStyle& style : stylesOf(styles)) steps += stepsOf(style);
+  return steps;
+}
+
+void prepareTextStyles(TextStyles styles, int step) {
+  if (step < 0) return;
+  for (const TextStyle& style : stylesOf(styles)) {
+    const int steps = stepsOf(style);
+    if (step >= steps) {
+      step -= steps;
+      continue;
+    }
+    const std::string_view all = charactersOf(style);
+    engine::FontLibrary& fonts = engine::FontLibrary::shared();
+    if (step == 0) {
+      fonts.prepare("Arial Black", style.size, 0, std::string(all));
+    } else {
+      const std::size_t from = static_cast<std::size_t>(step - 1) * kOutlinedPerStep;
+      fonts.prepare("Arial Black", style.size, style.outline, std::string(all.substr(from, kOutlinedPerStep)));
+    }
+    return;
+  }
 }
 
 void placeInColumn(engine::Widget& widget, float top, float bottom) {

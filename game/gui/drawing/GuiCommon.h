@@ -26,6 +26,15 @@ void openPanel(engine::Node& panel);
 std::shared_ptr<TextVexlo> centredText(const std::string& text, float size, int outline = 2,
                                        engine::Size area = {});
 
+// The fonts a screen is about to write in, opened and their glyphs rendered
+// ahead (FontLibrary::prepare) in the idle frames before it, one font a
+// frame: steps 0 to preparationSteps() - 1. RunStart: the run's first frame,
+// its HUD, lessons and windows (while the mission window shows); Results: the
+// results of a run (while the player fades out).
+enum class TextStyles { RunStart, Results };
+int preparationSteps(TextStyles styles);
+void prepareTextStyles(TextStyles styles, int step);
+
 // A child of a vertical layout: centred horizontally with these margins.
 void placeInColumn(engine::Widget& widget, float top, float bottom = 0.0f);
 

@@ -186,6 +186,11 @@ void GameMainMenuData::putMissionWindowFor(std::optional<std::uint32_t> chosenSe
   const std::uint32_t seedShown = missionSeed;
   const int floorsShown = missionFloors;
   panel->callAfter(0.1f, [seedShown, floorsShown](float) { prepared_building::prepare(seedShown, floorsShown); });
+  // So are the fonts the run's first frame and its windows write in, one a
+  // frame: their text is laid out from SDL_ttf's cache.
+  for (int i = 0; i < gui::preparationSteps(gui::TextStyles::RunStart); ++i)
+    panel->callAfter(0.15f + 0.02f * static_cast<float>(i),
+                     [i](float) { gui::prepareTextStyles(gui::TextStyles::RunStart, i); });
 
   const float column = w * 2.2f / 3.0f;
   auto start = ButtonVexlo::create(menu->boxPicture, menu->highlightPicture, "START", 14, 2);

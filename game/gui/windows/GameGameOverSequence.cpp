@@ -87,6 +87,9 @@ void GameGameOverSequence::update(float dt) {
       break;
     case 2:  // she fades out over 1 s and stays gone 0.5 s
       timer -= dt;
+      // Meanwhile the fonts of the results are made ready, one a frame.
+      if (resultsFontsPrepared < gui::preparationSteps(gui::TextStyles::Results))
+        gui::prepareTextStyles(gui::TextStyles::Results, resultsFontsPrepared++);
       if (timer > 0.0f) {
         if (auto sprite = std::dynamic_pointer_cast<GameSprite>(player))
           sprite->setOpacity(static_cast<int>(std::max(0.0f, (timer - 0.5f) * 255.0f)));

@@ -88,6 +88,7 @@ class GameGameOverSequence : public GameObject {
 
   int phase = 0;
   float timer = 0.0f;
+  int resultsFontsPrepared = 0;  // steps of gui::prepareTextStyles(Results) done
   int shownCount = 0;
   std::shared_ptr<engine::Layout> panel;
   std::shared_ptr<TextVexlo> titleText;

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Label.h"
+#include "engine/render/TextRuns.h"
 
 namespace engine::test {
 namespace {
@@ -152,6 +158,115 @@ TEST_F(LabelTest, UnsmoothedLabelsSampleNearest) {
   EXPECT_EQ(label->glyphTexture()->filter(), TextureFilter::Nearest);
   label->setText("y");  // a new layout keeps the choice
   EXPECT_EQ(label->glyphTexture()->filter(), TextureFilter::Nearest);
+}
+
+
+// The picture of a label as RGBA bytes (empty for none).
+std::vector<std::uint8_t> pictureOf(const Label& label) {
+  const TexturePtr& picture = label.glyphTexture();
+  return picture ? picture->pixels() : std::vector<std::uint8_t>{};
+}
+
+// However a label comes to its settings (at once from a cold store, or step
+// by step through other texts and sizes, from a warm store and a prepared
+// font), it shows the same picture.
+TEST_F(LabelTest, TheSamePictureHoweverTheLabelCameToItsSettings) {
+  struct Case {
+    std::string text;
+    float size;
+    int outline;
+    Size area;
+    TextHAlign h;
+  };
+  const Case cases[] = {
+      {"START", 14, 2, {}, TextHAlign::Center},
+      {"Each stroke uses the sword's power (the bar). It fills again after a moment.", 8, 1, {168, 0},
+       TextHAlign::Center},
+      {"go go\ngo Wide-awake", 12, 0, {70, 60}, TextHAlign::Right},
+      {"$1,234", 21, 3, {}, TextHAlign::Left},
+  };
+  for (const Case& c : cases) {
+    TextRuns::shared().clear();
+    auto atOnce = Label::create(c.text, "Arial Black", c.size, c.area, c.h);
+    atOnce->enableOutline({0, 0, 0, 255}, c.outline);
+    const std::vector<std::uint8_t> cold = pictureOf(*atOnce);
+    ASSERT_FALSE(cold.empty()) << c.text;
+
+    FontLibrary::shared().prepare("Arial Black", static_cast<int>(c.size), 0, c.text);
+    FontLibrary::shared().prepare("Arial Black", static_cast<int>(c.size), c.outline, "SPARE $,");
+    auto steps = Label::create("", "Arial Black", 12);
+    steps->setText("something else entirely");
+    steps->setFontSize(c.size + 3);
+    ASSERT_TRUE(steps->glyphTexture());
+    steps->setFontSize(c.size);
+    steps->setDimensions(c.area);
+    steps->setHorizontalAlignment(c.h);
+    steps->enableOutline({0, 0, 0, 255}, c.outline);
+    steps->setText(c.text);
+    EXPECT_EQ(steps->contentSize(), atOnce->contentSize()) << c.text;
+    EXPECT_EQ(pictureOf(*steps), cold) << c.text;
+  }
+}
+
+// A label renders its glyphs once however many setters changed it, and a
+// setter that changes nothing lays nothing out; a line shown again in the
+// same font is neither measured nor rendered again.
+TEST_F(LabelTest, GlyphsAreRenderedOnceAndLinesAreKept) {
+  TextRuns::shared().clear();
+  const TextRuns::Counts start = TextRuns::shared().counts();
+  auto label = Label::create("", "Arial Black", 12);
+  label->setText("Tutorial");
+  label->enableOutline({0, 0, 0, 255}, 2);
+  const TextRuns::Counts laidOut = TextRuns::shared().counts();
+  EXPECT_EQ(laidOut.rendered, start.rendered);  // nothing drawn yet
+  label->setFontSize(12);
+  label->setFontFamily("Arial Black");
+  label->setDimensions({});
+  label->setHorizontalAlignment(TextHAlign::Left);
+  label->setVerticalAlignment(TextVAlign::Top);
+  label->enableOutline({0, 0, 0, 255}, 2);
+  EXPECT_EQ(TextRuns::shared().counts().widthHits, laidOut.widthHits);  // no layout at all
+  paint(*label);
+  const TextRuns::Counts drawn = TextRuns::shared().counts();
+  EXPECT_EQ(drawn.rendered - start.rendered, 2u);  // the glyphs and their outline
+  paint(*label);
+  EXPECT_EQ(TextRuns::shared().counts().rendered, drawn.rendered);
+
+  auto again = Label::create("Tutorial", "Arial Black", 12);
+  again->enableOutline({0, 0, 0, 255}, 2);
+  paint(*again);
+  const TextRuns::Counts after = TextRuns::shared().counts();
+  EXPECT_EQ(after.rendered, drawn.rendered);
+  EXPECT_EQ(after.measured, drawn.measured);
+  EXPECT_EQ(after.coverageHits - drawn.coverageHits, 2u);
+  EXPECT_EQ(pictureOf(*again), pictureOf(*label));
+}
+
+// Lines past the store's budget push the oldest out: the store stays
+// bounded, and a line pushed out comes back rendered as before.
+TEST_F(LabelTest, TheStoreOfLinesIsBoundedAndForgetsCorrectly) {
+  TextRuns& runs = TextRuns::shared();
+  runs.clear();
+  TTF_Font* font = FontLibrary::shared().font("Arial Black", 24, 0);
+  ASSERT_NE(font, nullptr);
+  const std::string first = "line 0 of many, each of them wide enough to weigh";
+  const TextRuns::Coverage* c = runs.coverage(font, first);
+  ASSERT_NE(c, nullptr);
+  const std::vector<std::uint8_t> firstAlpha = c->alpha;  // c is valid until the next call
+  const int firstWidth = runs.width(font, first);
+  EXPECT_GT(firstWidth, 0);
+  std::size_t most = 0;
+  for (int i = 1; i < 400; ++i) {
+    runs.coverage(font, "line " + std::to_string(i) + " of many, each of them wide enough to weigh");
+    most = std::max(most, runs.bytes());
+  }
+  EXPECT_LE(most, (std::size_t(2) << 20) + firstAlpha.size() + 1024);  // the budget and a line
+  const std::uint64_t rendered = runs.counts().rendered;
+  c = runs.coverage(font, first);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(runs.counts().rendered, rendered + 1);  // forgotten, so rendered again
+  EXPECT_EQ(c->alpha, firstAlpha);
+  EXPECT_EQ(runs.width(font, first), firstWidth);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // The level's tile map, point queries, objects and floor overlays.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/scene/Scheduler.h"
+#include "game/building/Building.h"
+#include "game/building/BuildingFloor.h"
+#include "game/building/TileCell.h"
 #include "game/building/prototypes/LevelObjectPrototype.h"
 #include "game/building/rooms/Room.h"
 #include "game/level/Level.h"
@@ -18,6 +24,44 @@ struct CountedTile : TileFloor {
   ~CountedTile() override { ++*deaths; }
   int* deaths;
 };
+
+struct CountedPrototype : LevelObjectPrototype {
+  explicit CountedPrototype(int* deaths) : deaths(deaths) {}
+  ~CountedPrototype() override { ++*deaths; }
+  int* deaths;
+};
+
+// A level left in the middle of a frame frees its building a floor a frame,
+// from the next frame on: after the level's own objects, and all of it.
+TEST(LevelRelease, TheBuildingOfALevelLeftGoesAFloorAFrame) {
+  engine::Scheduler::shared().clear();
+  int deaths = 0;
+  auto level = std::make_unique<Level>();
+  level->init(nullptr, 5, 3);
+  ASSERT_EQ(level->building->floors.size(), 3u);
+  for (auto& floor : level->building->floors) {
+    TileCell* cell = nullptr;
+    for (auto& c : floor->cells)
+      if (c && !cell) cell = c.get();
+    ASSERT_NE(cell, nullptr);
+    cell->addLevelObject(std::make_unique<CountedPrototype>(&deaths), 1, 1);
+  }
+  level->releaseBuildingLater();
+  EXPECT_EQ(level->building, nullptr);
+  level.reset();
+  EXPECT_EQ(deaths, 0);
+  for (int frame = 1; frame <= 3; ++frame) {
+    engine::Scheduler::shared().step(1.0f / 60.0f);
+    EXPECT_EQ(deaths, frame);
+  }
+  EXPECT_EQ(engine::Scheduler::shared().callCount(nullptr), 1u);
+  engine::Scheduler::shared().step(1.0f / 60.0f);  // the rest of the building
+  EXPECT_EQ(engine::Scheduler::shared().callCount(nullptr), 0u);
+  // A level that had no building leaves nothing behind.
+  Level empty;
+  empty.releaseBuildingLater();
+  EXPECT_EQ(engine::Scheduler::shared().callCount(nullptr), 0u);
+}
 
 class LevelTest : public ::testing::Test {
  protected:
