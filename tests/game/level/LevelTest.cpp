@@ -26,7 +26,7 @@ struct CountedTile : TileFloor {
 };
 
 struct CountedPrototype : LevelObjectPrototype {
-  explicit CountedPrototype(int* deaths) : deaths(deaths) {}
+  explicit CountedPrototype(int* counter) : deaths(counter) {}
   ~CountedPrototype() override { ++*deaths; }
   int* deaths;
 };
