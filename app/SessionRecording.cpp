@@ -13,14 +13,18 @@ std::string endOutcome(const autoplay::RunStatus& run, bool stuck) {
   return run.started && !run.ended ? "running" : "quit";
 }
 
-bool SessionRecording::start(std::uint32_t seed, std::uint64_t baseFrame, std::string* error) {
+ReplayHeader sessionHeader(std::uint32_t seed) {
   ReplayHeader header;
   header.seed = seed;
   header.gameVersion = gameVersion();
   header.rules = rulesId();
   header.commit = buildCommit();
   header.store = engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
-  recording_ = writer_.open(file_, header, error);
+  return header;
+}
+
+bool SessionRecording::start(std::uint32_t seed, std::uint64_t baseFrame, std::string* error) {
+  recording_ = writer_.open(file_, sessionHeader(seed), error);
   base_ = baseFrame;
   return recording_;
 }

@@ -15,6 +15,10 @@ namespace autoplay {
 class RunMonitor;
 }
 
+// The first lines of a session recorded from now: its seed, this build, and
+// the stored data as it is now (the data folder's store).
+ReplayHeader sessionHeader(std::uint32_t seed);
+
 class SessionRecording {
  public:
   explicit SessionRecording(std::filesystem::path file) : file_(std::move(file)) {}

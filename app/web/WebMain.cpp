@@ -26,6 +26,7 @@
 #include "app/BuildInfo.h"
 #include "app/Replay.h"
 #include "app/RunWatch.h"
+#include "app/SessionRecording.h"
 #include "app/StartApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtil.h"
@@ -150,13 +151,7 @@ bool setUpBoard() {
 // The session as the desktop records it: from this first frame, on the
 // fixed frame step, every input event; the stored data it starts from.
 void startRecording(std::uint32_t seed, std::uint64_t baseFrame = 0) {
-  ReplayHeader header;
-  header.seed = seed;
-  header.gameVersion = gameVersion();
-  header.rules = rulesId();
-  header.commit = buildCommit();
-  header.store = engine::readFile(engine::paths::dataDir() / "store.dat", engine::KeyValueStore::kMaxFileBytes);
-  gRecording.open(header, baseFrame);
+  gRecording.open(sessionHeader(seed), baseFrame);
   gBackend->setFixedStep(true);
   gBackend->setInputTap([](const engine::InputEvent& e) { gRecording.add(e); });
 }

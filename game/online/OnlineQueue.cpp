@@ -191,16 +191,12 @@ void OnlineQueue::loop() {
       kicked_ = false;
       continue;
     }
-    const PendingRun run = state_.pending.front();
-    const std::string url = state_.server + "/api/runs";
-    const std::string token = state_.token;
-    const std::string request = body(run);
-    sending_ = true;
+    const Outgoing next = takeNext();
     lock.unlock();
-    const HttpReply reply = transport_->post(url, request, token);
+    const HttpReply reply = transport_->post(next.url, next.request, next.token);
     lock.lock();
     sending_ = false;
-    if (settle(run, reply)) {
+    if (settle(next.run, reply)) {
       pause = firstPause;
       continue;
     }
@@ -212,21 +208,28 @@ void OnlineQueue::loop() {
   drained_.notify_all();
 }
 
+OnlineQueue::Outgoing OnlineQueue::takeNext() {
+  Outgoing next;
+  next.run = state_.pending.front();
+  next.url = state_.server + "/api/runs";
+  next.token = state_.token;
+  next.request = body(next.run);
+  sending_ = true;
+  return next;
+}
+
 void OnlineQueue::poll(std::chrono::steady_clock::time_point now) {
   std::unique_lock lock(mutex_);
   if (!transport_ || thread_.joinable() || sending_ || stop_) return;
   if (state_.pending.empty() || state_.server.empty() || state_.name.empty()) return;
   if (!kicked_ && now < retryAt_) return;
   kicked_ = false;
-  const PendingRun run = state_.pending.front();
-  const std::string url = state_.server + "/api/runs";
-  const std::string token = state_.token;
-  const std::string request = body(run);
-  sending_ = true;
+  Outgoing next = takeNext();
   lock.unlock();
   // The answer may come at once (a blocking transport) or on a later turn
   // of the event loop; the queue may be gone by then.
-  transport_->postAsync(url, request, token, [this, alive = std::weak_ptr<bool>(alive_), run](HttpReply reply) {
+  transport_->postAsync(next.url, next.request, next.token,
+                        [this, alive = std::weak_ptr<bool>(alive_), run = next.run](HttpReply reply) {
     if (alive.expired()) return;
     std::lock_guard relock(mutex_);
     sending_ = false;

@@ -122,6 +122,15 @@ class OnlineQueue {
   void save();  // under mutex_
   // The request body for a run (under mutex_).
   std::string body(const PendingRun& run) const;
+  // The first queued run as the request that sends it; marks it being sent
+  // (under the lock).
+  struct Outgoing {
+    PendingRun run;
+    std::string url;
+    std::string token;
+    std::string request;
+  };
+  Outgoing takeNext();
   // Takes in the answer to sending `run` (under mutex_): true when the run
   // left the queue (delivered, or refused for good), false when it waits
   // for another attempt.

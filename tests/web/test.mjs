@@ -907,7 +907,7 @@ try {
       await tap({ x: 120, y: 166 });
       const watching = await waitLog(boardLog, /watching Webber's run/, 30000).catch(() => 'none');
       check(watching !== 'none', `"Watch" plays the listed run in the page (${watching})`);
-      await waitFrames(240);
+      await waitFrames(600);
       await shot('board-watching');
       await page.keyboard.press('Escape');
       const left = await waitLog(boardLog, /left the watched run|the watched run is over/, 30000).catch(() => 'none');
