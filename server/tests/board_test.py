@@ -539,6 +539,7 @@ def drain(ctx, workers, runs):
     board = Board(ctx.binary, conninfo, {"replayer": ctx.fake, "submits-per-token-per-hour": 100000,
                                          "submits-per-address-per-hour": 100000})
     procs = []
+    link = outside = None
     try:
         tokens = {}
         ids = []
@@ -598,14 +599,25 @@ def drain(ctx, workers, runs):
         sweeper.wait_for(r"w9 removed 1 scratch folder\(s\) of killed workers")
         check(not os.path.exists(os.path.join(SCRATCH, left[0])), "w0's folder was swept")
         check(os.path.islink(link) and os.path.exists(os.path.join(outside, "worker.lock")), "a link is not followed")
-        now = [n for n in os.listdir(SCRATCH) if n.startswith("morvalen-board-worker-") and n != "morvalen-board-worker-Linked"]
+        # w9 sweeps before it makes its own folder: give a slow machine time.
+        deadline = time.time() + 30
+        while True:
+            now = [n for n in os.listdir(SCRATCH)
+                   if n.startswith("morvalen-board-worker-") and n != "morvalen-board-worker-Linked"]
+            if now or time.time() > deadline:
+                break
+            time.sleep(0.05)
         check(len(now) == 1, "w9 has its own folder: %s" % now)
-        os.unlink(link)
-        shutil.rmtree(outside)
     finally:
         for p in procs:
             p.stop()
         board.stop()
+        # The link and its target go whatever happened, so that the next
+        # drain starts from a clean scratch root.
+        if link and os.path.islink(link):
+            os.unlink(link)
+        if outside:
+            shutil.rmtree(outside, ignore_errors=True)
 
 
 def test_drain_two(ctx):
