@@ -16,6 +16,8 @@ function(morvalen_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Test helpers are included by their path from the project's root.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     MORVALEN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MORVALEN_BUILD_DIR="${PROJECT_BINARY_DIR}")

@@ -3,6 +3,8 @@
 // clock started again each time it changed its mind between two lockers.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramRun.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -16,13 +18,7 @@ std::string run(const std::string& args) {
   const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR
                               "/app/morvalen --headless --autoplay " +
                               args + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  pclose(pipe);
-  return output;
+  return test_support::runCommand(command).output;
 }
 
 std::string jsonField(const std::string& output, const std::string& name) {

@@ -1,6 +1,8 @@
 // Runs the morvalen program itself, as the README and CI do.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,10 +86,7 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-struct Result {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using Result = test_support::ProgramRun;  // stdout and stderr
 
 // `timeoutSeconds` (0: none) ends a program that would run on without end.
 Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=dummy",
@@ -98,14 +97,7 @@ Result run(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=du
   const std::string command = (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "") +
                               "env " + env + " MORVALEN_DATA_DIR=" + data +
                               " SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return test_support::runCommand(command);
 }
 
 TEST(MorvalenRunTest, WithoutADisplayItRunsHeadlessForAFewSecondsAndSaysWhatItDid) {

@@ -5,6 +5,8 @@
 // which the player's session is recorded again and replays exactly in a
 // program of its own. Escape (or a tap on "Leave") ends it early.
 #include <gtest/gtest.h>
+
+#include "tests/app/ProgramRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,13 +49,9 @@ std::string readFile(const fs::path& file) {
 int runProgram(const std::string& args, std::string* output = nullptr) {
   const std::string command =
       "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe))
-    if (output) *output += buffer.data();
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test_support::ProgramRun ran = test_support::runCommand(command);
+  if (output) *output += ran.output;
+  return ran.exitCode;
 }
 
 // Own input while the watch plays: the window's Escape or tap.

@@ -2,6 +2,8 @@
 // newer build, and the scratch folders of runs that were killed.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,22 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using Result = test_support::ProgramRun;  // stdout and stderr
 
 Result run(const std::string& args) {
   const std::string command =
       "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " MORVALEN_BUILD_DIR "/app/morvalen " + args + " 2>&1";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return test_support::runCommand(command);
 }
 
 std::string readFile(const fs::path& file) {

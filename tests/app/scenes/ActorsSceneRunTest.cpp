@@ -2,6 +2,8 @@
 // cuts the table and the zombie apart, and the zombie's pieces go black.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramRun.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
@@ -19,13 +21,7 @@ std::string run(const std::string& args) {
                               "/app/morvalen --headless --scene actors --data-dir " +
                               (std::filesystem::temp_directory_path() / "morvalen-actors-data").string() +
                               " " + args + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  pclose(pipe);
-  return output;
+  return test_support::runCommand(command).output;
 }
 
 // Nearly black pixels in the zombie's part of the picture (the right half,

@@ -3,6 +3,8 @@
 // and "Ok" saves, sends the kill record once and returns to the menu.
 #include <gtest/gtest.h>
 
+#include "tests/app/ProgramRun.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -30,13 +32,7 @@ class GameSceneRun : public ::testing::Test {
         "/app/morvalen --headless --verbose " +
         options + " --data-dir " + dataDir.string() + " --frames " + std::to_string(frames) +
         " --input " MORVALEN_FIXTURES "/gui/scene/" + script + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    pclose(pipe);
-    return output;
+    return test_support::runCommand(command).output;
   }
   std::string leaderboard() const {
     std::ifstream in(dataDir / "leaderboard.txt");
